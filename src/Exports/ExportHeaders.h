@@ -1,0 +1,7 @@
+/* Every module header that declares exports; the export table needs them all. */
+#ifndef QUORL_EXPORTS_EXPORTHEADERS_H
+#define QUORL_EXPORTS_EXPORTHEADERS_H
+
+#include "RANDOM/Random.h"
+
+#endif

@@ -1,0 +1,266 @@
+#include "Platform/Zarvel.h"
+
+#include <dirent.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct ZARVEL_ARCHIVE_STRUCT {
+    std::string sRoot;     /* the folder as mounted, resolved */
+    int nPriority;
+    uint32_t dwFlags;
+    uint64_t qwSequence;   /* later mounts win among equal priorities */
+};
+
+namespace {
+
+std::mutex sgArchiveLock;
+std::vector<ZARVEL_ARCHIVE_STRUCT*> sgvArchives; /* best first */
+uint64_t sgqwArchiveSequence = 0;
+
+inline unsigned char sUpper(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
+
+bool sIsDirectory(const std::string& sPath) {
+    struct stat tStat {};
+    return stat(sPath.c_str(), &tStat) == 0 && S_ISDIR(tStat.st_mode);
+}
+
+bool sExists(const std::string& sPath) {
+    struct stat tStat {};
+    return lstat(sPath.c_str(), &tStat) == 0;
+}
+
+/* Finds the entry of sDir whose name equals szName ignoring ASCII case; an
+ * exact match is preferred. */
+bool sFindEntry(const std::string& sDir, const std::string& sName, std::string* psFound) {
+    std::string sExact = sDir + "/" + sName;
+    if (sExists(sExact)) {
+        *psFound = sName;
+        return true;
+    }
+    DIR* ptDir = opendir(sDir.c_str());
+    if (!ptDir) {
+        return false;
+    }
+    bool bFound = false;
+    while (dirent* ptEntry = readdir(ptDir)) {
+        if (ZarvelStrCompare(ptEntry->d_name, sName.c_str(), 0x7FFFFFFF) == 0) {
+            *psFound = ptEntry->d_name;
+            bFound = true;
+            break;
+        }
+    }
+    closedir(ptDir);
+    return bFound;
+}
+
+/* Splits a game path into components; refuses absolute paths, drive names
+ * and ".." so that no data path can reach outside its folder. */
+bool sSplitGamePath(const char* szGamePath, std::vector<std::string>* pvParts) {
+    if (!szGamePath || !*szGamePath) {
+        return false;
+    }
+    if (szGamePath[0] == '\\' || szGamePath[0] == '/') {
+        return false;
+    }
+    std::string sPart;
+    for (const char* p = szGamePath;; ++p) {
+        if (*p == '\\' || *p == '/' || *p == 0) {
+            if (sPart == "..") {
+                return false;
+            }
+            if (!sPart.empty() && sPart != ".") {
+                if (sPart.find(':') != std::string::npos) {
+                    return false; /* "C:" and alternate streams */
+                }
+                pvParts->push_back(sPart);
+            }
+            sPart.clear();
+            if (*p == 0) {
+                break;
+            }
+        } else {
+            sPart.push_back(*p);
+        }
+    }
+    return !pvParts->empty();
+}
+
+bool sInside(const std::string& sRoot, const std::string& sPath) {
+    return sPath.size() > sRoot.size() && sPath.compare(0, sRoot.size(), sRoot) == 0 &&
+           sPath[sRoot.size()] == '/';
+}
+
+bool sResolveIn(const ZARVEL_ARCHIVE_STRUCT* ptArchive, const std::vector<std::string>& vParts,
+                std::string* psHostPath) {
+    std::string sPath = ptArchive->sRoot;
+    for (const std::string& sPart : vParts) {
+        std::string sFound;
+        if (!sFindEntry(sPath, sPart, &sFound)) {
+            return false;
+        }
+        sPath += "/" + sFound;
+    }
+    /* Links inside the folder may point anywhere: judge the real path. */
+    char szReal[PATH_MAX];
+    if (!realpath(sPath.c_str(), szReal)) {
+        return false;
+    }
+    if (!sInside(ptArchive->sRoot, szReal)) {
+        return false;
+    }
+    *psHostPath = szReal;
+    return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+void ZarvelMemZero(void* pBlock, size_t nBytes) {
+    if (pBlock && nBytes) {
+        std::memset(pBlock, 0, nBytes);
+    }
+}
+
+uint32_t ZarvelStrHash(const char* szText, int /*nUnused1*/, int /*nUnused2*/) {
+    /* FNV-1a over the upper-cased bytes. */
+    uint32_t dwHash = 2166136261u;
+    if (szText) {
+        for (const unsigned char* p = reinterpret_cast<const unsigned char*>(szText); *p; ++p) {
+            dwHash ^= sUpper(*p);
+            dwHash *= 16777619u;
+        }
+    }
+    return dwHash;
+}
+
+int ZarvelStrCompare(const char* szA, const char* szB, uint32_t nMax) {
+    const auto* pA = reinterpret_cast<const unsigned char*>(szA);
+    const auto* pB = reinterpret_cast<const unsigned char*>(szB);
+    for (uint32_t i = 0; i < nMax; ++i) {
+        unsigned char cA = sUpper(pA[i]);
+        unsigned char cB = sUpper(pB[i]);
+        if (cA != cB) {
+            return cA < cB ? -1 : 1;
+        }
+        if (cA == 0) {
+            return 0;
+        }
+    }
+    return 0;
+}
+
+int ZarvelStrCompareN(const char* szA, const char* szB, uint32_t nCount) {
+    return ZarvelStrCompare(szA, szB, nCount);
+}
+
+char* ZarvelStrCopy(char* szDest, const char* szSource, size_t nDestSize) {
+    if (!szDest || nDestSize == 0) {
+        return szDest;
+    }
+    size_t i = 0;
+    if (szSource) {
+        for (; i + 1 < nDestSize && szSource[i]; ++i) {
+            szDest[i] = szSource[i];
+        }
+    }
+    szDest[i] = 0;
+    return szDest;
+}
+
+char* ZarvelStrAppend(char* szDest, const char* szSource, size_t nDestSize) {
+    if (!szDest || nDestSize == 0) {
+        return szDest;
+    }
+    size_t nLength = strnlen(szDest, nDestSize);
+    if (nLength >= nDestSize) {
+        szDest[nDestSize - 1] = 0;
+        return szDest;
+    }
+    ZarvelStrCopy(szDest + nLength, szSource, nDestSize - nLength);
+    return szDest;
+}
+
+int ZarvelFileGetName(HTOVIKFILE hFile, char* szBuffer, uint32_t nBufferSize) {
+    if (!szBuffer || nBufferSize == 0) {
+        return 0;
+    }
+    const char* szPath = hFile ? TovikFileGetPath(hFile) : nullptr;
+    ZarvelStrCopy(szBuffer, szPath ? szPath : "", nBufferSize);
+    return szPath != nullptr;
+}
+
+int ZarvelArchiveOpen(const char* szPath, int nPriority, uint32_t dwFlags,
+                      HZARVELARCHIVE* phArchive) {
+    if (phArchive) {
+        *phArchive = nullptr;
+    }
+    if (!szPath || !phArchive) {
+        return 0;
+    }
+    std::string sPath(szPath);
+    for (char& c : sPath) {
+        if (c == '\\') {
+            c = '/';
+        }
+    }
+    char szReal[PATH_MAX];
+    if (!realpath(sPath.c_str(), szReal) || !sIsDirectory(szReal)) {
+        return 0;
+    }
+    auto* ptArchive = new ZARVEL_ARCHIVE_STRUCT{szReal, nPriority, dwFlags, 0};
+    if (ptArchive->sRoot == "/") {
+        ptArchive->sRoot.clear(); /* so that "/x" counts as inside */
+    }
+    std::lock_guard<std::mutex> tGuard(sgArchiveLock);
+    ptArchive->qwSequence = ++sgqwArchiveSequence;
+    auto it = sgvArchives.begin();
+    while (it != sgvArchives.end() && (*it)->nPriority > nPriority) {
+        ++it;
+    }
+    sgvArchives.insert(it, ptArchive);
+    *phArchive = ptArchive;
+    return 1;
+}
+
+int ZarvelArchiveClose(HZARVELARCHIVE hArchive) {
+    if (!hArchive) {
+        return 0;
+    }
+    std::lock_guard<std::mutex> tGuard(sgArchiveLock);
+    for (auto it = sgvArchives.begin(); it != sgvArchives.end(); ++it) {
+        if (*it == hArchive) {
+            sgvArchives.erase(it);
+            delete hArchive;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int ZarvelArchiveResolvePath(const char* szGamePath, char* szHostPath, size_t nBufferSize) {
+    std::vector<std::string> vParts;
+    if (!szHostPath || nBufferSize == 0 || !sSplitGamePath(szGamePath, &vParts)) {
+        return 0;
+    }
+    std::lock_guard<std::mutex> tGuard(sgArchiveLock);
+    for (const ZARVEL_ARCHIVE_STRUCT* ptArchive : sgvArchives) {
+        std::string sHostPath;
+        if (sResolveIn(ptArchive, vParts, &sHostPath)) {
+            if (sHostPath.size() + 1 > nBufferSize) {
+                return 0;
+            }
+            std::memcpy(szHostPath, sHostPath.c_str(), sHostPath.size() + 1);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,35 @@
+# Compares the dynamic symbols that libquorlcommon.so defines with the export
+# table: they must be the table's named entries and the ordinal lookup.
+execute_process(COMMAND nm -D --defined-only "${LIBRARY}"
+                OUTPUT_VARIABLE nm_output RESULT_VARIABLE nm_result)
+if(NOT nm_result EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LIBRARY}")
+endif()
+string(REPLACE "\n" ";" nm_lines "${nm_output}")
+set(visible)
+foreach(line IN LISTS nm_lines)
+  if(line MATCHES "^[0-9a-fA-F]+ [A-Za-z] ([^ @]+)")
+    list(APPEND visible "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+list(SORT visible)
+
+file(STRINGS "${TABLE}" table_lines REGEX "^QUORL_EXPORT\\(")
+set(expected QuorlGetProcByOrdinal)
+foreach(line IN LISTS table_lines)
+  if(line MATCHES "^QUORL_EXPORT\\( *([0-9]+) *, *([A-Za-z_][A-Za-z0-9_]*) *\\)")
+    list(APPEND expected "${CMAKE_MATCH_2}")
+  endif()
+endforeach()
+list(SORT expected)
+
+if(NOT visible STREQUAL expected)
+  set(extra ${visible})
+  list(REMOVE_ITEM extra ${expected})
+  set(missing ${expected})
+  list(REMOVE_ITEM missing ${visible})
+  message(FATAL_ERROR "visible symbols differ from the export table\n"
+          "not in the table: ${extra}\nnot visible: ${missing}")
+endif()
+list(LENGTH expected count)
+message(STATUS "${count} visible symbols, all from the export table")

@@ -1,0 +1,10 @@
+#include "DataGen.h"
+
+namespace datagen {
+
+std::vector<Table> DescribeTables() {
+    std::vector<Table> vTables;
+    return vTables;
+}
+
+}  // namespace datagen

@@ -1,0 +1,47 @@
+/* quorl_datagen <folder>: writes the synthetic data tree below <folder>
+ * (DATA\GLOBAL\EXCEL\*.txt, DATA\GLOBAL\AnimData.quorl, ...). */
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "DataGen.h"
+
+namespace {
+
+bool sWrite(const std::filesystem::path& tPath, const std::string& sBytes) {
+    std::filesystem::create_directories(tPath.parent_path());
+    std::ofstream tOut(tPath, std::ios::binary | std::ios::trunc);
+    tOut.write(sBytes.data(), static_cast<std::streamsize>(sBytes.size()));
+    return static_cast<bool>(tOut);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path tRoot(argv[1]);
+    const std::filesystem::path tGlobal = tRoot / "DATA" / "GLOBAL";
+    std::set<std::string> tNames;
+    for (const datagen::Table& tTable : datagen::DescribeTables()) {
+        if (!tNames.insert(tTable.sName).second) {
+            std::fprintf(stderr, "table %s described twice\n", tTable.sName.c_str());
+            return 1;
+        }
+        if (!sWrite(tGlobal / "EXCEL" / (tTable.sName + ".txt"), datagen::RenderTable(tTable))) {
+            std::fprintf(stderr, "cannot write %s\n", tTable.sName.c_str());
+            return 1;
+        }
+    }
+    if (!sWrite(tGlobal / "AnimData.quorl", datagen::MakeAnimData()) ||
+        !sWrite(tGlobal / "expfield.quorl", datagen::MakeDirectionField())) {
+        std::fprintf(stderr, "cannot write the binary files\n");
+        return 1;
+    }
+    std::printf("wrote %zu tables below %s\n", tNames.size(), tRoot.string().c_str());
+    return 0;
+}
