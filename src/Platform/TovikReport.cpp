@@ -7,25 +7,34 @@
 
 namespace {
 
-void sWriteToStderr(TOVIK_REPORT_KIND eKind, const char* szText, const char* szFile, int nLine,
-                    void* /*pContext*/) {
+const char* sKindPrefix(TOVIK_REPORT_KIND eKind) {
     switch (eKind) {
         case TOVIK_REPORT_FATAL_ASSERT:
-            std::fprintf(stderr, "Fatal assertion: %s\nFile: %s\nLine: %d\n", szText, szFile, nLine);
-            break;
+            return "Fatal assertion: ";
         case TOVIK_REPORT_ASSERT_WARN:
-            std::fprintf(stderr, "Assertion warning: %s\nFile: %s\nLine: %d\n", szText, szFile, nLine);
-            break;
+            return "Assertion warning: ";
         case TOVIK_REPORT_FATAL_ERROR:
-            std::fprintf(stderr, "Fatal error: %s\nFile: %s\nLine: %d\n", szText, szFile, nLine);
-            break;
+            return "Fatal error: ";
         case TOVIK_REPORT_FATAL_FILE_ERROR:
-            std::fprintf(stderr, "Fatal data file error: %s\nFile: %s\nLine: %d\n", szText, szFile,
-                         nLine);
-            break;
+            return "Fatal data file error: ";
         case TOVIK_REPORT_TRACE:
-            std::fprintf(stderr, "%s", szText);
             break;
+    }
+    return "";
+}
+
+/* The default report: "<kind>: <text>", "File: <file>", "Line: <line>", one
+ * line each (a text that ends its own line gets no second line end). Traces
+ * are written as they are. */
+void sWriteToStderr(TOVIK_REPORT_KIND eKind, const char* szText, const char* szFile, int nLine,
+                    void* /*pContext*/) {
+    if (eKind == TOVIK_REPORT_TRACE) {
+        std::fputs(szText, stderr);
+    } else {
+        size_t nLength = std::strlen(szText);
+        const char* szEnd = (nLength && szText[nLength - 1] == '\n') ? "" : "\n";
+        std::fprintf(stderr, "%s%s%sFile: %s\nLine: %d\n", sKindPrefix(eKind), szText, szEnd,
+                     szFile ? szFile : "", nLine);
     }
     std::fflush(stderr);
 }

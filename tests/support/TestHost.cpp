@@ -24,7 +24,11 @@ std::string EscapeRegex(const std::string& sText) {
 
 namespace {
 std::string sPattern(const char* szPrefix, const std::string& sText, const std::string& sSourceFile) {
-    std::string sOut = EscapeRegex(std::string(szPrefix) + sText) + "\n";
+    /* The report ends its text with a line end unless the text has one. */
+    std::string sOut = EscapeRegex(std::string(szPrefix) + sText);
+    if (sText.empty() || sText.back() != '\n') {
+        sOut += "\n";
+    }
     if (!sSourceFile.empty()) {
         sOut += EscapeRegex("File: " + sSourceFile) + "\n";
     }

@@ -1,0 +1,158 @@
+#include "DATATBLS/DataTbls.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr const char* sgszSourceFile = "DATATBLS\\DataTbls";
+
+/* The tables that the manager itself holds, in this order. Each member is
+ * filled by its table's loader; until a loader is part of the library its
+ * member stays empty. */
+struct DATA_TABLES_STRUCT {
+    struct CHAR_STATS_STRUCT* ptCharStats;
+    struct SKILL_STATS_STRUCT* ptSkills;
+    int nNumSkills;
+    struct ANIM_DATA_TABLE_STRUCT* ptAnimData;
+    int32_t* pnExperience;
+    struct DIFFICULTY_LEVEL_STRUCT* ptDifficultyLevels;
+    int nNumDifficultyLevels;
+    struct FIELD_GRID_STRUCT* ptField;
+};
+
+DATA_TABLES_STRUCT sgtDataTables;
+
+void sBuildPath(char* szPath, const char* szFolder, const char* szName, const char* szExtension) {
+    std::snprintf(szPath, PLATFORM_MAX_PATH, "%s\\%s%s", szFolder, szName, szExtension);
+}
+
+/* A step whose loader is not part of the library yet: the file is read all
+ * the same, so a missing or empty file still stops the load where it would,
+ * and then let go. */
+void sReadWithoutLoader(HARCHIVE hArchive, const char* szTableName) {
+    void* pBuffer = DataTablesReadTextFile(hArchive, szTableName, nullptr);
+    TovikFree(pBuffer, sgszSourceFile, __LINE__, 0);
+}
+
+void sReadBinaryWithoutLoader(HARCHIVE hArchive, const char* szFileName) {
+    char szPath[PLATFORM_MAX_PATH];
+    sBuildPath(szPath, DATATBLS_GLOBAL_FOLDER, szFileName, "");
+    void* pBuffer = ArchiveReadFile(hArchive, szPath, nullptr, sgszSourceFile, __LINE__);
+    TovikFree(pBuffer, sgszSourceFile, __LINE__, 0);
+}
+
+}  // namespace
+
+extern "C" {
+
+void* DataTablesReadTextFile(HARCHIVE hArchive, const char* szTableName, uint32_t* pdwSize) {
+    char szPath[PLATFORM_MAX_PATH];
+    sBuildPath(szPath, DATATBLS_EXCEL_FOLDER, szTableName, DATATBLS_TABLE_EXTENSION);
+    return ArchiveReadFile(hArchive, szPath, pdwSize, sgszSourceFile, __LINE__);
+}
+
+void DataTablesLoadAll(HARCHIVE hArchive, int bPreloadLevelFiles, int bPreloadSubFiles) {
+    (void)bPreloadLevelFiles;
+    (void)bPreloadSubFiles;
+
+    /* 1. character classes */
+    sReadWithoutLoader(hArchive, "charstats");                 /* no loader yet */
+    /* 2, 3. missiles and overlays */
+    sReadWithoutLoader(hArchive, "missiles");                  /* no loader yet */
+    sReadWithoutLoader(hArchive, "overlay");                   /* no loader yet */
+    /* 4, 5. skills and character templates */
+    sReadWithoutLoader(hArchive, "skills");                    /* no loader yet */
+    sReadWithoutLoader(hArchive, "chartemplate");              /* no loader yet */
+    /* 6. item base tables, read together */
+    sReadWithoutLoader(hArchive, "weapons");                   /* no loader yet */
+    sReadWithoutLoader(hArchive, "armor");                     /* no loader yet */
+    sReadWithoutLoader(hArchive, "misc");                      /* no loader yet */
+    /* 7, 8. affixes, suffixes first */
+    sReadWithoutLoader(hArchive, "magicsuffix");               /* no loader yet */
+    sReadWithoutLoader(hArchive, "magicprefix");               /* no loader yet */
+    sReadWithoutLoader(hArchive, "raresuffix");                /* no loader yet */
+    sReadWithoutLoader(hArchive, "rareprefix");                /* no loader yet */
+    /* 9. the other item modifier tables, each alone */
+    sReadWithoutLoader(hArchive, "uniqueitems");               /* no loader yet */
+    sReadWithoutLoader(hArchive, "setitems");                  /* no loader yet */
+    sReadWithoutLoader(hArchive, "gems");                      /* no loader yet */
+    sReadWithoutLoader(hArchive, "books");                     /* no loader yet */
+    sReadWithoutLoader(hArchive, "qualityitems");              /* no loader yet */
+    sReadWithoutLoader(hArchive, "lowqualityitems");           /* no loader yet */
+    sReadWithoutLoader(hArchive, "itemratio");                 /* no loader yet */
+    sReadWithoutLoader(hArchive, "itemstatcost");              /* no loader yet */
+    sReadWithoutLoader(hArchive, "gamble");                    /* no loader yet */
+    /* 10. unit type and mode tokens, in pairs */
+    sReadWithoutLoader(hArchive, "plrtype");                   /* no loader yet */
+    sReadWithoutLoader(hArchive, "plrmode");                   /* no loader yet */
+    sReadWithoutLoader(hArchive, "montype");                   /* no loader yet */
+    sReadWithoutLoader(hArchive, "monmode");                   /* no loader yet */
+    sReadWithoutLoader(hArchive, "objtype");                   /* no loader yet */
+    sReadWithoutLoader(hArchive, "objmode");                   /* no loader yet */
+    /* 11. component and armor tokens */
+    sReadWithoutLoader(hArchive, "composit");                  /* no loader yet */
+    sReadWithoutLoader(hArchive, "armtype");                   /* no loader yet */
+    /* 12. experience */
+    sReadWithoutLoader(hArchive, "experience");                /* no loader yet */
+    /* 13. animation data */
+    sReadBinaryWithoutLoader(hArchive, "AnimData.quorl");      /* no loader yet */
+    /* 14. monster classes: needs the tokens and the animation data */
+    sReadWithoutLoader(hArchive, "monstats");                  /* no loader yet */
+    /* 15. levels, read twice: statistics, then definitions */
+    sReadWithoutLoader(hArchive, "levels");                    /* no loader yet */
+    sReadWithoutLoader(hArchive, "levels");                    /* no loader yet */
+    /* 16. level types (and, with bPreloadLevelFiles, their tile files) */
+    sReadWithoutLoader(hArchive, "lvltypes");                  /* no loader yet */
+    /* 17. presets (and, with bPreloadLevelFiles, their map files) */
+    sReadWithoutLoader(hArchive, "lvlprest");                  /* no loader yet */
+    /* 18. warps and mazes */
+    sReadWithoutLoader(hArchive, "lvlwarp");                   /* no loader yet */
+    sReadWithoutLoader(hArchive, "lvlmaze");                   /* no loader yet */
+    /* 19. tile substitutions (and their files, by the two switches) */
+    sReadWithoutLoader(hArchive, "lvlsub");                    /* no loader yet */
+    /* 20. automap cels */
+    sReadWithoutLoader(hArchive, "automap");                   /* no loader yet */
+    /* 21. objects, object groups, shrines */
+    sReadWithoutLoader(hArchive, "objects");                   /* no loader yet */
+    sReadWithoutLoader(hArchive, "objgroup");                  /* no loader yet */
+    sReadWithoutLoader(hArchive, "shrines");                   /* no loader yet */
+    /* 22. inventory layouts */
+    sReadWithoutLoader(hArchive, "inventory");                 /* no loader yet */
+    /* 23. the direction field grid */
+    sReadBinaryWithoutLoader(hArchive, "expfield.quorl");      /* no loader yet */
+    /* 24. belts */
+    sReadWithoutLoader(hArchive, "belts");                     /* no loader yet */
+    /* 25. the four monster-name lists, 0 to 3 */
+    sReadWithoutLoader(hArchive, "uniquetitle");               /* no loader yet */
+    sReadWithoutLoader(hArchive, "uniqueprefix");              /* no loader yet */
+    sReadWithoutLoader(hArchive, "uniquesuffix");              /* no loader yet */
+    sReadWithoutLoader(hArchive, "uniqueappellation");         /* no loader yet */
+    /* 26. treasure classes, monster item percentages, superuniques */
+    sReadWithoutLoader(hArchive, "treasureclass");             /* no loader yet */
+    sReadWithoutLoader(hArchive, "monitempercent");            /* no loader yet */
+    sReadWithoutLoader(hArchive, "superuniques");              /* no loader yet */
+    /* 27. the transform tables have no file and nothing to load */
+    /* 28. difficulty levels */
+    sReadWithoutLoader(hArchive, "difficultylevels");          /* no loader yet */
+}
+
+void DataTablesFreeAll(void) {
+    /* The free order differs from the load order. Each step frees its table
+     * with no pool; a table without a loader holds nothing to free. The four
+     * monster-name lists and the superuniques are freed with monstats. */
+    /* charstats, missiles, overlay, skills: nothing loaded yet */
+    /* item base tables, affixes, uniques, sets, quality, low quality, gems,
+     * books, item ratios, item stat costs, gamble: nothing loaded yet */
+    /* tokens, experience, animation data, monstats: nothing loaded yet */
+    /* levels, level definitions, level types, presets, warps, mazes, the
+     * preloaded tile files, substitutions, automap: nothing loaded yet */
+    /* objects, object groups, shrines, inventory, direction field, belts,
+     * treasure classes, monitempercent, chartemplate: nothing loaded yet */
+    /* transforms (nothing), difficulty levels: nothing loaded yet */
+    sgtDataTables = DATA_TABLES_STRUCT{};
+}
+
+void DataTablesEmpty(uint32_t /*dwUnused1*/, uint32_t /*dwUnused2*/, uint32_t /*dwUnused3*/,
+                     uint32_t /*dwUnused4*/) {}
+
+}  // extern "C"
