@@ -2,6 +2,7 @@
 #ifndef QUORL_EXPORTS_EXPORTHEADERS_H
 #define QUORL_EXPORTS_EXPORTHEADERS_H
 
+#include "Logging/Logging.h"
 #include "RANDOM/Random.h"
 
 #endif
