@@ -2,6 +2,7 @@
 #ifndef QUORL_EXPORTS_EXPORTHEADERS_H
 #define QUORL_EXPORTS_EXPORTHEADERS_H
 
+#include "DATATBLS/FieldTbls.h"
 #include "RANDOM/Random.h"
 
 #endif
