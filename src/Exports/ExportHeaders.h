@@ -3,6 +3,7 @@
 #define QUORL_EXPORTS_EXPORTHEADERS_H
 
 #include "DATATBLS/DataTbls.h"
+#include "DATATBLS/FieldTbls.h"
 #include "Logging/Logging.h"
 #include "RANDOM/Random.h"
 
