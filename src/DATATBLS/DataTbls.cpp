@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "DATATBLS/FieldTbls.h"
+#include "Logging/Logging.h"
+
 namespace {
 
 constexpr const char* sgszSourceFile = "DATATBLS\\DataTbls";
@@ -17,7 +20,6 @@ struct DATA_TABLES_STRUCT {
     int32_t* pnExperience;
     struct DIFFICULTY_LEVEL_STRUCT* ptDifficultyLevels;
     int nNumDifficultyLevels;
-    struct FIELD_GRID_STRUCT* ptField;
 };
 
 DATA_TABLES_STRUCT sgtDataTables;
@@ -32,6 +34,16 @@ void sBuildPath(char* szPath, const char* szFolder, const char* szName, const ch
 void sReadWithoutLoader(HARCHIVE hArchive, const char* szTableName) {
     void* pBuffer = DataTablesReadTextFile(hArchive, szTableName, nullptr);
     TovikFree(pBuffer, sgszSourceFile, __LINE__, 0);
+}
+
+/* A binary file whose loader takes the whole-file buffer and keeps or frees
+ * it itself. */
+void sLoadBinary(HARCHIVE hArchive, const char* szFileName, int32_t (*pfnLoader)(void*, uint32_t)) {
+    char szPath[PLATFORM_MAX_PATH];
+    sBuildPath(szPath, DATATBLS_GLOBAL_FOLDER, szFileName, "");
+    uint32_t dwSize = 0;
+    void* pBuffer = ArchiveReadFile(hArchive, szPath, &dwSize, sgszSourceFile, __LINE__);
+    pfnLoader(pBuffer, dwSize);
 }
 
 void sReadBinaryWithoutLoader(HARCHIVE hArchive, const char* szFileName) {
@@ -119,7 +131,7 @@ void DataTablesLoadAll(HARCHIVE hArchive, int bPreloadLevelFiles, int bPreloadSu
     /* 22. inventory layouts */
     sReadWithoutLoader(hArchive, "inventory");                 /* no loader yet */
     /* 23. the direction field grid */
-    sReadBinaryWithoutLoader(hArchive, "expfield.quorl");      /* no loader yet */
+    sLoadBinary(hArchive, "expfield.quorl", DataTablesLoadField);
     /* 24. belts */
     sReadWithoutLoader(hArchive, "belts");                     /* no loader yet */
     /* 25. the four monster-name lists, 0 to 3 */
@@ -146,8 +158,9 @@ void DataTablesFreeAll(void) {
     /* tokens, experience, animation data, monstats: nothing loaded yet */
     /* levels, level definitions, level types, presets, warps, mazes, the
      * preloaded tile files, substitutions, automap: nothing loaded yet */
-    /* objects, object groups, shrines, inventory, direction field, belts,
-     * treasure classes, monitempercent, chartemplate: nothing loaded yet */
+    /* objects, object groups, shrines, inventory: nothing loaded yet */
+    DataTablesFreeField();
+    /* belts, treasure classes, monitempercent, chartemplate: nothing loaded yet */
     /* transforms (nothing), difficulty levels: nothing loaded yet */
     sgtDataTables = DATA_TABLES_STRUCT{};
 }
@@ -156,3 +169,15 @@ void DataTablesEmpty(uint32_t /*dwUnused1*/, uint32_t /*dwUnused2*/, uint32_t /*
                      uint32_t /*dwUnused4*/) {}
 
 }  // extern "C"
+
+extern "C" int DllMain(void* /*hModule*/, uint32_t dwReason, void* /*pReserved*/) {
+    if (dwReason == DLL_PROCESS_DETACH) {
+        LogClose();
+    }
+    return 1;
+}
+
+namespace {
+/* The library's unload: the process detaches. */
+__attribute__((destructor)) void sDetachProcess() { DllMain(nullptr, DLL_PROCESS_DETACH, nullptr); }
+}  // namespace
