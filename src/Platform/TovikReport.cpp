@@ -9,6 +9,9 @@ namespace {
 
 void sWriteToStderr(TOVIK_REPORT_KIND eKind, const char* szText, const char* szFile, int nLine,
                     void* /*pContext*/) {
+    if (!szFile) {
+        szFile = "";
+    }
     switch (eKind) {
         case TOVIK_REPORT_FATAL_ASSERT:
             std::fprintf(stderr, "Fatal assertion: %s\nFile: %s\nLine: %d\n", szText, szFile, nLine);
