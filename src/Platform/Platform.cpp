@@ -1,8 +1,9 @@
 #include "Platform/Platform.h"
 
 #include <dlfcn.h>
+#include <errno.h>
+#include <link.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -124,7 +125,12 @@ void PlatformSetClock(const PLATFORM_CLOCK_STRUCT* ptClock) {
     sgptClock.store(&sgtClockCopy);
 }
 
-void PlatformSleep(uint32_t dwMilliseconds) { usleep(static_cast<useconds_t>(dwMilliseconds) * 1000u); }
+void PlatformSleep(uint32_t dwMilliseconds) {
+    timespec tLeft{static_cast<time_t>(dwMilliseconds / 1000u),
+                   static_cast<long>(dwMilliseconds % 1000u) * 1000000L};
+    while (nanosleep(&tLeft, &tLeft) != 0 && errno == EINTR) {
+    }
+}
 
 uint32_t PlatformGetModuleFileName(const void* pAddress, char* szBuffer, uint32_t nBufferSize) {
     if (!szBuffer || nBufferSize == 0) {
@@ -160,8 +166,30 @@ int PlatformIsBadCodePtr(const void* pfn) {
     if (!pfn) {
         return 1;
     }
-    Dl_info tInfo{};
-    return dladdr(pfn, &tInfo) ? 0 : 1;
+    /* Good only inside an executable load segment of a loaded object: an
+     * address in an object's data or read-only data is not code. */
+    struct SEARCH {
+        uintptr_t nAddress;
+        bool bCode;
+    } tSearch{reinterpret_cast<uintptr_t>(pfn), false};
+    dl_iterate_phdr(
+        [](dl_phdr_info* ptInfo, size_t /*nSize*/, void* pContext) -> int {
+            auto* ptSearch = static_cast<SEARCH*>(pContext);
+            for (ElfW(Half) i = 0; i < ptInfo->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& tHeader = ptInfo->dlpi_phdr[i];
+                if (tHeader.p_type != PT_LOAD || !(tHeader.p_flags & PF_X)) {
+                    continue;
+                }
+                uintptr_t nStart = ptInfo->dlpi_addr + tHeader.p_vaddr;
+                if (ptSearch->nAddress >= nStart && ptSearch->nAddress - nStart < tHeader.p_memsz) {
+                    ptSearch->bCode = true;
+                    return 1;
+                }
+            }
+            return 0;
+        },
+        &tSearch);
+    return tSearch.bCode ? 0 : 1;
 }
 
 }  // extern "C"

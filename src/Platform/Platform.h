@@ -81,7 +81,8 @@ uint32_t PlatformGetLogicalDriveStrings(uint32_t nBufferSize, char* szBuffer);
 #define PLATFORM_DRIVE_CDROM 5
 uint32_t PlatformGetDriveType(const char* szRoot);
 
-/* Non-zero when pfn is not the address of code in a loaded object. */
+/* Non-zero unless pfn lies in an executable segment of a loaded object
+ * (null, data, heap and stack addresses are all bad). */
 int PlatformIsBadCodePtr(const void* pfn);
 
 #ifdef __cplusplus

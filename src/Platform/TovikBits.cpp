@@ -20,6 +20,18 @@ inline bool sGetBit(const uint8_t* pBlock, uint32_t nBit) {
     return (pBlock[nBit >> 3] >> (nBit & 7u)) & 1u;
 }
 
+/* The bits a buffer can address: its block, but no more than the 32-bit bit
+ * position can count, so the position never wraps to the block's start. */
+inline uint32_t sCapacityBits(const TOVIK_BITBUFFER_STRUCT* ptBuffer) {
+    const uint64_t qwBits = static_cast<uint64_t>(ptBuffer->dwBytes) * 8u;
+    return qwBits > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(qwBits);
+}
+
+/* Whole codes that nBytes bytes hold. */
+inline uint32_t sCodesIn(const TOVIK_TEXTCODEC_STRUCT* ptCodec, uint32_t nBytes) {
+    return static_cast<uint32_t>(static_cast<uint64_t>(nBytes) * 8u / ptCodec->nBits);
+}
+
 }  // namespace
 
 extern "C" {
@@ -35,9 +47,9 @@ void TovikBitBufferWrite(TOVIK_BITBUFFER_STRUCT* ptBuffer, uint32_t dwValue, uin
     if (nBits > 32) {
         nBits = 32;
     }
-    const uint64_t qwCapacity = static_cast<uint64_t>(ptBuffer->dwBytes) * 8u;
+    const uint32_t nCapacity = sCapacityBits(ptBuffer);
     for (uint32_t i = 0; i < nBits; ++i) {
-        if (ptBuffer->dwBitPos >= qwCapacity) {
+        if (ptBuffer->dwBitPos >= nCapacity) {
             ptBuffer->fOverflow = 1;
             return;
         }
@@ -50,10 +62,10 @@ uint32_t TovikBitBufferRead(TOVIK_BITBUFFER_STRUCT* ptBuffer, uint32_t nBits) {
     if (nBits > 32) {
         nBits = 32;
     }
-    const uint64_t qwCapacity = static_cast<uint64_t>(ptBuffer->dwBytes) * 8u;
+    const uint32_t nCapacity = sCapacityBits(ptBuffer);
     uint32_t dwValue = 0;
     for (uint32_t i = 0; i < nBits; ++i) {
-        if (ptBuffer->dwBitPos >= qwCapacity) {
+        if (ptBuffer->dwBitPos >= nCapacity) {
             ptBuffer->fOverflow = 1;
             break;
         }
@@ -116,7 +128,7 @@ uint32_t TovikTextPack(const TOVIK_TEXTCODEC_STRUCT* ptCodec, const char* szText
     std::memset(pOut, 0, nBytes);
     TOVIK_BITBUFFER_STRUCT tBuffer;
     TovikBitBufferInit(&tBuffer, pOut, nBytes);
-    const uint32_t nCapacity = nBytes * 8u / ptCodec->nBits;
+    const uint32_t nCapacity = sCodesIn(ptCodec, nBytes);
     const uint32_t dwEnd = (1u << ptCodec->nBits) - 1u;
     uint32_t nPacked = 0;
     while (szText && szText[nPacked] && nPacked < nCapacity) {
@@ -137,7 +149,7 @@ uint32_t TovikTextUnpack(const TOVIK_TEXTCODEC_STRUCT* ptCodec, char* szOut, con
     }
     TOVIK_BITBUFFER_STRUCT tBuffer;
     TovikBitBufferInit(&tBuffer, const_cast<uint8_t*>(pBytes), nBytes);
-    const uint32_t nCapacity = nBytes * 8u / ptCodec->nBits;
+    const uint32_t nCapacity = sCodesIn(ptCodec, nBytes);
     const uint32_t dwEnd = (1u << ptCodec->nBits) - 1u;
     uint32_t nWritten = 0;
     for (uint32_t i = 0; i < nCapacity && nWritten + 1 < nMaxChars; ++i) {

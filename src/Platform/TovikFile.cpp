@@ -62,9 +62,12 @@ uint32_t TovikFileSeek(HTOVIKFILE hFile, int32_t nDistance, int32_t* pnHigh, uin
     if (!hFile) {
         return TOVIK_INVALID_POSITION;
     }
-    int64_t nOffset = pnHigh ? (static_cast<int64_t>(*pnHigh) << 32) |
-                                   static_cast<uint32_t>(nDistance)
-                             : static_cast<int64_t>(nDistance);
+    /* With a high part the distance is the 64-bit value high:low. */
+    int64_t nOffset = nDistance;
+    if (pnHigh) {
+        uint64_t qwHigh = static_cast<uint32_t>(*pnHigh);
+        nOffset = static_cast<int64_t>((qwHigh << 32) | static_cast<uint32_t>(nDistance));
+    }
     int nWhence = dwMethod == TOVIK_FILE_BEGIN     ? SEEK_SET
                   : dwMethod == TOVIK_FILE_CURRENT ? SEEK_CUR
                   : dwMethod == TOVIK_FILE_END     ? SEEK_END

@@ -1,18 +1,22 @@
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
+#include <unordered_set>
 
 #include "Platform/Tovik.h"
 
 /* Every block carries a header in front of it that links it into its
  * owner's list of live blocks, so a pool can say what it still holds and
- * where each block was allocated. */
+ * where each block was allocated. A set of every live block lets a free or
+ * realloc recognise a pointer that is not one (foreign, or freed already)
+ * before it reads the header in front of it. */
 
 namespace {
 
 constexpr const char* sgszSourceFile = "Tovik\\Memory";
-constexpr uint32_t BLOCK_MAGIC = 0x514D454Du; /* "QMEM" */
 
 struct BLOCK_HEADER;
 
@@ -29,7 +33,6 @@ struct alignas(16) BLOCK_HEADER {
     const char* szFile;
     size_t nSize;
     int nLine;
-    uint32_t dwMagic;
 };
 
 }  // namespace
@@ -42,6 +45,12 @@ struct TOVIK_MEMPOOL_STRUCT {
 namespace {
 
 std::mutex sgLock;
+/* Made on first use and never destroyed, so blocks can be allocated while
+ * the process starts and freed while it ends. */
+std::unordered_set<const void*>& sLiveBlocks() {
+    static auto* sgpsLiveBlocks = new std::unordered_set<const void*>();
+    return *sgpsLiveBlocks;
+}
 BLOCK_LIST sgtNoPoolBlocks;
 BLOCK_LIST sgtFileBlocks;
 int sgnFillByte = -1;
@@ -94,9 +103,30 @@ bool sShouldFail() {
 
 BLOCK_HEADER* sHeaderOf(void* pBlock) { return static_cast<BLOCK_HEADER*>(pBlock) - 1; }
 
+enum BLOCK_CHECK { BLOCK_OK, BLOCK_FOREIGN, BLOCK_WRONG_OWNER };
+
+/* Called under sgLock. */
+BLOCK_CHECK sCheckBlock(const BLOCK_LIST* ptList, void* pBlock) {
+    if (sLiveBlocks().count(pBlock) == 0) {
+        return BLOCK_FOREIGN;
+    }
+    return sHeaderOf(pBlock)->ptList == ptList ? BLOCK_OK : BLOCK_WRONG_OWNER;
+}
+
+/* Freeing a foreign block, a block twice, or into the wrong pool would
+ * corrupt the lists: stop at once instead. Called without sgLock, so that
+ * whatever runs while the process ends can still free. */
+void sAssertBlock(BLOCK_CHECK eCheck) {
+    TOVIK_ASSERT_TEXT(eCheck != BLOCK_FOREIGN, "block allocated by this allocator");
+    TOVIK_ASSERT_TEXT(eCheck != BLOCK_WRONG_OWNER, "block freed into the pool it came from");
+}
+
 void* sAlloc(BLOCK_LIST* ptList, size_t nSize, const char* szFile, int nLine) {
     std::lock_guard<std::mutex> tGuard(sgLock);
     if (sShouldFail()) {
+        return nullptr;
+    }
+    if (nSize > SIZE_MAX - sizeof(BLOCK_HEADER)) {
         return nullptr;
     }
     auto* ptBlock = static_cast<BLOCK_HEADER*>(std::malloc(sizeof(BLOCK_HEADER) + nSize));
@@ -106,7 +136,12 @@ void* sAlloc(BLOCK_LIST* ptList, size_t nSize, const char* szFile, int nLine) {
     ptBlock->szFile = szFile;
     ptBlock->nLine = nLine;
     ptBlock->nSize = nSize;
-    ptBlock->dwMagic = BLOCK_MAGIC;
+    try {
+        sLiveBlocks().insert(ptBlock + 1);
+    } catch (const std::bad_alloc&) {
+        std::free(ptBlock);
+        return nullptr;
+    }
     sLink(ptList, ptBlock);
     if (sgnFillByte >= 0) {
         std::memset(ptBlock + 1, sgnFillByte, nSize);
@@ -118,15 +153,18 @@ void sFree(BLOCK_LIST* ptList, void* pBlock) {
     if (!pBlock) {
         return;
     }
-    std::lock_guard<std::mutex> tGuard(sgLock);
-    BLOCK_HEADER* ptBlock = sHeaderOf(pBlock);
-    /* Freeing a foreign block, a block twice, or into the wrong pool would
-     * corrupt the lists: stop at once instead. */
-    TOVIK_ASSERT_TEXT(ptBlock->dwMagic == BLOCK_MAGIC, "block allocated by this allocator");
-    TOVIK_ASSERT_TEXT(ptBlock->ptList == ptList, "block freed into the pool it came from");
-    sUnlink(ptBlock);
-    ptBlock->dwMagic = 0;
-    std::free(ptBlock);
+    BLOCK_CHECK eCheck;
+    {
+        std::lock_guard<std::mutex> tGuard(sgLock);
+        eCheck = sCheckBlock(ptList, pBlock);
+        if (eCheck == BLOCK_OK) {
+            BLOCK_HEADER* ptBlock = sHeaderOf(pBlock);
+            sLiveBlocks().erase(pBlock);
+            sUnlink(ptBlock);
+            std::free(ptBlock);
+        }
+    }
+    sAssertBlock(eCheck);
 }
 
 }  // namespace
@@ -147,14 +185,16 @@ void* TovikPoolRealloc(HMEMPOOL hPool, void* pBlock, size_t nSize, const char* s
     if (!pBlock) {
         return TovikPoolAlloc(hPool, nSize, szFile, nLine, 0);
     }
-    size_t nOldSize;
+    size_t nOldSize = 0;
+    BLOCK_CHECK eCheck;
     {
         std::lock_guard<std::mutex> tGuard(sgLock);
-        BLOCK_HEADER* ptBlock = sHeaderOf(pBlock);
-        TOVIK_ASSERT_TEXT(ptBlock->dwMagic == BLOCK_MAGIC, "block allocated by this allocator");
-        TOVIK_ASSERT_TEXT(ptBlock->ptList == sListOf(hPool), "block freed into the pool it came from");
-        nOldSize = ptBlock->nSize;
+        eCheck = sCheckBlock(sListOf(hPool), pBlock);
+        if (eCheck == BLOCK_OK) {
+            nOldSize = sHeaderOf(pBlock)->nSize;
+        }
     }
+    sAssertBlock(eCheck);
     void* pNew = TovikPoolAlloc(hPool, nSize, szFile, nLine, 0);
     if (!pNew) {
         return nullptr; /* the old block stays valid, as with realloc */

@@ -81,7 +81,11 @@ std::string ReportCapture::Traces() const {
 namespace {
 FakeClock* sgptFakeClock = nullptr;
 uint32_t sFakeTicks() { return sgptFakeClock->dwTickCount; }
-uint64_t sFakeCounter() { return sgptFakeClock->qwPerformanceCounter; }
+uint64_t sFakeCounter() {
+    uint64_t qwValue = sgptFakeClock->qwPerformanceCounter;
+    sgptFakeClock->qwPerformanceCounter += sgptFakeClock->qwPerformanceCounterStep;
+    return qwValue;
+}
 int64_t sFakeTime() { return sgptFakeClock->nTime; }
 void sFakeLocalTime(PLATFORM_SYSTEMTIME_STRUCT* ptTime) { *ptTime = sgptFakeClock->tLocalTime; }
 }  // namespace

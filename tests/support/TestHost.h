@@ -82,6 +82,9 @@ public:
 
     uint32_t dwTickCount = 0;
     uint64_t qwPerformanceCounter = 0;
+    /* Added to the counter after every reading, so that two readings around
+     * a step differ by a known amount. */
+    uint64_t qwPerformanceCounterStep = 0;
     int64_t nTime = 0;
     PLATFORM_SYSTEMTIME_STRUCT tLocalTime{2026, 12, 1, 21, 13, 4, 5, 67};
 };
