@@ -10,6 +10,7 @@
 #ifndef QUORL_TOOLS_DATAGEN_DATAGEN_H
 #define QUORL_TOOLS_DATAGEN_DATAGEN_H
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -55,6 +56,67 @@ std::string RenderTable(const Table& tTable);
 /* Binary files, each returning the bytes of the file. */
 std::string MakeAnimData();
 std::string MakeDirectionField();
+
+/* A file that goes to a fixed place: sRelativePath is relative to the output
+ * folder, with "/" separators. */
+struct GeneratedFile {
+    std::string sRelativePath;
+    std::string sBytes;
+};
+
+/* Tile files (format: src/Platform/TileFormat.md). */
+struct TileSpec {
+    int nOrientation = 0;
+    int nMainIndex = 0;
+    int nSubIndex = 0;
+    uint32_t dwRarity = 1;
+    uint32_t dwFlags = 0;
+    /* Bottom row first: sub-tile (column c, row r, row 0 at the top) is byte
+     * (4 - r) x 5 + c. */
+    std::array<uint8_t, 25> abSubtileFlags{};
+};
+
+/* Writes the tiles as given, in order (values cut to their field widths, so
+ * a test can write a file that the reader must refuse). */
+std::string MakeTileFile(const std::vector<TileSpec>& vTiles);
+/* The three fixed files every room loads, in the order rooms load them:
+ * Act1/Outdoors/Blank.kwt, Act1/Barracks/InvisWal.kwt and
+ * Act1/Barracks/Warp.kwt below DATA/GLOBAL/TILES. Rooms ask for them as
+ * "Tiles" and the tables as "TILES"; the file layer ignores case but takes
+ * one folder per name, so every tile file must go below the one spelling
+ * DATA/GLOBAL/TILES (and Act1 likewise). */
+std::vector<GeneratedFile> MakeFixedTileFiles();
+/* A tile file that serves any level type; see TileFiles.cpp for its keys. */
+std::string MakeLevelTypeTileFile();
+
+/* Keys of the generated tile sets that callers and tests rely on. */
+namespace tilekeys {
+constexpr int kBlankMain = 30;          /* Blank.kwt: floors (0, 30, 0) and (0, 30, 1) */
+constexpr int kWarpSlots = 8;           /* Warp.kwt: orientations 10, 11, main 0..7, sub 0..7 */
+constexpr int kInvisibleWallMain = 62;  /* InvisWal.kwt: walls of main 62, sub 0..3 */
+constexpr int kWeightedMain = 40;       /* floors: sub 0 rarities {0, 2, 1}; sub 1 {0, 0} */
+constexpr int kCrowdedMain = 41;        /* floor (0, 41, 0): 45 candidates */
+constexpr int kCrowdedCount = 45;
+constexpr int kAnimatedMain = 42;       /* flag 0x100; floors sub 0 frames {0..3}, sub 1
+                                           {2, 0, 1}, sub 2 {0, 1, 5}; wall (1, 42, 0) {0..3} */
+constexpr int kFlaggedMain = 43;        /* floors: sub 0 flag 0x1, sub 1 flag 0x4, sub 2 both */
+constexpr int kPatternMain = 44;        /* floor (0, 44, 0): byte b of its sub-tile flags is
+                                           1 << (b % 6) */
+}  // namespace tilekeys
+
+/* The string table (format: src/Platform/QuorlLang.h). */
+constexpr const char* kStringTablePath = "DATA/LOCAL/strings.quorlstr";
+
+struct StringSpec {
+    std::string sKey;
+    std::u16string sText;
+    uint16_t wId = 0;
+};
+
+/* Writes the entries as given, in order. */
+std::string MakeStringTable(const std::vector<StringSpec>& vStrings);
+/* One entry a key, ids 1, 2, ... in list order, each text being its key. */
+std::string MakeStringTableFromKeys(const std::vector<std::string>& vKeys);
 
 }  // namespace datagen
 
