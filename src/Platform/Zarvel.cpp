@@ -35,28 +35,25 @@ bool sExists(const std::string& sPath) {
     return lstat(sPath.c_str(), &tStat) == 0;
 }
 
-/* Finds the entry of sDir whose name equals szName ignoring ASCII case; an
- * exact match is preferred. */
-bool sFindEntry(const std::string& sDir, const std::string& sName, std::string* psFound) {
-    std::string sExact = sDir + "/" + sName;
-    if (sExists(sExact)) {
-        *psFound = sName;
-        return true;
+/* The entries of sDir whose names equal sName ignoring ASCII case, an exact
+ * match first. Folders that differ only in case ("Tiles" and "TILES") are
+ * all candidates. */
+std::vector<std::string> sFindEntries(const std::string& sDir, const std::string& sName) {
+    std::vector<std::string> vFound;
+    if (sExists(sDir + "/" + sName)) {
+        vFound.push_back(sName);
     }
     DIR* ptDir = opendir(sDir.c_str());
     if (!ptDir) {
-        return false;
+        return vFound;
     }
-    bool bFound = false;
     while (dirent* ptEntry = readdir(ptDir)) {
-        if (ZarvelStrCompare(ptEntry->d_name, sName.c_str(), 0x7FFFFFFF) == 0) {
-            *psFound = ptEntry->d_name;
-            bFound = true;
-            break;
+        if (sName != ptEntry->d_name && ZarvelStrCompare(ptEntry->d_name, sName.c_str(), 0x7FFFFFFF) == 0) {
+            vFound.push_back(ptEntry->d_name);
         }
     }
     closedir(ptDir);
-    return bFound;
+    return vFound;
 }
 
 /* Splits a game path into components; refuses absolute paths, drive names
@@ -96,26 +93,30 @@ bool sInside(const std::string& sRoot, const std::string& sPath) {
            sPath[sRoot.size()] == '/';
 }
 
-bool sResolveIn(const ZARVEL_ARCHIVE_STRUCT* ptArchive, const std::vector<std::string>& vParts,
-                std::string* psHostPath) {
-    std::string sPath = ptArchive->sRoot;
-    for (const std::string& sPart : vParts) {
-        std::string sFound;
-        if (!sFindEntry(sPath, sPart, &sFound)) {
+/* Walks the components below sPath, trying every case-insensitive match of
+ * each, and takes the first complete path that stays inside the folder. */
+bool sResolveFrom(const std::string& sRoot, const std::string& sPath, const std::vector<std::string>& vParts,
+                  size_t nPart, std::string* psHostPath) {
+    if (nPart == vParts.size()) {
+        /* Links inside the folder may point anywhere: judge the real path. */
+        char szReal[PATH_MAX];
+        if (!realpath(sPath.c_str(), szReal) || !sInside(sRoot, szReal)) {
             return false;
         }
-        sPath += "/" + sFound;
+        *psHostPath = szReal;
+        return true;
     }
-    /* Links inside the folder may point anywhere: judge the real path. */
-    char szReal[PATH_MAX];
-    if (!realpath(sPath.c_str(), szReal)) {
-        return false;
+    for (const std::string& sFound : sFindEntries(sPath, vParts[nPart])) {
+        if (sResolveFrom(sRoot, sPath + "/" + sFound, vParts, nPart + 1, psHostPath)) {
+            return true;
+        }
     }
-    if (!sInside(ptArchive->sRoot, szReal)) {
-        return false;
-    }
-    *psHostPath = szReal;
-    return true;
+    return false;
+}
+
+bool sResolveIn(const ZARVEL_ARCHIVE_STRUCT* ptArchive, const std::vector<std::string>& vParts,
+                std::string* psHostPath) {
+    return sResolveFrom(ptArchive->sRoot, ptArchive->sRoot, vParts, 0, psHostPath);
 }
 
 }  // namespace

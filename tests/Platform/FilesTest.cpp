@@ -58,6 +58,16 @@ TEST_F(DataFolder, GamePathsMatchEveryComponentWithoutCase) {
     }
 }
 
+TEST(DataFolders, FoldersDifferingOnlyInCaseAreAllSearched) {
+    ScratchFolder tScratch;
+    tScratch.Write("DATA/GLOBAL/TILES/a.kwt", "upper");
+    tScratch.Write("DATA/GLOBAL/Tiles/b.kwt", "mixed");
+    ScopedMount tMount(tScratch.Path());
+    EXPECT_EQ(sReadGameFile("DATA\\GLOBAL\\Tiles\\a.kwt"), "upper");
+    EXPECT_EQ(sReadGameFile("DATA\\GLOBAL\\TILES\\b.kwt"), "mixed");
+    EXPECT_EQ(sReadGameFile("data\\global\\tiles\\c.kwt"), std::nullopt);
+}
+
 TEST_F(DataFolder, RefusesWhatLeavesTheFolderLikeAMissingFile) {
     ScopedMount tMount(Root());
     const char* aszPaths[] = {
