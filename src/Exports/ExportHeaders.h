@@ -2,6 +2,8 @@
 #ifndef QUORL_EXPORTS_EXPORTHEADERS_H
 #define QUORL_EXPORTS_EXPORTHEADERS_H
 
+#include "DATATBLS/DataTblsCompile.h"
+#include "Excel/Excel.h"
 #include "RANDOM/Random.h"
 
 #endif
