@@ -3,7 +3,9 @@
 #define QUORL_EXPORTS_EXPORTHEADERS_H
 
 #include "DATATBLS/DataTbls.h"
+#include "DATATBLS/DataTblsCompile.h"
 #include "DATATBLS/FieldTbls.h"
+#include "Excel/Excel.h"
 #include "Logging/Logging.h"
 #include "RANDOM/Random.h"
 

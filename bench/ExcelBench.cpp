@@ -1,0 +1,147 @@
+/*
+ * The text-table reader against the cheapest possible pass over the same
+ * bytes: compiling a large table (20,000 rows of 40 columns of every kind)
+ * and a scan that only counts its tabs and line ends.
+ */
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+
+#include "DATATBLS/DataTblsCompile.h"
+#include "Excel/Excel.h"
+#include "Platform/Tovik.h"
+
+namespace {
+
+constexpr int NUM_ROWS = 20000;
+
+struct BENCH_ROW {
+    char aszNames[8][32];
+    int32_t anValues[16];
+    uint16_t awSmall[6];
+    uint8_t abTiny[6];
+    uint32_t adwCodes[4];
+};
+
+constexpr auto sgtBenchFields = ExcelFieldList(
+    ExcelNumberedFields<"name", 1, 8>(EXCEL_TYPE_STRING, 31, offsetof(BENCH_ROW, aszNames), 32),
+    ExcelNumberedFields<"value", 1, 16>(EXCEL_TYPE_DWORD, 0, offsetof(BENCH_ROW, anValues), 4),
+    ExcelNumberedFields<"small", 1, 6>(EXCEL_TYPE_WORD, 0, offsetof(BENCH_ROW, awSmall), 2),
+    ExcelNumberedFields<"tiny", 1, 6>(EXCEL_TYPE_BYTE, 0, offsetof(BENCH_ROW, abTiny), 1),
+    ExcelNumberedFields<"code", 1, 4>(EXCEL_TYPE_CODE, 0, offsetof(BENCH_ROW, adwCodes), 4));
+static_assert(ExcelFindUnsoundField(sgtBenchFields.data(), sizeof(BENCH_ROW)) == -1);
+
+/* The table's text, CR LF line ends, columns in an order of their own. */
+const std::string& sTableText() {
+    static const std::string s_sText = [] {
+        uint32_t dwState = 12345;
+        auto sNext = [&dwState] {
+            dwState = dwState * 1103515245u + 12345u;
+            return dwState >> 8;
+        };
+        std::string sText;
+        const char* const aszKinds[] = {"name", "value", "small", "tiny", "code"};
+        const int anCounts[] = {8, 16, 6, 6, 4};
+        /* Interleave the kinds so that neighbouring cells differ in type. */
+        for (int i = 0, nColumn = 0; i < 16; ++i) {
+            for (int k = 0; k < 5; ++k) {
+                if (i < anCounts[k]) {
+                    if (nColumn++) {
+                        sText += '\t';
+                    }
+                    sText += aszKinds[k];
+                    sText += std::to_string(i + 1);
+                }
+            }
+        }
+        sText += "\r\n";
+        for (int nRow = 0; nRow < NUM_ROWS; ++nRow) {
+            for (int i = 0, nColumn = 0; i < 16; ++i) {
+                for (int k = 0; k < 5; ++k) {
+                    if (i >= anCounts[k]) {
+                        continue;
+                    }
+                    if (nColumn++) {
+                        sText += '\t';
+                    }
+                    switch (k) {
+                        case 0: {
+                            uint32_t nLength = 4 + sNext() % 20;
+                            for (uint32_t c = 0; c < nLength; ++c) {
+                                sText += static_cast<char>('a' + sNext() % 26);
+                            }
+                            break;
+                        }
+                        case 1:
+                            sText +=
+                                std::to_string(static_cast<int32_t>(sNext() % 2000000) - 1000000);
+                            break;
+                        case 2:
+                            sText += std::to_string(sNext() % 65536);
+                            break;
+                        case 3:
+                            sText += std::to_string(sNext() % 256);
+                            break;
+                        default:
+                            for (int c = 0; c < 3; ++c) {
+                                sText += static_cast<char>('a' + sNext() % 26);
+                            }
+                            break;
+                    }
+                }
+            }
+            sText += "\r\n";
+        }
+        return sText;
+    }();
+    return s_sText;
+}
+
+void BM_CompileTable(benchmark::State& tState) {
+    const std::string& sText = sTableText();
+    for (auto _ : tState) {
+        /* The reader takes its buffer over, so each pass gets a fresh copy. */
+        tState.PauseTiming();
+        auto* pBuffer = static_cast<char*>(TovikAlloc(sText.size() + 800, __FILE__, __LINE__, 0));
+        std::memcpy(pBuffer, sText.data(), sText.size());
+        tState.ResumeTiming();
+        uint32_t nRows = 0;
+        void* pTable =
+            DataTablesCompileTable(sgtBenchFields.data(), pBuffer,
+                                   static_cast<uint32_t>(sText.size()), &nRows, sizeof(BENCH_ROW));
+        benchmark::DoNotOptimize(pTable);
+        tState.PauseTiming();
+        if (nRows != NUM_ROWS) {
+            tState.SkipWithError("wrong row count");
+        }
+        DataTablesFreeTable(pTable);
+        tState.ResumeTiming();
+    }
+    tState.SetBytesProcessed(static_cast<int64_t>(tState.iterations()) *
+                             static_cast<int64_t>(sText.size()));
+}
+BENCHMARK(BM_CompileTable)->Unit(benchmark::kMillisecond);
+
+void BM_ScanTabsAndLineEnds(benchmark::State& tState) {
+    const std::string& sText = sTableText();
+    for (auto _ : tState) {
+        const char* p = sText.data();
+        size_t nSize = sText.size();
+        benchmark::DoNotOptimize(p);
+        uint32_t nTabs = 0;
+        uint32_t nLineEnds = 0;
+        for (size_t i = 0; i < nSize; ++i) {
+            nTabs += (p[i] == '\t');
+            nLineEnds += (p[i] == '\n');
+        }
+        benchmark::DoNotOptimize(nTabs);
+        benchmark::DoNotOptimize(nLineEnds);
+    }
+    tState.SetBytesProcessed(static_cast<int64_t>(tState.iterations()) *
+                             static_cast<int64_t>(sText.size()));
+}
+BENCHMARK(BM_ScanTabsAndLineEnds)->Unit(benchmark::kMillisecond);
+
+}  // namespace

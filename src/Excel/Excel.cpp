@@ -1,0 +1,323 @@
+#include "Excel/Excel.h"
+
+#include <cstring>
+
+#include "Platform/Tovik.h"
+#include "Platform/Zarvel.h"
+
+namespace {
+
+constexpr const char* sgszSourceFile = "Excel\\Excel";
+
+constexpr int16_t EXCEL_NO_ENTRY = -1;
+
+/* One descriptor in the name table. bTaken is its own flag: a name may well
+ * hash to 0, so the hash cannot double as the marker. */
+struct EXCEL_NAME_ENTRY_STRUCT {
+    uint32_t dwHash;
+    const EXCEL_FIELD_STRUCT* ptField;
+    int16_t nNext; /* next entry of the bucket, or EXCEL_NO_ENTRY */
+    bool bTaken;
+};
+
+inline uint8_t sFoldHash(uint32_t dwHash) {
+    return static_cast<uint8_t>(dwHash ^ (dwHash >> 8) ^ (dwHash >> 16) ^ (dwHash >> 24));
+}
+
+/* Turns every tab of [pFrom, pTo) into a zero byte. Written as a store of
+ * every byte so that the compiler can do it many bytes at a time. */
+inline void sZeroTabs(char* pFrom, const char* pTo) {
+    for (char* p = pFrom; p < pTo; ++p) {
+        char c = *p;
+        *p = (c == '\t') ? '\0' : c;
+    }
+}
+
+/* As sZeroTabs, counting the tabs. */
+inline uint32_t sZeroAndCountTabs(char* pFrom, const char* pTo) {
+    uint32_t nTabs = 0;
+    for (char* p = pFrom; p < pTo; ++p) {
+        char c = *p;
+        nTabs += (c == '\t');
+        *p = (c == '\t') ? '\0' : c;
+    }
+    return nTabs;
+}
+
+/* A cell as a number: an optional leading "-", then value x 10 + (c - 48)
+ * for every further byte, each taken as a signed byte, wrapping at 32 bits;
+ * nothing is validated. Returns the byte after the cell's terminator. */
+inline const char* sParseNumber(const char* szCell, uint32_t* pdwValue) {
+    const char* p = szCell;
+    bool bNegative = (*p == '-');
+    if (bNegative) {
+        ++p;
+    }
+    auto sDigit = [](char c) {
+        return static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(c)) - 48);
+    };
+    /* Two bytes a step (the same sum, with half the chain of multiplies). */
+    uint32_t dwValue = 0;
+    for (; p[0] && p[1]; p += 2) {
+        dwValue = dwValue * 100u + sDigit(p[0]) * 10u + sDigit(p[1]);
+    }
+    if (*p) {
+        dwValue = dwValue * 10u + sDigit(*p);
+        ++p;
+    }
+    *pdwValue = bNegative ? 0u - dwValue : dwValue;
+    return p + 1;
+}
+
+/* Stores one present cell into its field (a cell of no field is only
+ * stepped over); returns the start of the next cell. */
+const char* sStoreCell(uint8_t* pRecord, const EXCEL_FIELD_STRUCT& tField, const char* szCell) {
+    uint8_t* pField = pRecord + tField.nOffset;
+    uint32_t dwValue;
+    switch (tField.nType) {
+        case EXCEL_TYPE_STRING:
+        case 7: {
+            size_t nLength = std::strlen(szCell);
+            size_t nKept = nLength < tField.nLength ? nLength : tField.nLength;
+            std::memcpy(pField, szCell, nKept);
+            pField[nKept] = 0;
+            return szCell + nLength + 1;
+        }
+        case EXCEL_TYPE_DWORD:
+        case 8: {
+            const char* pNext = sParseNumber(szCell, &dwValue);
+            std::memcpy(pField, &dwValue, sizeof(uint32_t));
+            return pNext;
+        }
+        case EXCEL_TYPE_WORD: {
+            const char* pNext = sParseNumber(szCell, &dwValue);
+            uint16_t wValue = static_cast<uint16_t>(dwValue);
+            std::memcpy(pField, &wValue, sizeof(uint16_t));
+            return pNext;
+        }
+        case EXCEL_TYPE_BYTE:
+        case 6: {
+            const char* pNext = sParseNumber(szCell, &dwValue);
+            *pField = static_cast<uint8_t>(dwValue);
+            return pNext;
+        }
+        case EXCEL_TYPE_BYTE_OR: {
+            if (!*szCell) {
+                return szCell + 1; /* an empty cell leaves the field as it was */
+            }
+            const char* pNext = sParseNumber(szCell, &dwValue);
+            *pField = static_cast<uint8_t>(dwValue);
+            return pNext;
+        }
+        case EXCEL_TYPE_CODE: {
+            size_t nLength = std::strlen(szCell);
+            for (size_t i = 0; i < 3; ++i) {
+                pField[i] = i < nLength ? static_cast<uint8_t>(szCell[i]) : ' ';
+            }
+            pField[3] = ' ';
+            return szCell + nLength + 1;
+        }
+        default:
+            return szCell + std::strlen(szCell) + 1;
+    }
+}
+
+/* The field of a column the file lacks. */
+void sStoreMissing(uint8_t* pRecord, const EXCEL_FIELD_STRUCT& tField) {
+    uint8_t* pField = pRecord + tField.nOffset;
+    switch (tField.nType) {
+        case EXCEL_TYPE_STRING:
+        case 7:
+        case EXCEL_TYPE_BYTE:
+        case EXCEL_TYPE_BYTE_OR:
+        case 6:
+            pField[0] = 0;
+            break;
+        case EXCEL_TYPE_WORD:
+            std::memset(pField, 0, 2);
+            break;
+        case EXCEL_TYPE_DWORD:
+        case 8:
+        case EXCEL_TYPE_CODE:
+            std::memset(pField, 0, 4);
+            break;
+        default:
+            break;
+    }
+}
+
+void sFreeBuffer(char* pBuffer) { TovikFree(pBuffer, sgszSourceFile, __LINE__, 0); }
+
+}  // namespace
+
+extern "C" {
+
+EXCEL_FILE_STRUCT* ExcelOpen(char* pBuffer, uint32_t nSize) {
+    auto* file = static_cast<EXCEL_FILE_STRUCT*>(
+        TovikPoolAlloc(nullptr, sizeof(EXCEL_FILE_STRUCT), sgszSourceFile, __LINE__, 0));
+    TOVIK_ASSERT(file);
+    file->pBuffer = pBuffer;
+    file->pFirstRow = nullptr;
+    file->nRowCount = 0;
+    file->nCellCount = 0;
+
+    /* Nothing here reads past pEnd: the bytes behind the text are spare
+     * bytes that nobody wrote. */
+    char* data = pBuffer;
+    char* pEnd = pBuffer + nSize;
+
+    /* The header. */
+    char* pCR = static_cast<char*>(std::memchr(data, '\r', nSize));
+    if (!pCR) {
+        sFreeBuffer(pBuffer);
+        TovikPoolFree(nullptr, file, sgszSourceFile, __LINE__, 0);
+        return nullptr;
+    }
+    uint32_t nTabs = sZeroAndCountTabs(data, pCR);
+    *pCR = 0;
+    data = pCR + 1;
+    TOVIK_ASSERT_TEXT(data < pEnd && *data == SYM_EOL, "*data == SYM_EOL");
+    ++data;
+    file->nCellCount = nTabs + 1;
+    if (data == pEnd) {
+        sFreeBuffer(pBuffer);
+        TovikPoolFree(nullptr, file, sgszSourceFile, __LINE__, 0);
+        return nullptr;
+    }
+    TOVIK_ASSERT_TEXT(file->nCellCount <= EXCELMAXCELLS, "file->nCellCount <= EXCELMAXCELLS");
+    file->pFirstRow = data;
+
+    /* The rows, up to the "Expansion" row. */
+    while (data < pEnd) {
+        char* pLine = data;
+        pCR = static_cast<char*>(std::memchr(data, '\r', static_cast<size_t>(pEnd - data)));
+        if (!pCR) {
+            /* A last line without CR LF is no row; nothing was counted for
+             * it, so there is nothing to take back either. */
+            sZeroTabs(data, pEnd);
+            break;
+        }
+        sZeroTabs(data, pCR);
+        *pCR = 0;
+        data = pCR + 1;
+        TOVIK_ASSERT_TEXT(data < pEnd && *data == SYM_EOL, "*data == SYM_EOL");
+        ++data;
+        ++file->nRowCount;
+        /* The first cell ends inside the line (its tab or the CR is now a
+         * zero byte), so the comparison stays within the text. */
+        if (ZarvelStrCompare(pLine, "Expansion", 10) == 0) {
+            --file->nRowCount;
+            break;
+        }
+    }
+    return file;
+}
+
+uint32_t ExcelGetRowCount(EXCEL_FILE_STRUCT* file) { return file ? file->nRowCount : 0; }
+
+void ExcelFillRecords(EXCEL_FILE_STRUCT* file, const EXCEL_FIELD_STRUCT* ptFields, void* pRecords,
+                      int32_t nMemHgt, int32_t nMemSpan) {
+    TOVIK_ASSERT_TEXT(nMemHgt > 0, "nMemHgt > 0");
+    TOVIK_ASSERT_TEXT(nMemSpan > 0, "nMemSpan > 0");
+    TOVIK_ASSERT(file);
+
+    /* Every EXCEL_TYPE_BYTE_OR descriptor opens a group of nLength of them. */
+    for (const EXCEL_FIELD_STRUCT* ptData = ptFields; ptData->nType != EXCEL_TYPE_END;) {
+        if (ptData->nType != EXCEL_TYPE_BYTE_OR) {
+            ++ptData;
+            continue;
+        }
+        uint32_t nGroup = ptData->nLength;
+        ++ptData;
+        for (uint32_t i = 1; i < nGroup; ++i, ++ptData) {
+            TOVIK_ASSERT_TEXT(ptData->nType == EXCEL_TYPE_BYTE_OR,
+                              "ptData->nType == EXCEL_TYPE_BYTE_OR");
+        }
+    }
+
+    /* The name table: 256 buckets by the folded hash, each new entry at the
+     * head of its chain. */
+    EXCEL_NAME_ENTRY_STRUCT atEntries[EXCELMAXCELLS];
+    int16_t anBuckets[256];
+    for (int16_t& nHead : anBuckets) {
+        nHead = EXCEL_NO_ENTRY;
+    }
+    uint32_t nameCount = 0;
+    for (const EXCEL_FIELD_STRUCT* ptData = ptFields; ptData->nType != EXCEL_TYPE_END; ++ptData) {
+        TOVIK_ASSERT_TEXT(nameCount < EXCELMAXCELLS, "nameCount < EXCELMAXCELLS");
+        EXCEL_NAME_ENTRY_STRUCT& tEntry = atEntries[nameCount];
+        tEntry.dwHash = ZarvelStrHash(ptData->szName, 0, 0);
+        tEntry.ptField = ptData;
+        tEntry.bTaken = false;
+        uint8_t bBucket = sFoldHash(tEntry.dwHash);
+        tEntry.nNext = anBuckets[bBucket];
+        anBuckets[bBucket] = static_cast<int16_t>(nameCount);
+        ++nameCount;
+    }
+
+    /* The column map: header cells first, each taking the first untaken
+     * descriptor of its name; then the descriptors no cell took. It holds
+     * copies of the descriptors, so the row walk finds each cell's field at
+     * hand; a cell that nothing takes has type EXCEL_TYPE_END and is
+     * skipped. */
+    EXCEL_FIELD_STRUCT atColumns[EXCELMAXCELLS];
+    const char* szCell = file->pBuffer;
+    uint32_t nTaken = 0;
+    for (uint32_t nCell = 0; nCell < file->nCellCount; ++nCell) {
+        uint32_t dwHash = ZarvelStrHash(szCell, 0, 0);
+        atColumns[nCell] = EXCEL_FIELD_STRUCT{szCell, EXCEL_TYPE_END, 0, 0};
+        for (int16_t n = anBuckets[sFoldHash(dwHash)]; n != EXCEL_NO_ENTRY;
+             n = atEntries[n].nNext) {
+            EXCEL_NAME_ENTRY_STRUCT& tEntry = atEntries[n];
+            if (!tEntry.bTaken && tEntry.dwHash == dwHash &&
+                ZarvelStrCompare(tEntry.ptField->szName, szCell, 0x7FFFFFFF) == 0) {
+                tEntry.bTaken = true;
+                atColumns[nCell] = *tEntry.ptField;
+                ++nTaken;
+                break;
+            }
+        }
+        szCell += std::strlen(szCell) + 1;
+    }
+    uint32_t nColumns = file->nCellCount + (nameCount - nTaken);
+    TOVIK_ASSERT_TEXT(nColumns <= EXCELMAXCELLS, "nColumns <= EXCELMAXCELLS");
+    uint32_t nMissing = file->nCellCount;
+    for (uint32_t n = 0; n < nameCount; ++n) {
+        if (!atEntries[n].bTaken) {
+            atColumns[nMissing++] = *atEntries[n].ptField;
+        }
+    }
+
+    /* The rows. A cell walk never leaves its line: a line's CR is a zero
+     * byte followed by its LF, so a cell (after the first) that would start
+     * at an LF means the line has ended. */
+    uint32_t nRows = file->nRowCount < static_cast<uint32_t>(nMemHgt)
+                         ? file->nRowCount
+                         : static_cast<uint32_t>(nMemHgt);
+    const char* data = file->pFirstRow;
+    for (uint32_t nRow = 0; nRow < nRows; ++nRow) {
+        uint8_t* pRecord = static_cast<uint8_t*>(pRecords) +
+                           static_cast<size_t>(nRow) * static_cast<size_t>(nMemSpan);
+        for (uint32_t nCell = 0; nCell < file->nCellCount; ++nCell) {
+            if (nCell > 0) {
+                TOVIK_ASSERT_TEXT(*data != SYM_EOL, "*data == SYM_EOL");
+            }
+            data = sStoreCell(pRecord, atColumns[nCell], data);
+        }
+        for (uint32_t n = file->nCellCount; n < nColumns; ++n) {
+            sStoreMissing(pRecord, atColumns[n]);
+        }
+        TOVIK_ASSERT_TEXT(*data == SYM_EOL, "*data == SYM_EOL");
+        ++data;
+    }
+}
+
+void ExcelClose(EXCEL_FILE_STRUCT* file) {
+    if (!file) {
+        return;
+    }
+    sFreeBuffer(file->pBuffer);
+    TovikPoolFree(nullptr, file, sgszSourceFile, __LINE__, 0);
+}
+
+}  // extern "C"
