@@ -1,18 +1,18 @@
 /* Collision maps: one 16-bit word of blocking bits per game cell of a room.
  *
- * Only what the direction field's path test needs is declared here so far.
- * The collision module defines CollisionGetMask (and fills in the rest of
- * this header) when it lands. */
+ * Only the map record and what the direction field's path test needs are
+ * declared here so far. The collision module defines CollisionGetMask (and
+ * fills in the rest of this header) when it lands. */
 #ifndef QUORL_COLLISN_COLLISION_H
 #define QUORL_COLLISN_COLLISION_H
 
 #include <stdint.h>
 
+#include "DUNGEON/Dungeon.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-struct ROOM_STRUCT;
 
 /* The bits of a cell's collision word. */
 #define COLLIDE_WALK 0x0001u
@@ -34,6 +34,24 @@ struct ROOM_STRUCT;
 
 /* The word of a cell that lies in no room. */
 #define COLLIDE_OUTSIDE 0x0027u
+
+/* Footprints by size (0 .. 3) and by pattern (0 .. 3), and the most pieces a
+ * rectangle is cut into against one room. */
+#define NUM_COLLISION_SIZES 4
+#define NUM_COLPAT 4
+#define COL_NUM_ROOM_RECTS 3
+
+/* A room's collision map. Cell (x, y) of the game is
+ * pwCells[pnRowOffsets[y - tCoords.nGameY] + x - tCoords.nGameX]; rows are
+ * tCoords.nSizeGameX cells wide and there are tCoords.nSizeGameY of them.
+ * The record, the cells and the row table are one block from the act's
+ * pool, in that order; the row table starts on a 4-byte boundary, so one
+ * unused cell follows the cells when their count is odd. */
+typedef struct COLLISION_MAP_STRUCT {
+    uint16_t* pwCells;
+    int32_t* pnRowOffsets;
+    ROOM_COORDS_STRUCT tCoords; /* the room's rectangle when the map was built */
+} COLLISION_MAP_STRUCT;
 
 /* The collision word of game cell (nX, nY) ANDed with wMask. The cell is
  * looked up in hRoom or, when hRoom does not hold it, in hRoom's adjacent
