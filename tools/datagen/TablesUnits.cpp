@@ -2,6 +2,9 @@
  * the component tokens and the armour tokens. Type tokens of the three kinds
  * of unit never share a first letter, so the animation records built from
  * them never collide. */
+#include <cstring>
+#include <stdexcept>
+
 #include "DATATBLS/TableConstants.h"
 #include "TableKit.h"
 
@@ -12,6 +15,9 @@ namespace {
 constexpr const char kszAlphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 std::string sToken(const char* szFirstLetters, int nIndex) {
+    if (nIndex / 36 >= static_cast<int>(std::strlen(szFirstLetters))) {
+        throw std::logic_error("more tokens than two characters can name");
+    }
     std::string s;
     s += szFirstLetters[nIndex / 36];
     s += kszAlphabet[nIndex % 36];
