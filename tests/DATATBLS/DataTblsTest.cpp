@@ -15,9 +15,16 @@ using quorltest::ScratchFolder;
 /* A private copy of the generated data set that a test may damage. */
 class DataSetCopy {
 public:
+    /* The tables and the binary files beside them; the tile files are not
+     * read with both preload switches off. */
     DataSetCopy() {
-        std::filesystem::copy(quorltest::GeneratedDataRoot() + "/DATA", m_tFolder.Path() + "/DATA",
-                              std::filesystem::copy_options::recursive);
+        const std::string sFrom = quorltest::GeneratedDataRoot() + "/DATA/GLOBAL";
+        const std::string sTo = m_tFolder.Path() + "/DATA/GLOBAL";
+        m_tFolder.MakeFolder("DATA/GLOBAL");
+        std::filesystem::copy(sFrom + "/EXCEL", sTo + "/EXCEL", std::filesystem::copy_options::recursive);
+        for (const char* szFile : {"AnimData.quorl", "expfield.quorl"}) {
+            std::filesystem::copy_file(sFrom + "/" + szFile, sTo + "/" + szFile);
+        }
     }
     std::string Excel(const std::string& sTable) const {
         return m_tFolder.Path() + "/DATA/GLOBAL/EXCEL/" + sTable + ".txt";

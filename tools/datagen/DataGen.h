@@ -53,6 +53,11 @@ std::vector<Table> DescribeTables();
  * line, no trailing blank line. */
 std::string RenderTable(const Table& tTable);
 
+/* Every tile file that the level-type table names, as its cells name them
+ * (relative to DATA\GLOBAL\TILES, with backslashes), each once, in table
+ * order: what a tile writer must produce. */
+std::vector<std::string> TileFilesNamed();
+
 /* Binary files, each returning the bytes of the file. */
 std::string MakeAnimData();
 std::string MakeDirectionField();

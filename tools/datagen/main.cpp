@@ -42,6 +42,29 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write the binary files\n");
         return 1;
     }
+    /* The tile files: the three every room loads, and one set for every
+     * file the level types name (all below the one spelling TILES). */
+    for (const datagen::GeneratedFile& tFile : datagen::MakeFixedTileFiles()) {
+        if (!sWrite(tRoot / tFile.sRelativePath, tFile.sBytes)) {
+            std::fprintf(stderr, "cannot write %s\n", tFile.sRelativePath.c_str());
+            return 1;
+        }
+    }
+    const std::string sLevelTypeTiles = datagen::MakeLevelTypeTileFile();
+    size_t nTileFiles = 0;
+    for (std::string sName : datagen::TileFilesNamed()) {
+        for (char& c : sName) {
+            if (c == '\\') {
+                c = '/';
+            }
+        }
+        if (!sWrite(tGlobal / "TILES" / sName, sLevelTypeTiles)) {
+            std::fprintf(stderr, "cannot write the tile file %s\n", sName.c_str());
+            return 1;
+        }
+        ++nTileFiles;
+    }
+    std::printf("wrote %zu tile files\n", nTileFiles + 3);
     std::printf("wrote %zu tables below %s\n", tNames.size(), tRoot.string().c_str());
     return 0;
 }
