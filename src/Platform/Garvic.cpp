@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Platform/PlatformFiles.h"
 #include "Platform/Tovik.h"
 #include "Platform/Zarvel.h"
 
@@ -59,46 +60,24 @@ inline uint32_t sKey(uint32_t nOrientation, uint32_t nMainIndex, uint32_t nSubIn
     return (nOrientation << 16) | (nMainIndex << 8) | nSubIndex;
 }
 
-inline uint32_t sReadU16(const uint8_t* p) { return p[0] | (static_cast<uint32_t>(p[1]) << 8); }
-inline uint32_t sReadU32(const uint8_t* p) {
-    return p[0] | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
+using platformfiles::LOAD_MALFORMED;
+using platformfiles::LOAD_MISSING;
+using platformfiles::LOAD_OK;
+using platformfiles::LOAD_RESULT;
 
-enum LOAD_RESULT { LOAD_OK, LOAD_MISSING, LOAD_MALFORMED };
-
-/* Reads the whole file through the data-file layer. */
 LOAD_RESULT sReadFile(const char* szPath, std::vector<uint8_t>* pvBytes) {
-    HTOVIKFILE hFile = nullptr;
-    if (!TovikFileOpen(szPath, &hFile)) {
-        return LOAD_MISSING;
-    }
-    uint32_t dwHigh = 0;
-    uint32_t dwSize = TovikFileGetSize(hFile, &dwHigh);
-    LOAD_RESULT eResult = LOAD_MALFORMED;
-    if (dwHigh == 0 && dwSize >= GARVIC_TILEFILE_HEADER_SIZE &&
-        dwSize <= GARVIC_TILEFILE_MAX_SIZE) {
-        pvBytes->resize(dwSize);
-        uint32_t dwRead = 0;
-        if (!TovikFileRead(hFile, pvBytes->data(), dwSize, &dwRead, 0, 0)) {
-            eResult = LOAD_MISSING;
-        } else if (dwRead == dwSize) {
-            eResult = LOAD_OK;
-        }
-    }
-    TovikFileClose(hFile);
-    return eResult;
+    return platformfiles::ReadWholeFile(szPath, GARVIC_TILEFILE_HEADER_SIZE, GARVIC_TILEFILE_MAX_SIZE, pvBytes);
 }
 
 /* Parses a whole file; null when it is not a well-formed tile file. */
 std::unique_ptr<GARVIC_TILEFILE_STRUCT> sParse(const std::vector<uint8_t>& vBytes) {
     const uint8_t* p = vBytes.data();
     if (std::memcmp(p, GARVIC_TILEFILE_MAGIC, 4) != 0 ||
-        sReadU16(p + 4) != GARVIC_TILEFILE_VERSION ||
-        sReadU16(p + 6) != GARVIC_TILEFILE_RECORD_SIZE || sReadU32(p + 12) != 0) {
+        platformfiles::ReadU16(p + 4) != GARVIC_TILEFILE_VERSION ||
+        platformfiles::ReadU16(p + 6) != GARVIC_TILEFILE_RECORD_SIZE || platformfiles::ReadU32(p + 12) != 0) {
         return nullptr;
     }
-    uint64_t qwCount = sReadU32(p + 8);
+    uint64_t qwCount = platformfiles::ReadU32(p + 8);
     if (GARVIC_TILEFILE_HEADER_SIZE + qwCount * GARVIC_TILEFILE_RECORD_SIZE != vBytes.size()) {
         return nullptr;
     }
@@ -107,7 +86,7 @@ std::unique_ptr<GARVIC_TILEFILE_STRUCT> sParse(const std::vector<uint8_t>& vByte
     ptFile->vIndex.resize(qwCount);
     for (uint32_t i = 0; i < qwCount; ++i) {
         const uint8_t* pRecord = p + GARVIC_TILEFILE_HEADER_SIZE + i * GARVIC_TILEFILE_RECORD_SIZE;
-        uint32_t dwRarity = sReadU32(pRecord + 4);
+        uint32_t dwRarity = platformfiles::ReadU32(pRecord + 4);
         if (pRecord[1] > GARVIC_MAX_MAIN_INDEX || pRecord[3] != 0 || dwRarity > GARVIC_MAX_RARITY ||
             pRecord[37] != 0 || pRecord[38] != 0 || pRecord[39] != 0) {
             return nullptr;
@@ -117,7 +96,7 @@ std::unique_ptr<GARVIC_TILEFILE_STRUCT> sParse(const std::vector<uint8_t>& vByte
         tTile.nMainIndex = pRecord[1];
         tTile.nSubIndex = pRecord[2];
         tTile.nRarity = static_cast<int32_t>(dwRarity);
-        tTile.dwFlags = sReadU32(pRecord + 8);
+        tTile.dwFlags = platformfiles::ReadU32(pRecord + 8);
         for (int b = 0; b < GARVIC_SUBTILE_BYTES; ++b) {
             if (pRecord[12 + b] & ~GARVIC_SUBTILE_VALID_BITS) {
                 return nullptr;

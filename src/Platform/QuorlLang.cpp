@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Platform/PlatformFiles.h"
 #include "Platform/Tovik.h"
 
 namespace {
@@ -41,54 +42,34 @@ std::string sUpper(const char* szKey) {
     return sKey;
 }
 
-inline uint32_t sReadU16(const uint8_t* p) { return p[0] | (static_cast<uint32_t>(p[1]) << 8); }
-inline uint32_t sReadU32(const uint8_t* p) {
-    return p[0] | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
-
-enum LOAD_RESULT { LOAD_OK, LOAD_MISSING, LOAD_MALFORMED };
+using platformfiles::LOAD_MALFORMED;
+using platformfiles::LOAD_MISSING;
+using platformfiles::LOAD_OK;
+using platformfiles::LOAD_RESULT;
 
 LOAD_RESULT sReadFile(const char* szPath, std::vector<uint8_t>* pvBytes) {
-    HTOVIKFILE hFile = nullptr;
-    if (!TovikFileOpen(szPath, &hFile)) {
-        return LOAD_MISSING;
-    }
-    uint32_t dwHigh = 0;
-    uint32_t dwSize = TovikFileGetSize(hFile, &dwHigh);
-    LOAD_RESULT eResult = LOAD_MALFORMED;
-    if (dwHigh == 0 && dwSize >= QUORLLANG_HEADER_SIZE && dwSize <= QUORLLANG_MAX_FILE_SIZE) {
-        pvBytes->resize(dwSize);
-        uint32_t dwRead = 0;
-        if (!TovikFileRead(hFile, pvBytes->data(), dwSize, &dwRead, 0, 0)) {
-            eResult = LOAD_MISSING;
-        } else if (dwRead == dwSize) {
-            eResult = LOAD_OK;
-        }
-    }
-    TovikFileClose(hFile);
-    return eResult;
+    return platformfiles::ReadWholeFile(szPath, QUORLLANG_HEADER_SIZE, QUORLLANG_MAX_FILE_SIZE, pvBytes);
 }
 
 std::unique_ptr<STRING_TABLE> sParse(const std::vector<uint8_t>& vBytes) {
     const uint8_t* p = vBytes.data();
     const size_t nSize = vBytes.size();
-    if (std::memcmp(p, QUORLLANG_MAGIC, 4) != 0 || sReadU16(p + 4) != QUORLLANG_VERSION ||
-        sReadU16(p + 6) != 0) {
+    if (std::memcmp(p, QUORLLANG_MAGIC, 4) != 0 || platformfiles::ReadU16(p + 4) != QUORLLANG_VERSION ||
+        platformfiles::ReadU16(p + 6) != 0) {
         return nullptr;
     }
-    const uint32_t nCount = sReadU32(p + 8);
+    const uint32_t nCount = platformfiles::ReadU32(p + 8);
     auto ptTable = std::make_unique<STRING_TABLE>();
     size_t nAt = QUORLLANG_HEADER_SIZE;
     for (uint32_t i = 0; i < nCount; ++i) {
         if (nSize - nAt < QUORLLANG_ENTRY_HEADER_SIZE) {
             return nullptr;
         }
-        const uint16_t wId = static_cast<uint16_t>(sReadU16(p + nAt));
-        const size_t nKeyBytes = sReadU16(p + nAt + 2);
-        const size_t nTextUnits = sReadU16(p + nAt + 4);
+        const uint16_t wId = static_cast<uint16_t>(platformfiles::ReadU16(p + nAt));
+        const size_t nKeyBytes = platformfiles::ReadU16(p + nAt + 2);
+        const size_t nTextUnits = platformfiles::ReadU16(p + nAt + 4);
         if (wId == QUORLLANG_NO_STRING || nKeyBytes == 0 || nKeyBytes > QUORLLANG_MAX_KEY_LENGTH ||
-            sReadU16(p + nAt + 6) != 0) {
+            platformfiles::ReadU16(p + nAt + 6) != 0) {
             return nullptr;
         }
         nAt += QUORLLANG_ENTRY_HEADER_SIZE;
@@ -102,7 +83,7 @@ std::unique_ptr<STRING_TABLE> sParse(const std::vector<uint8_t>& vBytes) {
         nAt += nKeyBytes;
         std::u16string sText(nTextUnits, u'\0');
         for (size_t u = 0; u < nTextUnits; ++u) {
-            sText[u] = static_cast<char16_t>(sReadU16(p + nAt + 2 * u));
+            sText[u] = static_cast<char16_t>(platformfiles::ReadU16(p + nAt + 2 * u));
             if (sText[u] == 0) {
                 return nullptr;
             }

@@ -1,0 +1,27 @@
+/* Inside the platform layer only: whole small files and little-endian reads,
+ * shared by the readers of tile files and string tables. */
+#ifndef QUORL_PLATFORM_PLATFORMFILES_H
+#define QUORL_PLATFORM_PLATFORMFILES_H
+
+#include <cstdint>
+#include <vector>
+
+namespace platformfiles {
+
+inline uint32_t ReadU16(const uint8_t* p) { return p[0] | (static_cast<uint32_t>(p[1]) << 8); }
+inline uint32_t ReadU32(const uint8_t* p) {
+    return p[0] | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
+}
+
+enum LOAD_RESULT { LOAD_OK, LOAD_MISSING, LOAD_MALFORMED };
+
+/* Reads the whole file at a game path through the data-file layer. A file
+ * whose size lies outside [dwMinSize, dwMaxSize], or that reads short, is
+ * malformed. */
+LOAD_RESULT ReadWholeFile(const char* szPath, uint32_t dwMinSize, uint32_t dwMaxSize,
+                          std::vector<uint8_t>* pvBytes);
+
+}  // namespace platformfiles
+
+#endif
