@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "DATATBLS/FieldTbls.h"
+#include "DATATBLS/LvlTbls.h"
 #include "Logging/Logging.h"
 
 namespace {
@@ -36,6 +37,13 @@ void sReadWithoutLoader(HARCHIVE hArchive, const char* szTableName) {
     TovikFree(pBuffer, sgszSourceFile, __LINE__, 0);
 }
 
+/* A text table whose loader takes the whole-file buffer and its size. */
+void sLoadText(HARCHIVE hArchive, const char* szTableName, void (*pfnLoader)(void*, uint32_t)) {
+    uint32_t dwSize = 0;
+    void* pBuffer = DataTablesReadTextFile(hArchive, szTableName, &dwSize);
+    pfnLoader(pBuffer, dwSize);
+}
+
 /* A binary file whose loader takes the whole-file buffer and keeps or frees
  * it itself. */
 void sLoadBinary(HARCHIVE hArchive, const char* szFileName, int32_t (*pfnLoader)(void*, uint32_t)) {
@@ -64,8 +72,8 @@ void* DataTablesReadTextFile(HARCHIVE hArchive, const char* szTableName, uint32_
 }
 
 void DataTablesLoadAll(HARCHIVE hArchive, int bPreloadLevelFiles, int bPreloadSubFiles) {
-    (void)bPreloadLevelFiles;
-    (void)bPreloadSubFiles;
+    void* pBuffer = nullptr;
+    uint32_t dwSize = 0;
 
     /* 1. character classes */
     sReadWithoutLoader(hArchive, "charstats");                 /* no loader yet */
@@ -110,20 +118,27 @@ void DataTablesLoadAll(HARCHIVE hArchive, int bPreloadLevelFiles, int bPreloadSu
     sReadBinaryWithoutLoader(hArchive, "AnimData.quorl");      /* no loader yet */
     /* 14. monster classes: needs the tokens and the animation data */
     sReadWithoutLoader(hArchive, "monstats");                  /* no loader yet */
-    /* 15. levels, read twice: statistics, then definitions */
-    sReadWithoutLoader(hArchive, "levels");                    /* no loader yet */
-    sReadWithoutLoader(hArchive, "levels");                    /* no loader yet */
-    /* 16. level types (and, with bPreloadLevelFiles, their tile files) */
-    sReadWithoutLoader(hArchive, "lvltypes");                  /* no loader yet */
+    /* 15. levels, read twice, each pass from a fresh read (the reader
+     * consumes its buffer): statistics, then definitions */
+    sLoadText(hArchive, "levels", DataTablesLoadLevelStats);
+    sLoadText(hArchive, "levels", DataTablesLoadLevelDefs);
+    /* 16. level types and, with bPreloadLevelFiles, their tile files */
+    sLoadText(hArchive, "lvltypes", DataTablesLoadLevelTypes);
+    if (bPreloadLevelFiles) {
+        DataTablesLoadLevelTypeTiles();
+    }
     /* 17. presets (and, with bPreloadLevelFiles, their map files) */
-    sReadWithoutLoader(hArchive, "lvlprest");                  /* no loader yet */
+    pBuffer = DataTablesReadTextFile(hArchive, "lvlprest", &dwSize);
+    DataTablesLoadPresetDefs(pBuffer, dwSize, bPreloadLevelFiles);
     /* 18. warps and mazes */
-    sReadWithoutLoader(hArchive, "lvlwarp");                   /* no loader yet */
-    sReadWithoutLoader(hArchive, "lvlmaze");                   /* no loader yet */
+    sLoadText(hArchive, "lvlwarp", DataTablesLoadWarpDefs);
+    sLoadText(hArchive, "lvlmaze", DataTablesLoadMazeDefs);
     /* 19. tile substitutions (and their files, by the two switches) */
-    sReadWithoutLoader(hArchive, "lvlsub");                    /* no loader yet */
+    pBuffer = DataTablesReadTextFile(hArchive, "lvlsub", &dwSize);
+    DataTablesLoadTileSubs(hArchive, pBuffer, dwSize, bPreloadLevelFiles, bPreloadSubFiles);
     /* 20. automap cels */
-    sReadWithoutLoader(hArchive, "automap");                   /* no loader yet */
+    pBuffer = DataTablesReadTextFile(hArchive, "automap", &dwSize);
+    DataTablesLoadAutomap(hArchive, pBuffer, dwSize);
     /* 21. objects, object groups, shrines */
     sReadWithoutLoader(hArchive, "objects");                   /* no loader yet */
     sReadWithoutLoader(hArchive, "objgroup");                  /* no loader yet */
@@ -156,8 +171,15 @@ void DataTablesFreeAll(void) {
     /* item base tables, affixes, uniques, sets, quality, low quality, gems,
      * books, item ratios, item stat costs, gamble: nothing loaded yet */
     /* tokens, experience, animation data, monstats: nothing loaded yet */
-    /* levels, level definitions, level types, presets, warps, mazes, the
-     * preloaded tile files, substitutions, automap: nothing loaded yet */
+    DataTablesFreeLevelStats();
+    DataTablesFreeLevelDefs();
+    DataTablesFreeLevelTypes();
+    DataTablesFreePresetDefs();
+    DataTablesFreeWarpDefs();
+    DataTablesFreeMazeDefs();
+    DataTablesFreeLevelTypeTiles();
+    DataTablesFreeTileSubs();
+    DataTablesFreeAutomap();
     /* objects, object groups, shrines, inventory: nothing loaded yet */
     DataTablesFreeField();
     /* belts, treasure classes, monitempercent, chartemplate: nothing loaded yet */

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "DATATBLS/DataTbls.h"
+#include "DATATBLS/LvlTbls.h"
 #include "support/TestHost.h"
 
 namespace {
@@ -15,8 +16,8 @@ using quorltest::ScratchFolder;
 /* A private copy of the generated data set that a test may damage. */
 class DataSetCopy {
 public:
-    /* The tables and the binary files beside them; the tile files are not
-     * read with both preload switches off. */
+    /* The tables, the binary files beside them and the string table; the
+     * tile files are not read with both preload switches off. */
     DataSetCopy() {
         const std::string sFrom = quorltest::GeneratedDataRoot() + "/DATA/GLOBAL";
         const std::string sTo = m_tFolder.Path() + "/DATA/GLOBAL";
@@ -25,6 +26,7 @@ public:
         for (const char* szFile : {"AnimData.quorl", "expfield.quorl"}) {
             std::filesystem::copy_file(sFrom + "/" + szFile, sTo + "/" + szFile);
         }
+        std::filesystem::copy(quorltest::GeneratedDataRoot() + "/DATA/LOCAL", m_tFolder.Path() + "/DATA/LOCAL");
     }
     std::string Excel(const std::string& sTable) const {
         return m_tFolder.Path() + "/DATA/GLOBAL/EXCEL/" + sTable + ".txt";
@@ -42,16 +44,44 @@ struct LoadCounts {
 
 TEST(DataTables, LoadAllThenFreeAllLeavesNothingBehind) {
     ScopedMount tMount(quorltest::GeneratedDataRoot());
-    const int aanSwitches[][2] = {{0, 0}, {1, 0}, {0, 1}};
-    for (const auto& anSwitch : aanSwitches) {
-        SCOPED_TRACE(testing::Message() << "switches " << anSwitch[0] << ", " << anSwitch[1]);
+    quorltest::ScopedStrings tStrings;
+    struct Case {
+        int bPreloadLevelFiles, bPreloadSubFiles;
+        bool bCacheLock;     /* files are read on demand later */
+        bool bTileLibraries; /* the level types' tile files are loaded */
+    };
+    const Case atCases[] = {{0, 0, true, false}, {1, 0, false, true}, {0, 1, true, false}};
+    for (const Case& tCase : atCases) {
+        SCOPED_TRACE(testing::Message() << "switches " << tCase.bPreloadLevelFiles << ", "
+                                        << tCase.bPreloadSubFiles);
         LoadCounts tBefore;
-        DataTablesLoadAll(nullptr, anSwitch[0], anSwitch[1]);
+        quorltest::ReportCapture tCapture;
+        DataTablesLoadAll(nullptr, tCase.bPreloadLevelFiles, tCase.bPreloadSubFiles);
+        EXPECT_TRUE(tCapture.Reports().empty()) << tCapture.Reports()[0].sText;
+        EXPECT_EQ(gptSubsFilesCS != nullptr, tCase.bCacheLock);
+        const GARVIC_TILELIB_STRUCT* ptTown = DataTablesGetLevelTypeTileLib(1);
+        EXPECT_EQ(ptTown != nullptr, tCase.bTileLibraries);
+        if (ptTown) {
+            EXPECT_EQ(ptTown->nFiles, 8u) << "every tile file of the town";
+        }
+        EXPECT_EQ(DataTablesGetLevelStats(1)->wszLevelName[0], u'T') << "names come from the string table";
         DataTablesFreeAll();
         EXPECT_EQ(TovikGetLiveFileBlocks(), tBefore.dwFileBlocks);
         EXPECT_EQ(TovikPoolGetLiveBlocks(nullptr), tBefore.dwNoPoolBlocks);
         EXPECT_EQ(TovikGetOpenFileCount(), 0u);
+        /* nothing points into what was freed */
+        EXPECT_EQ(gptSubsFilesCS, nullptr);
+        EXPECT_EQ(DataTablesGetLevelTypeTileLib(1), nullptr);
+        EXPECT_EQ(DataTablesGetLevelStats(1), nullptr);
+        EXPECT_EQ(DataTablesGetLevelDef(1), nullptr);
+        EXPECT_EQ(DataTablesGetPresetDef(0), nullptr);
+        int32_t nPortals = -1;
+        EXPECT_EQ(DataTablesGetPortalLevels(&nPortals), nullptr);
+        EXPECT_EQ(nPortals, 0);
+        EXPECT_EQ(DataTablesGetAutomapCel(1, 0, 0, 0), -1);
     }
+    EXPECT_EQ(TovikGetLiveFileBlocks(), 0u);
+    EXPECT_EQ(TovikPoolGetLiveBlocks(nullptr), 0u);
 }
 
 TEST(DataTables, ReadTextFileBuildsTheTablePath) {
@@ -95,6 +125,7 @@ TEST(DataTablesDeathTest, StopsAtTheFirstMissingFileInLoadOrder) {
             ASSERT_TRUE(std::filesystem::remove(sExcel + tCase.szLater));
         }
         ScopedMount tMount(tCopy.Path());
+        quorltest::ScopedStrings tStrings;
         EXPECT_QUORL_FATAL_FILE_ERROR(DataTablesLoadAll(nullptr, 0, 0), tCase.szNamed, "SRC\\Archive");
     }
 }
@@ -103,6 +134,7 @@ TEST(DataTablesDeathTest, EmptyTableFileIsNamed) {
     DataSetCopy tCopy;
     std::filesystem::resize_file(tCopy.Excel("lvlwarp"), 0);
     ScopedMount tMount(tCopy.Path());
+    quorltest::ScopedStrings tStrings;
     EXPECT_QUORL_FATAL_FILE_ERROR(DataTablesLoadAll(nullptr, 0, 0), "DATA\\GLOBAL\\EXCEL\\lvlwarp.txt",
                                   "SRC\\Archive");
 }

@@ -427,6 +427,43 @@ TEST(DataGenWorld, AutomapNamesComeFromTheNameTables) {
     }
 }
 
+TEST(DataGenWorld, StringTableHoldsEveryKeyTheLevelsLookUp) {
+    std::map<std::string, std::u16string> tTexts;
+    std::set<uint16_t> tIds;
+    for (const datagen::StringSpec& t : datagen::DataSetStrings()) {
+        EXPECT_TRUE(tTexts.emplace(t.sKey, t.sText).second) << t.sKey << " twice";
+        EXPECT_TRUE(t.wId != 0 && tIds.insert(t.wId).second) << t.sKey;
+    }
+    const ParsedTable& tLevels = sTable("levels");
+    size_t nLongest = 0;
+    for (size_t nId = 0; nId < tLevels.vRows.size(); ++nId) {
+        for (const char* szColumn : {"LevelName", "LevelWarp"}) {
+            const std::string& sKey = tLevels.At(nId, szColumn);
+            EXPECT_LE(sKey.size(), 39u) << sKey;
+            auto it = tTexts.find(sKey);
+            ASSERT_NE(it, tTexts.end()) << sKey;
+            EXPECT_FALSE(it->second.empty()) << sKey;
+            nLongest = std::max(nLongest, it->second.size());
+        }
+    }
+    EXPECT_EQ(tTexts.at(tLevels.At(static_cast<size_t>(datagen::kLongLevelNameId), "LevelName")).size(),
+              datagen::kLongLevelNameLength);
+    EXPECT_GE(nLongest, 50u) << "one text longer than a level record keeps";
+}
+
+TEST(DataGenWorld, PortalLevelsIncludeOneThePortalListNeverTakes) {
+    const ParsedTable& tLevels = sTable("levels");
+    std::vector<int> vPortals;
+    for (size_t nId = 0; nId < tLevels.vRows.size(); ++nId) {
+        if (tLevels.Number(nId, "Portal") != 0) {
+            vPortals.push_back(static_cast<int>(nId));
+        }
+    }
+    EXPECT_EQ(vPortals, std::vector<int>(std::begin(datagen::kPortalLevelIds), std::end(datagen::kPortalLevelIds)));
+    EXPECT_EQ(vPortals.back(), 109);
+    EXPECT_LE(vPortals.size(), 33u) << "a player's portal-level word has 32 bits";
+}
+
 uint32_t sRead32(const std::string& s, size_t nAt) {
     uint32_t dw = 0;
     for (int n = 3; n >= 0; --n) {

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "Platform/QuorlLang.h"
+
 namespace quorltest {
 
 std::string EscapeRegex(const std::string& sText) {
@@ -126,6 +128,12 @@ ScopedMount::~ScopedMount() {
         ZarvelArchiveClose(m_hArchive);
     }
 }
+
+ScopedStrings::ScopedStrings() {
+    EXPECT_EQ(QuorlLangLoad(QUORLLANG_DEFAULT_PATH), 1) << "cannot load the string table";
+}
+
+ScopedStrings::~ScopedStrings() { QuorlLangUnload(); }
 
 ScratchFolder::ScratchFolder() {
     std::string sBase = ::testing::TempDir();

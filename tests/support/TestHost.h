@@ -119,6 +119,16 @@ private:
     HZARVELARCHIVE m_hArchive = nullptr;
 };
 
+/* Loads the string table of the mounted data folders while it lives, as a
+ * host does after mounting its data folder and before DataTablesLoadAll. */
+class ScopedStrings {
+public:
+    ScopedStrings();
+    ~ScopedStrings();
+    ScopedStrings(const ScopedStrings&) = delete;
+    ScopedStrings& operator=(const ScopedStrings&) = delete;
+};
+
 /* A fresh scratch folder under the test's temporary directory, removed with
  * everything in it when the object goes. */
 class ScratchFolder {

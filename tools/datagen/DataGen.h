@@ -120,6 +120,17 @@ struct StringSpec {
 
 /* Writes the entries as given, in order. */
 std::string MakeStringTable(const std::vector<StringSpec>& vStrings);
+/* The entries of the data set's string table: every key the tables look up
+ * (today the levels' LevelName and LevelWarp keys), ids 1, 2, ... */
+std::vector<StringSpec> DataSetStrings();
+/* The level names and entrance texts, keyed as the levels table names them.
+ * One name is longer than the level records keep. */
+std::vector<StringSpec> LevelStrings();
+constexpr int kLongLevelNameId = 17;
+constexpr size_t kLongLevelNameLength = 50;
+/* The portal levels the levels table marks; id 109 among them, which the
+ * portal list never takes. */
+constexpr int kPortalLevelIds[] = {39, 74, 109};
 /* One entry a key, ids 1, 2, ... in list order, each text being its key. */
 std::string MakeStringTableFromKeys(const std::vector<std::string>& vKeys);
 

@@ -33,6 +33,14 @@ std::string MakeStringTable(const std::vector<StringSpec>& vStrings) {
     return sOut;
 }
 
+std::vector<StringSpec> DataSetStrings() {
+    std::vector<StringSpec> vStrings = LevelStrings();
+    for (size_t i = 0; i < vStrings.size(); ++i) {
+        vStrings[i].wId = static_cast<uint16_t>(i + 1);
+    }
+    return vStrings;
+}
+
 std::string MakeStringTableFromKeys(const std::vector<std::string>& vKeys) {
     std::vector<StringSpec> vStrings;
     vStrings.reserve(vKeys.size());

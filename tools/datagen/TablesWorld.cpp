@@ -11,10 +11,14 @@
 #include <set>
 #include <stdexcept>
 
+#include "DATATBLS/LvlTbls.h"
 #include "DATATBLS/TableConstants.h"
 #include "TableKit.h"
 
 namespace datagen {
+
+static_assert(kNumLevels == NUM_LEVEL_IDS && kNumPresets == NUM_PRESET_DEFS && kNumWarps == NUM_WARP_TYPES,
+              "the generator writes the row counts the loaders demand");
 
 namespace {
 
@@ -157,7 +161,9 @@ const std::vector<LevelRow>& sLevels() {
             vRows[a.nId].nOffsetY = a.nY;
         }
         vRows[28].nDepend = 27; /* its entry follows the file that level 27 shows */
-        vRows[39].nPortal = 1;
+        for (int nId : kPortalLevelIds) {
+            vRows[nId].nPortal = 1;
+        }
         auto fnSlot = [&](int nLevel, int nOther, int nWarp) {
             LevelRow& t = vRows[nLevel];
             for (int nSlot = 0; nSlot < 8; ++nSlot) {
@@ -335,6 +341,26 @@ std::vector<std::string> TileFilesNamed() {
         }
     }
     return vFiles;
+}
+
+std::vector<StringSpec> LevelStrings() {
+    auto fnWide = [](const std::string& s) { return std::u16string(s.begin(), s.end()); };
+    std::vector<StringSpec> vStrings;
+    for (const LevelRow& r : sLevels()) {
+        /* "1 Cave" -> "Cave 8" */
+        std::u16string sName = r.nId == 0 ? u"Nowhere" : fnWide(gszLevelTypeNames[r.nLevelType] + 2) + u" " +
+                                                             fnWide(std::to_string(r.nId));
+        if (r.nId == kLongLevelNameId) {
+            /* longer than a level record keeps, with a letter beyond ASCII */
+            sName = u"Hall of the Sunken Crown beneath the Lake \u00C6rendale";
+            if (sName.size() != kLongLevelNameLength) {
+                throw std::logic_error("the long level name has the wrong length");
+            }
+        }
+        vStrings.push_back({"LevelName" + Padded(r.nId, 3), sName, 0});
+        vStrings.push_back({"LevelWarp" + Padded(r.nId, 3), u"To " + sName, 0});
+    }
+    return vStrings;
 }
 
 Table MakeLevels() {

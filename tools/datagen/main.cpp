@@ -65,6 +65,11 @@ int main(int argc, char** argv) {
         ++nTileFiles;
     }
     std::printf("wrote %zu tile files\n", nTileFiles + 3);
+    /* The string table that the host loads after mounting the folder. */
+    if (!sWrite(tRoot / datagen::kStringTablePath, datagen::MakeStringTable(datagen::DataSetStrings()))) {
+        std::fprintf(stderr, "cannot write the string table\n");
+        return 1;
+    }
     std::printf("wrote %zu tables below %s\n", tNames.size(), tRoot.string().c_str());
     return 0;
 }

@@ -1,0 +1,119 @@
+/*
+ * Loading the generated data set: the whole of DataTablesLoadAll and
+ * DataTablesFreeAll, with and without the level-type tile preload, and the
+ * loaders of the largest world tables on their own (levels, both passes;
+ * lvlprest; automap), each from a buffer read beforehand, as the manager
+ * hands it over.
+ */
+#include <benchmark/benchmark.h>
+
+#include "DATATBLS/DataTbls.h"
+#include "DATATBLS/LvlTbls.h"
+#include "Platform/QuorlLang.h"
+#include "Platform/Zarvel.h"
+
+namespace {
+
+/* The data folder is mounted and its string table loaded once, as a host
+ * does before its first load. */
+bool sMountDataSet() {
+    static const bool s_bMounted = [] {
+        HZARVELARCHIVE hArchive = nullptr;
+        return ZarvelArchiveOpen(QUORL_BENCH_DATA_DIR, 1000, 2, &hArchive) != 0 &&
+               QuorlLangLoad(QUORLLANG_DEFAULT_PATH) != 0;
+    }();
+    return s_bMounted;
+}
+
+struct TEXT_FILE_STRUCT {
+    void* pBuffer;
+    uint32_t dwSize;
+};
+
+TEXT_FILE_STRUCT sRead(const char* szTable) {
+    TEXT_FILE_STRUCT tFile{nullptr, 0};
+    tFile.pBuffer = DataTablesReadTextFile(nullptr, szTable, &tFile.dwSize);
+    return tFile;
+}
+
+/* DataTablesLoadAll (hArchive none, range(0) = bPreloadLevelFiles,
+ * range(1) = bPreloadSubFiles), then DataTablesFreeAll. */
+void BM_LoadAllFreeAll(benchmark::State& tState) {
+    if (!sMountDataSet()) {
+        tState.SkipWithError("cannot mount the generated data set");
+        return;
+    }
+    const int bPreloadLevelFiles = static_cast<int>(tState.range(0));
+    const int bPreloadSubFiles = static_cast<int>(tState.range(1));
+    for (auto _ : tState) {
+        DataTablesLoadAll(nullptr, bPreloadLevelFiles, bPreloadSubFiles);
+        DataTablesFreeAll();
+    }
+}
+/* The first loads fill the system's file cache: warm up before measuring. */
+BENCHMARK(BM_LoadAllFreeAll)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->MinWarmUpTime(0.5)
+    ->Unit(benchmark::kMillisecond);
+
+/* The two passes over "levels": records with their 220 localized texts,
+ * then the definitions with the portal list. */
+void BM_LoadLevels(benchmark::State& tState) {
+    if (!sMountDataSet()) {
+        tState.SkipWithError("cannot mount the generated data set");
+        return;
+    }
+    for (auto _ : tState) {
+        tState.PauseTiming();
+        TEXT_FILE_STRUCT tStats = sRead("levels");
+        TEXT_FILE_STRUCT tDefs = sRead("levels");
+        tState.ResumeTiming();
+        DataTablesLoadLevelStats(tStats.pBuffer, tStats.dwSize);
+        DataTablesLoadLevelDefs(tDefs.pBuffer, tDefs.dwSize);
+        tState.PauseTiming();
+        DataTablesFreeLevelStats();
+        DataTablesFreeLevelDefs();
+        tState.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadLevels)->Unit(benchmark::kMicrosecond);
+
+/* 863 presets with their six file paths rewritten, no preload. */
+void BM_LoadPresetDefs(benchmark::State& tState) {
+    if (!sMountDataSet()) {
+        tState.SkipWithError("cannot mount the generated data set");
+        return;
+    }
+    for (auto _ : tState) {
+        tState.PauseTiming();
+        TEXT_FILE_STRUCT tFile = sRead("lvlprest");
+        tState.ResumeTiming();
+        DataTablesLoadPresetDefs(tFile.pBuffer, tFile.dwSize, 0);
+        tState.PauseTiming();
+        DataTablesFreePresetDefs();
+        tState.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadPresetDefs)->Unit(benchmark::kMicrosecond);
+
+/* The automap rows matched against the name tables and their type ranges. */
+void BM_LoadAutomap(benchmark::State& tState) {
+    if (!sMountDataSet()) {
+        tState.SkipWithError("cannot mount the generated data set");
+        return;
+    }
+    for (auto _ : tState) {
+        tState.PauseTiming();
+        TEXT_FILE_STRUCT tFile = sRead("automap");
+        tState.ResumeTiming();
+        DataTablesLoadAutomap(nullptr, tFile.pBuffer, tFile.dwSize);
+        tState.PauseTiming();
+        DataTablesFreeAutomap();
+        tState.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadAutomap)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
