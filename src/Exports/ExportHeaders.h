@@ -6,6 +6,7 @@
 #include "DATATBLS/DataTblsCompile.h"
 #include "DATATBLS/FieldTbls.h"
 #include "DATATBLS/LvlTbls.h"
+#include "DUNGEON/DungeonRegion.h"
 #include "Excel/Excel.h"
 #include "Logging/Logging.h"
 #include "RANDOM/Random.h"

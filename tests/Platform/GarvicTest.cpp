@@ -233,7 +233,10 @@ TEST_F(GarvicTest, AFullLibraryRefusesNewFiles) {
     GARVIC_TILELIB_STRUCT tLib{};
     std::vector<std::string> vPaths;
     for (int i = 0; i <= GARVIC_MAX_TILE_FILES; ++i) {
-        vPaths.push_back(Write("f" + std::to_string(i) + ".kwt", {Tile(0, 1, i)}));
+        std::string sName = "f";
+        sName += std::to_string(i);
+        sName += ".kwt";
+        vPaths.push_back(Write(sName, {Tile(0, 1, i)}));
     }
     for (int i = 0; i < GARVIC_MAX_TILE_FILES; ++i) {
         ASSERT_EQ(GarvicLoadTileFile(&tLib, vPaths[i].c_str()), 1);

@@ -1,0 +1,21 @@
+#include "DUNGEON/DungeonRegion.h"
+
+#include "DRLG/DrlgLogic.h"
+
+extern "C" {
+
+DRLG_LOGIC_REGION_STRUCT* DungeonGetRegionAt(ROOM_STRUCT* hRoom, int32_t nX, int32_t nY) {
+    if (!hRoom) {
+        return nullptr;
+    }
+    return DrlgLogicGetRegion(hRoom->ptDrlgRoom, nX, nY);
+}
+
+DRLG_LOGIC_REGION_STRUCT* DungeonGetRoomFirstRegion(ROOM_STRUCT* hRoom) {
+    if (!hRoom) {
+        return nullptr;
+    }
+    return DrlgLogicGetFirstRegion(hRoom->ptDrlgRoom);
+}
+
+}  // extern "C"
