@@ -2,9 +2,11 @@
 #ifndef QUORL_EXPORTS_EXPORTHEADERS_H
 #define QUORL_EXPORTS_EXPORTHEADERS_H
 
+#include "COLLISN/Collision.h"
 #include "DATATBLS/DataTbls.h"
 #include "DATATBLS/DataTblsCompile.h"
 #include "DATATBLS/FieldTbls.h"
+#include "DUNGEON/Dungeon.h"
 #include "Excel/Excel.h"
 #include "Logging/Logging.h"
 #include "RANDOM/Random.h"
