@@ -1,8 +1,8 @@
 #include "COLLISN/Collision.h"
 #include "DATATBLS/FieldTbls.h"
 
-/* The path test sits in a file of its own because it needs the collision
- * lookup: the shared object takes it in once the collision maps are built. */
+/* The path test sits in a file of its own because it reads the collision
+ * maps, which the rest of the field does not need. */
 
 extern "C" {
 

@@ -126,6 +126,59 @@ struct ROOM_STRUCT {
     ROOM_STRUCT* ptRoomNext;
 };
 
+/* ------------------------------------------------------------------------ */
+/* Coordinates                                                              */
+/* ------------------------------------------------------------------------ */
+
+/* Game cells are a fifth of a tile on each axis; game (x, y) lies at screen
+ * (16(x - y), 8(x + y)); iso coordinates are the screen diagonals 2y + x and
+ * 2y - x; fine coordinates are 1/32 of a cell. Each conversion rounds its
+ * own way, and callers rely on exactly that way. Results that do not fit 32
+ * bits wrap as 32-bit arithmetic does. */
+
+/* In place through both pointers. */
+void DungeonConvertScreenToTile(int32_t* pnX, int32_t* pnY);  /* (2y +- x) / 160, toward zero */
+void DungeonConvertScreenToGame(int32_t* pnX, int32_t* pnY);  /* (2y +- x) >> 5, rounding down */
+void DungeonConvertScreenToIso(int32_t* pnX, int32_t* pnY);   /* 2y + x, 2y - x */
+void DungeonConvertTileToScreen(int32_t* pnX, int32_t* pnY);  /* 80(x - y), 40(x + y) */
+void DungeonConvertGameToScreen(int32_t* pnX, int32_t* pnY);  /* 16(x - y), 8(x + y) */
+void DungeonConvertFineToScreen(int32_t* pnX, int32_t* pnY);  /* (x - y) >> 1, (x + y) >> 2 */
+void DungeonConvertTileToGame(int32_t* pnX, int32_t* pnY);    /* 5x, 5y */
+
+/* From two values into two out-pointers. q(v, d) is v / d toward zero, one
+ * less when v < 0: -1 gives -1 and -d gives -2 (this is not the floor). */
+void DungeonConvertScreenToTileFloor(int32_t nX, int32_t nY, int32_t* pnX, int32_t* pnY);
+/* The corner of the tile's bounding box: 80(x - y) - 80, 40(x + y) + 80. */
+void DungeonConvertTileToScreenOfs(int32_t nX, int32_t nY, int32_t* pnX, int32_t* pnY);
+void DungeonConvertScreenToGameFloor(int32_t nX, int32_t nY, int32_t* pnX, int32_t* pnY);
+/* 16(x - y) - 16, 8(x + y) + 16. */
+void DungeonConvertGameToScreenOfs(int32_t nX, int32_t nY, int32_t* pnX, int32_t* pnY);
+
+/* ------------------------------------------------------------------------ */
+/* Room queries                                                             */
+/* ------------------------------------------------------------------------ */
+
+struct DRLG_TILE_STRUCT;
+
+/* The room whose game rectangle holds the point: hRoom itself, else the first
+ * entry of its adjacency array that holds it; 0 for none or a null room.
+ * Rooms two steps away are never found. */
+ROOM_STRUCT* DungeonFindRoomGame(ROOM_STRUCT* hRoom, int32_t nX, int32_t nY);
+/* 1 when the game cell lies in the room's game rectangle (half-open). */
+int32_t DungeonTestRoomGame(ROOM_STRUCT* hRoom, int32_t nX, int32_t nY);
+/* Copies the room's rectangle; a null room gives eight zeros and a debug
+ * note. */
+void DungeonGetRoomCoords(ROOM_STRUCT* hRoom, ROOM_COORDS_STRUCT* ptCoords);
+/* The adjacency array (the room itself among the entries) and its count. */
+void DungeonGetAdjacentRooms(ROOM_STRUCT* hRoom, ROOM_STRUCT*** ppptRooms, uint32_t* pnCount);
+/* The three tile lists: each the first record and, through pnCount, how many. */
+struct DRLG_TILE_STRUCT* DungeonGetRoomFloorTiles(ROOM_STRUCT* hRoom, int32_t* pnCount);
+struct DRLG_TILE_STRUCT* DungeonGetRoomWallTiles(ROOM_STRUCT* hRoom, int32_t* pnCount);
+struct DRLG_TILE_STRUCT* DungeonGetRoomShadowTiles(ROOM_STRUCT* hRoom, int32_t* pnCount);
+/* The room's collision map, owned by the room. */
+struct COLLISION_MAP_STRUCT* DungeonGetRoomCollision(ROOM_STRUCT* hRoom);
+void DungeonSetRoomCollision(ROOM_STRUCT* hRoom, struct COLLISION_MAP_STRUCT* ptCol);
+
 #ifdef __cplusplus
 }
 #endif

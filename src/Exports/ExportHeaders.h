@@ -2,10 +2,12 @@
 #ifndef QUORL_EXPORTS_EXPORTHEADERS_H
 #define QUORL_EXPORTS_EXPORTHEADERS_H
 
+#include "COLLISN/Collision.h"
 #include "DATATBLS/DataTbls.h"
 #include "DATATBLS/DataTblsCompile.h"
 #include "DATATBLS/FieldTbls.h"
 #include "DATATBLS/LvlTbls.h"
+#include "DUNGEON/Dungeon.h"
 #include "DUNGEON/DungeonRegion.h"
 #include "Excel/Excel.h"
 #include "Logging/Logging.h"

@@ -8,7 +8,7 @@
 
 #include "COLLISN/Collision.h"
 #include "DATATBLS/FieldTbls.h"
-#include "Field/CollisionFixture.h"
+#include "support/RoomFixture.h"
 #include "support/TestHost.h"
 
 namespace {
@@ -218,25 +218,22 @@ TEST_F(Field, StepNeverLeavesTheGrid) {
     EXPECT_EQ(DataTablesFieldGetCode(ptField, 0, 0), FIELD_CODE_NONE);
 }
 
-using fieldtest::Cell;
+using Cell = std::pair<int32_t, int32_t>;
+
+/* The walks run over real rooms: one 300 x 300 room from (-50, -50), all
+ * words 0 unless a case sets one. */
+const quorltest::TestRoomSpec kWideRoom = {-10, -10, 60, 60, {}, {}, {}};
 
 class FieldPath : public Field {
 protected:
-    /* A room large enough for every walk of the tests, words all 0. */
-    void SetUp() override {
-        Field::SetUp();
-        fieldtest::CollisionFixtureReset(-50, -50, 300, 300);
-    }
-    int32_t TestPath(FIELD_STRUCT* ptField, Cell tStart, uint16_t wMask) {
-        return DataTablesFieldTestPath(ptField, fieldtest::CollisionFixtureRoom(), tStart.first,
-                                       tStart.second, wMask);
+    int32_t TestPath(FIELD_STRUCT* ptField, ROOM_STRUCT* hRoom, Cell tStart, uint16_t wMask) {
+        return DataTablesFieldTestPath(ptField, hRoom, tStart.first, tStart.second, wMask);
     }
 };
 
 TEST_F(FieldPath, TestsTheStartAndEveryCellOnTheWayButNotTheArrival) {
     /* 9 x 9 converging on (4, 4), anchored at (100, 100): from (96, 103) the
-     * walk goes diagonally, then along the row. */
-    const std::vector<Cell> vWay = {{96, 103}, {97, 102}, {98, 101}, {99, 100}};
+     * walk goes diagonally, (97, 102), (98, 101), (99, 100), then arrives. */
     struct Case {
         const char* szWhat;
         Cell tStart;
@@ -244,45 +241,62 @@ TEST_F(FieldPath, TestsTheStartAndEveryCellOnTheWayButNotTheArrival) {
         uint16_t wWord;
         uint16_t wMask;
         int32_t nExpected;
-        size_t nLookups;
     };
     const Case atCases[] = {
-        {"clear way", {96, 103}, {0, 0}, 0, COLLIDE_MASK_PLAYER, 0, 4},
-        {"start blocked", {96, 103}, {96, 103}, COLLIDE_WALK, COLLIDE_MASK_PLAYER, 1, 1},
-        {"blocked on the way", {96, 103}, {98, 101}, COLLIDE_OBJECT, COLLIDE_MASK_MONSTER, 1, 3},
-        {"last cell before the centre", {96, 103}, {99, 100}, COLLIDE_DOOR, COLLIDE_MASK_PLAYER, 1, 4},
-        {"word outside the mask", {96, 103}, {98, 101}, COLLIDE_MISSILE, COLLIDE_MASK_MONSTER, 0, 4},
-        {"word at the centre", {96, 103}, {100, 100}, COLLIDE_WALK, COLLIDE_MASK_PLAYER, 0, 4},
-        {"start at the anchor", {100, 100}, {0, 0}, 0, COLLIDE_MASK_PLAYER, 0, 1},
-        {"start at the blocked anchor", {100, 100}, {100, 100}, COLLIDE_WALK, COLLIDE_MASK_PLAYER, 1, 1},
+        {"clear way", {96, 103}, {0, 0}, 0, COLLIDE_MASK_PLAYER, 0},
+        {"start blocked", {96, 103}, {96, 103}, COLLIDE_WALK, COLLIDE_MASK_PLAYER, 1},
+        {"blocked on the way", {96, 103}, {98, 101}, COLLIDE_OBJECT, COLLIDE_MASK_MONSTER, 1},
+        {"last cell before the centre", {96, 103}, {99, 100}, COLLIDE_DOOR, COLLIDE_MASK_PLAYER, 1},
+        {"word beside the way", {96, 103}, {98, 102}, COLLIDE_WALK, COLLIDE_MASK_PLAYER, 0},
+        {"word outside the mask", {96, 103}, {98, 101}, COLLIDE_MISSILE, COLLIDE_MASK_MONSTER, 0},
+        {"word at the centre", {96, 103}, {100, 100}, COLLIDE_WALK, COLLIDE_MASK_PLAYER, 0},
+        {"start at the anchor", {100, 100}, {0, 0}, 0, COLLIDE_MASK_PLAYER, 0},
+        {"start at the blocked anchor", {100, 100}, {100, 100}, COLLIDE_WALK, COLLIDE_MASK_PLAYER, 1},
     };
     ConvergingGrid(9, 9).Load();
     FIELD_STRUCT* ptField = Anchor(100, 100);
     for (const Case& tCase : atCases) {
         SCOPED_TRACE(tCase.szWhat);
-        fieldtest::CollisionFixtureReset(-50, -50, 300, 300);
+        quorltest::TestRooms tRooms;
+        ROOM_STRUCT* hRoom = tRooms.Add(kWideRoom);
         if (tCase.wWord) {
-            fieldtest::CollisionFixtureSetWord(tCase.tWordAt.first, tCase.tWordAt.second, tCase.wWord);
+            CollisionSetMask(hRoom, tCase.tWordAt.first, tCase.tWordAt.second, tCase.wWord);
         }
-        EXPECT_EQ(TestPath(ptField, tCase.tStart, tCase.wMask), tCase.nExpected);
-        std::vector<Cell> vExpected(vWay.begin(), vWay.begin() + tCase.nLookups);
-        if (tCase.tStart != vWay.front()) {
-            vExpected = {tCase.tStart};
-        }
-        EXPECT_EQ(fieldtest::CollisionFixtureLookups(), vExpected);
+        EXPECT_EQ(TestPath(ptField, hRoom, tCase.tStart, tCase.wMask), tCase.nExpected);
     }
+}
+
+TEST_F(FieldPath, TheWayCrossesIntoAdjacentRoomsAndStopsOutsideThem) {
+    ConvergingGrid(9, 9).Load();
+    FIELD_STRUCT* ptField = Anchor(100, 100);
+    /* From (97, 104) the way is (98, 103), (99, 102), (100, 101), then the
+     * centre. The first three cells lie in the first room (cells 95 .. 99,
+     * 100 .. 104), the last in the second (100 .. 104, 100 .. 104). */
+    quorltest::TestRooms tRooms;
+    ROOM_STRUCT* hFirst = tRooms.Add({19, 20, 1, 1, {}, {}, {}});
+    ROOM_STRUCT* hSecond = tRooms.Add({20, 20, 1, 1, {}, {}, {}}, {hFirst});
+    EXPECT_EQ(TestPath(ptField, hFirst, {97, 104}, COLLIDE_MASK_PLAYER), 0);
+    CollisionSetMask(hSecond, 100, 101, COLLIDE_WALK);
+    EXPECT_EQ(TestPath(ptField, hFirst, {97, 104}, COLLIDE_MASK_PLAYER), 1);
+    /* Without the second room the way leaves every room: blocked. */
+    quorltest::TestRooms tAlone;
+    ROOM_STRUCT* hAlone = tAlone.Add({19, 20, 1, 1, {}, {}, {}});
+    EXPECT_EQ(TestPath(ptField, hAlone, {97, 104}, COLLIDE_MASK_PLAYER), 1);
 }
 
 TEST_F(FieldPath, NoRoomIsAClearWay) {
     ConvergingGrid(9, 9).Load();
-    fieldtest::CollisionFixtureSetWord(3, 3, COLLIDE_WALK);
+    quorltest::TestRooms tRooms;
+    CollisionSetMask(tRooms.Add(kWideRoom), 3, 3, COLLIDE_WALK);
     EXPECT_EQ(DataTablesFieldTestPath(Anchor(4, 4), nullptr, 3, 3, COLLIDE_MASK_PLAYER), 0);
-    EXPECT_TRUE(fieldtest::CollisionFixtureLookups().empty());
 }
 
 TEST_F(FieldPath, AWalkThatCannotArriveFails) {
+    quorltest::TestRooms tRooms;
+    ROOM_STRUCT* hRoom = tRooms.Add(kWideRoom);
     /* Cyclic: on a 4 x 4 grid centred on (2, 2), the cells (0, 0), (1, 0),
-     * (1, 1) and (0, 1) step east, south, west and north round each other. */
+     * (1, 1) and (0, 1) step east, south, west and north round each other;
+     * the walk ends once it has moved more often than the grid has cells. */
     Grid tCycle(4, 4);
     tCycle.Set(0, 0, 2);
     tCycle.Set(1, 0, 4);
@@ -290,25 +304,18 @@ TEST_F(FieldPath, AWalkThatCannotArriveFails) {
     tCycle.Set(0, 1, 0);
     tCycle.Load();
     FIELD_STRUCT* ptField = Anchor(50, 50);
-    EXPECT_EQ(TestPath(ptField, {48, 48}, COLLIDE_MASK_PLAYER), 1);
-    /* The start, then one lookup per move: no more moves than cells. */
-    EXPECT_EQ(fieldtest::CollisionFixtureLookups().size(), 1u + 16u);
-    EXPECT_EQ(fieldtest::CollisionFixtureLookups()[4], Cell(48, 48));
+    EXPECT_EQ(TestPath(ptField, hRoom, {48, 48}, COLLIDE_MASK_PLAYER), 1);
     DataTablesFreeField();
 
     /* Diverging: every cell steps east, so the walk runs off the grid. */
     Grid tEast(3, 3, 2);
     tEast.Set(1, 1, FIELD_CODE_CENTER);
     tEast.Load();
-    fieldtest::CollisionFixtureReset(-50, -50, 300, 300);
-    EXPECT_EQ(TestPath(ptField, {49, 49}, COLLIDE_MASK_PLAYER), 1);
-    EXPECT_EQ(fieldtest::CollisionFixtureLookups(),
-              (std::vector<Cell>{{49, 49}, {50, 49}, {51, 49}}));
-
+    EXPECT_EQ(TestPath(ptField, hRoom, {49, 49}, COLLIDE_MASK_PLAYER), 1);
     /* A start off the grid is tested, then cannot move. */
-    fieldtest::CollisionFixtureReset(-50, -50, 300, 300);
-    EXPECT_EQ(TestPath(ptField, {60, 50}, COLLIDE_MASK_PLAYER), 1);
-    EXPECT_EQ(fieldtest::CollisionFixtureLookups(), std::vector<Cell>{Cell(60, 50)});
+    EXPECT_EQ(TestPath(ptField, hRoom, {60, 50}, COLLIDE_MASK_PLAYER), 1);
+    /* Arriving from next to the centre is still a clear way. */
+    EXPECT_EQ(TestPath(ptField, hRoom, {49, 50}, COLLIDE_MASK_PLAYER), 0);
 }
 
 TEST(FieldDeathTest, AMissingFieldRecordIsFatal) {
@@ -325,8 +332,8 @@ TEST(FieldDeathTest, AMissingFieldRecordIsFatal) {
              DataTablesFieldStep(nullptr, &nX, &nY);
          }},
         {"test path", [] {
-             fieldtest::CollisionFixtureReset(0, 0, 4, 4);
-             DataTablesFieldTestPath(nullptr, fieldtest::CollisionFixtureRoom(), 1, 1, COLLIDE_WALK);
+             quorltest::TestRooms tRooms;
+             DataTablesFieldTestPath(nullptr, tRooms.Add(kWideRoom), 1, 1, COLLIDE_WALK);
          }},
     };
     for (const auto& tCall : vCalls) {
