@@ -17,6 +17,9 @@ extern "C" {
 /* The region record at game position (nX, nY) of this room; null for a
  * null room, a room without regions or, in a room of several regions, a
  * position outside the room's logic grids. */
+/* The region id at a game point of the room, or of the neighbour that holds
+ * it; 0 when no room holds the point. */
+int32_t DungeonGetRegionIdAt(ROOM_STRUCT* hRoom, int32_t nX, int32_t nY);
 DRLG_LOGIC_REGION_STRUCT* DungeonGetRegionAt(ROOM_STRUCT* hRoom, int32_t nX, int32_t nY);
 /* The head of the room's region records; null for a null room or a room
  * without regions. */

@@ -12,6 +12,7 @@
 #include "DRLG/DrlgGrid.h"
 #include "DRLG/DrlgLogic.h"
 #include "DUNGEON/DungeonRegion.h"
+#include "support/RoomFixture.h"
 #include "support/TestHost.h"
 
 namespace {
@@ -462,6 +463,17 @@ TEST_F(DrlgLogicTest, QueriesByGamePosition) {
     tHostRoom.ptDrlgRoom = nullptr;
     EXPECT_EQ(DungeonGetRegionAt(&tHostRoom, 15, 15), nullptr);
     EXPECT_EQ(DungeonGetRoomFirstRegion(&tHostRoom), nullptr);
+
+    /* The id is looked up in whichever neighbour holds the point. */
+    quorltest::TestRooms tHosts;
+    ROOM_STRUCT* hLeft = tHosts.Add({2, 3, 2, 1, {}, {}, {}});
+    ROOM_STRUCT* hRight = tHosts.Add({4, 3, 2, 1, {}, {}, {}}, {hLeft});
+    hLeft->ptDrlgRoom = tRoom.Get();
+    EXPECT_EQ(DungeonGetRegionIdAt(hRight, 15, 15), 2);
+    EXPECT_EQ(DungeonGetRegionIdAt(hLeft, 10, 15), 1);
+    EXPECT_EQ(DungeonGetRegionIdAt(hLeft, 25, 15), -1) << "a room without regions";
+    EXPECT_EQ(DungeonGetRegionIdAt(hLeft, 100, 100), 0) << "no room holds the point";
+    hLeft->ptDrlgRoom = nullptr;
 }
 
 TEST_F(DrlgLogicTest, FreeingAndRebuildingReleaseEverything) {
