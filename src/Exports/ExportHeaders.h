@@ -5,6 +5,7 @@
 #include "DATATBLS/DataTbls.h"
 #include "DATATBLS/DataTblsCompile.h"
 #include "DATATBLS/FieldTbls.h"
+#include "DRLG/DrlgPresetFile.h"
 #include "Excel/Excel.h"
 #include "Logging/Logging.h"
 #include "RANDOM/Random.h"
