@@ -6,6 +6,7 @@
 
 #include "DATATBLS/DataTblsCompile.h"
 #include "DATATBLS/TableConstants.h"
+#include "DRLG/DrlgPresetCache.h"
 #include "Platform/QuorlLang.h"
 #include "Platform/Tovik.h"
 #include "Platform/Zarvel.h"
@@ -278,7 +279,6 @@ const LEVEL_STATS_STRUCT* sFindLevelStats(int eLevelID) {
 
 extern "C" {
 
-PLATFORM_CRITSECT_STRUCT* gptSubsFilesCS = nullptr;
 
 /* ---- levels -------------------------------------------------------------------- */
 
@@ -455,8 +455,7 @@ void DataTablesLoadPresetDefs(void* pBuffer, uint32_t dwSize, int bPreloadLevelF
             char* szPath = sgptPresetDefs[ii].szFile[nSlot];
             sRewritePath(szPath);
             if (bPreloadLevelFiles && std::strlen(szPath) > 1) {
-                /* waits for the preset file cache:
-                 * sgpptPresetFiles[ii * PRESET_FILE_SLOTS + nSlot] = DrlgPresetGetFile(nullptr, szPath); */
+                DrlgPresetGetFile(&sgpptPresetFiles[ii * PRESET_FILE_SLOTS + nSlot], nullptr, szPath);
             }
         }
     }
@@ -466,7 +465,7 @@ void DataTablesFreePresetDefs(void) {
     if (sgpptPresetFiles) {
         for (int32_t ii = 0; ii < NUM_PRESET_DEFS * PRESET_FILE_SLOTS; ++ii) {
             if (sgpptPresetFiles[ii]) {
-                /* waits for the preset file cache: DrlgPresetReleaseFile(sgpptPresetFiles[ii]); */
+                DrlgPresetReleaseFile(&sgpptPresetFiles[ii]);
                 sgpptPresetFiles[ii] = nullptr;
             }
         }
@@ -587,9 +586,8 @@ void DataTablesLoadTileSubs(HARCHIVE /*hArchive*/, void* pBuffer, uint32_t dwSiz
     for (int32_t ii = 0; ii < sgnTileSubs; ++ii) {
         sRewritePath(sgptTileSubs[ii].szFile);
         if (bPreload) {
-            /* waits for the preset file cache:
-             * sgpptSubsFiles[ii] = DrlgPresetGetFile(nullptr, sgptTileSubs[ii].szFile);
-             * TOVIK_ASSERT_TEXT(sgpptSubsFiles[ii]->nClusters, "sgpptSubsFiles[ii]->nClusters"); */
+            DrlgPresetGetFile(&sgpptSubsFiles[ii], nullptr, sgptTileSubs[ii].szFile);
+            TOVIK_ASSERT_TEXT(sgpptSubsFiles[ii]->nClusters, "sgpptSubsFiles[ii]->nClusters");
         }
     }
 }
@@ -598,7 +596,7 @@ void DataTablesFreeTileSubs(void) {
     if (sgpptSubsFiles) {
         for (int32_t ii = 0; ii < sgnTileSubs; ++ii) {
             if (sgpptSubsFiles[ii]) {
-                /* waits for the preset file cache: DrlgPresetReleaseFile(sgpptSubsFiles[ii]); */
+                DrlgPresetReleaseFile(&sgpptSubsFiles[ii]);
                 sgpptSubsFiles[ii] = nullptr;
             }
         }

@@ -399,7 +399,35 @@ TEST_F(LevelTables, TypeStartIndexPointsAtEachTypesRun) {
     }
 }
 
+/* Substitution files of the given cluster counts, as a and b below TILES. */
+class SubstitutionFolder {
+public:
+    explicit SubstitutionFolder(int nClustersA = 1, int nClustersB = 2) {
+        sWrite("a.quorlmap", nClustersA);
+        sWrite("b.quorlmap", nClustersB);
+    }
+    const std::string& Path() const { return m_tFolder.Path(); }
+
+private:
+    void sWrite(const char* szName, int nClusters) {
+        datagen::PresetMapSpec tSpec;
+        tSpec.nSizeX = 4;
+        tSpec.nSizeY = 4;
+        tSpec.nSubstType = 1;
+        tSpec.vWalls = {{}}; /* one wall and one floor layer, zero-padded */
+        tSpec.vOrientations = {{}};
+        tSpec.vFloors = {{}};
+        for (int i = 0; i < nClusters; ++i) {
+            tSpec.vClusters.push_back({i, 0, 1, 1, 1});
+        }
+        m_tFolder.Write(std::string("DATA/GLOBAL/TILES/") + szName, datagen::MakePresetFile(tSpec));
+    }
+    ScratchFolder m_tFolder;
+};
+
 TEST_F(LevelTables, CacheLockExistsOnlyWhenFilesLoadOnDemand) {
+    SubstitutionFolder tFiles;
+    ScopedMount tMount(tFiles.Path());
     struct Case {
         int bPreloadLevelFiles, bPreloadSubFiles;
         bool bLock;
@@ -409,6 +437,9 @@ TEST_F(LevelTables, CacheLockExistsOnlyWhenFilesLoadOnDemand) {
         LoadTileSubs(TextTable({"Type", "File"}, {{"0", "a.quorlmap"}, {"1", "b.quorlmap"}}),
                      tCase.bPreloadLevelFiles, tCase.bPreloadSubFiles);
         EXPECT_EQ(gptSubsFilesCS != nullptr, tCase.bLock);
+        /* Either switch loads every substitution file at once. */
+        const bool bPreload = tCase.bPreloadLevelFiles || tCase.bPreloadSubFiles;
+        EXPECT_EQ(TovikGetLiveFileBlocks() > 0, bPreload);
         if (gptSubsFilesCS) {
             PlatformEnterCriticalSection(gptSubsFilesCS);
             PlatformLeaveCriticalSection(gptSubsFilesCS);
@@ -426,6 +457,14 @@ TEST_F(LevelTablesDeathTest, SubstitutionFaults) {
     EXPECT_QUORL_FATAL_ASSERT(DataTablesGetTileSubs(-1), "nType >= 0", kSource);
     EXPECT_QUORL_FATAL_ASSERT(LoadTileSubs(TextTable({"Type", "File"}, {{"0", "a"}})),
                               "gptSubsFilesCS == FALSE", kSource);
+}
+
+TEST_F(LevelTablesDeathTest, PreloadedSubstitutionFileWithoutClustersIsFatal) {
+    SubstitutionFolder tFiles(1, 0);
+    ScopedMount tMount(tFiles.Path());
+    EXPECT_QUORL_FATAL_ASSERT(
+        LoadTileSubs(TextTable({"Type", "File"}, {{"0", "a.quorlmap"}, {"1", "b.quorlmap"}}), 0, 1),
+        "sgpptSubsFiles[ii]->nClusters", kSource);
 }
 
 /* ---- automap -------------------------------------------------------------------- */

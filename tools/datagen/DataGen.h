@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,99 @@ constexpr int kFlaggedMain = 43;        /* floors: sub 0 flag 0x1, sub 1 flag 0x
 constexpr int kPatternMain = 44;        /* floor (0, 44, 0): byte b of its sub-tile flags is
                                            1 << (b % 6) */
 }  // namespace tilekeys
+
+/* Preset map files (the format the library's preset parser reads; see
+ * PresetFiles.cpp). Values are written as given, so a test can write a file
+ * that the parser must refuse. */
+struct PresetUnitSpec {
+    int32_t nType = 0;
+    int32_t nId = 0; /* as stored: an act-table index, a class or an item slot */
+    int32_t nX = 0;  /* game cells from the preset's corner */
+    int32_t nY = 0;
+    uint32_t dwFlags = 0; /* written from version 6 on */
+};
+
+struct PresetClusterSpec {
+    int32_t nX = 0, nY = 0, nWidth = 0, nHeight = 0;
+    int32_t nVariants = 0; /* written from version 13 on */
+};
+
+struct PresetPathSpec {
+    int32_t nX = 0; /* the walking unit's position */
+    int32_t nY = 0;
+    std::vector<std::array<int32_t, 3>> vPoints; /* x, y, host value (from version 15 on) */
+};
+
+struct PresetMapSpec {
+    int32_t nVersion = 18;
+    int32_t nSizeX = 0; /* tiles; layers have (nSizeX + 1) x (nSizeY + 1) values */
+    int32_t nSizeY = 0;
+    int32_t nAct = 0;       /* from version 8 on */
+    int32_t nSubstType = 0; /* from version 10 on */
+    std::vector<std::string> vTileFiles; /* from version 3 on */
+    /* Layers, row by row; a short layer is padded with zeros. Before version
+     * 7 orientations are stored old (OldPresetOrientation). Before version 4
+     * the file holds one wall, floor and orientation layer, the tag layer
+     * and the shadow layer; from version 4 on the tag layer only when the
+     * substitution type is 1 or 2 (and the version at least 10). */
+    std::vector<std::vector<uint32_t>> vWalls;
+    std::vector<std::vector<uint32_t>> vOrientations; /* one per wall layer */
+    std::vector<std::vector<uint32_t>> vFloors;
+    std::vector<uint32_t> vShadows;
+    std::vector<uint32_t> vTags;
+    std::vector<PresetUnitSpec> vUnits;
+    std::vector<PresetClusterSpec> vClusters; /* version 12 on, substitution files */
+    std::vector<PresetPathSpec> vPaths;       /* version 14 on */
+    /* Counts written instead of the lists' sizes when given (the lists
+     * themselves are written as they are). */
+    std::optional<int32_t> nTileFileCount;
+    std::optional<int32_t> nWallCount;
+    std::optional<int32_t> nFloorCount; /* from version 16 on */
+    std::optional<int32_t> nUnitCount;
+    std::optional<int32_t> nClusterCount;
+    std::optional<int32_t> nPathCount;
+};
+
+/* The reserved values the writer stores (the parser skips them). */
+constexpr int32_t kPresetReserved = 0x5A5A5A5A;
+
+std::string MakePresetFile(const PresetMapSpec& tSpec);
+/* The value an old file stores for orientation nNew; -1 for 4, which old
+ * files cannot express. */
+int32_t OldPresetOrientation(int32_t nNew);
+/* Tile words of the layers. */
+uint32_t PresetFloorWord(int nMain, int nSub);
+uint32_t PresetWallWord(int nMain, int nSub);
+uint32_t PresetShadowWord(int nMain, int nSub);
+
+/* The preset files that lvlprest names (File1 .. File6 other than "0") and
+ * the substitution files that lvlsub names, as their cells name them
+ * (relative to DATA\GLOBAL\TILES, with backslashes), each once, with what
+ * a writer needs to make them agree with their rows. */
+struct PresetFileEntry {
+    std::string sName;
+    int nPresetId = 0;
+    int nFile = 0;    /* 0 .. 5: File1 .. File6 */
+    int nLevelId = 0; /* the level that is this preset, or 0 */
+    int nAct = 0;
+    int nSizeX = 0; /* the row's SizeX and SizeY */
+    int nSizeY = 0;
+    int nPops = 0; /* the row's Pops */
+    bool bScan = false;
+    std::vector<int> vWarpSlots; /* the level's link slots that have a warp */
+};
+std::vector<PresetFileEntry> PresetFilesNamed();
+
+struct SubstitutionFileEntry {
+    std::string sName;
+    int nType = 0; /* the row's Type */
+    int nIndex = 0; /* of the row within its type */
+    int nAct = 0;
+};
+std::vector<SubstitutionFileEntry> SubstitutionFilesNamed();
+
+/* Every file of both lists, below DATA/GLOBAL/TILES. */
+std::vector<GeneratedFile> MakePresetFiles();
 
 /* The string table (format: src/Platform/QuorlLang.h). */
 constexpr const char* kStringTablePath = "DATA/LOCAL/strings.quorlstr";

@@ -289,6 +289,8 @@ const std::vector<PresetRow>& sPresets() {
     return v;
 }
 
+int sPresetPops(const PresetRow& r) { return r.nLevelType ? Mix(r.nDef, 1, 4) : 0; }
+
 std::string sPresetFile(const PresetRow& p, int nFile) {
     if (nFile >= p.nFiles || p.nLevelType == 0) {
         return "0";
@@ -327,7 +329,52 @@ const std::vector<SubRow>& sSubs() {
     return v;
 }
 
+std::string sSubFile(const SubRow& r) {
+    return sLevelTypeFolder(r.nLevelType) + "\\Sub" + Padded(r.nType, 2) + static_cast<char>('a' + r.nIndex) +
+           ".quorlmap";
+}
+
 }  // namespace
+
+std::vector<PresetFileEntry> PresetFilesNamed() {
+    std::vector<PresetFileEntry> vFiles;
+    for (const PresetRow& r : sPresets()) {
+        for (int nFile = 0; nFile < 6; ++nFile) {
+            std::string sName = sPresetFile(r, nFile);
+            if (sName.size() <= 1) {
+                continue;
+            }
+            PresetFileEntry e;
+            e.sName = sName;
+            e.nPresetId = r.nDef;
+            e.nFile = nFile;
+            e.nLevelId = r.nLevelId;
+            e.nAct = sActOfLevelType(r.nLevelType);
+            e.nSizeX = r.nSizeX;
+            e.nSizeY = r.nSizeY;
+            e.nPops = sPresetPops(r);
+            e.bScan = r.nLevelId != 0;
+            if (r.nLevelId) {
+                const LevelRow& tLevel = sLevels()[r.nLevelId];
+                for (int nSlot = 0; nSlot < 8; ++nSlot) {
+                    if (tLevel.anVis[nSlot] != 0 && tLevel.anWarp[nSlot] != -1) {
+                        e.vWarpSlots.push_back(nSlot);
+                    }
+                }
+            }
+            vFiles.push_back(e);
+        }
+    }
+    return vFiles;
+}
+
+std::vector<SubstitutionFileEntry> SubstitutionFilesNamed() {
+    std::vector<SubstitutionFileEntry> vFiles;
+    for (const SubRow& r : sSubs()) {
+        vFiles.push_back({sSubFile(r), r.nType, r.nIndex, sActOfLevelType(r.nLevelType)});
+    }
+    return vFiles;
+}
 
 std::vector<std::string> TileFilesNamed() {
     std::vector<std::string> vFiles;
@@ -475,7 +522,7 @@ Table MakePresets() {
     Field(t, "SizeY", p, [](const PresetRow& r) { return r.nSizeY; });
     Field(t, "AutoMap", p, [](const PresetRow& r) { return r.nLevelType ? 1 : 0; });
     Field(t, "Scan", p, [](const PresetRow& r) { return r.nLevelId ? 1 : 0; });
-    Field(t, "Pops", p, [](const PresetRow& r) { return r.nLevelType ? Mix(r.nDef, 1, 4) : 0; });
+    Field(t, "Pops", p, [](const PresetRow& r) { return sPresetPops(r); });
     Field(t, "PopPad", p, [](const PresetRow& r) { return r.nLevelType ? Mix(r.nDef, 2, 3) : 0; });
     Field(t, "Files", p, [](const PresetRow& r) { return r.nFiles; });
     FieldRange(t, "File%d", 1, 6, p, [](const PresetRow& r, int n) { return sPresetFile(r, n - 1); });
@@ -525,10 +572,7 @@ Table MakeTileSubs() {
     t.sName = "lvlsub";
     t.nRows = static_cast<int>(p->size());
     Field(t, "Type", p, [](const SubRow& r) { return r.nType; });
-    Field(t, "File", p, [](const SubRow& r) {
-        return sLevelTypeFolder(r.nLevelType) + "\\Sub" + Padded(r.nType, 2) + static_cast<char>('a' + r.nIndex) +
-               ".quorlmap";
-    });
+    Field(t, "File", p, [](const SubRow& r) { return sSubFile(r); });
     Field(t, "CheckAll", p, [](const SubRow& r) { return r.nType < kSubRoomTypeFirst ? 1 : 0; });
     Field(t, "BordType", p, [](const SubRow& r) { return r.nType < kSubRoomTypeFirst ? r.nType : 0; });
     Field(t, "KwtMask", p, [](const SubRow& r) { return 1 << (1 + r.nIndex % 2); });

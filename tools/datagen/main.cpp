@@ -5,6 +5,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "DataGen.h"
 
@@ -70,6 +71,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write the string table\n");
         return 1;
     }
+    /* The preset and substitution files the level tables name, below the
+     * same one spelling. */
+    const std::vector<datagen::GeneratedFile> vPresetFiles = datagen::MakePresetFiles();
+    for (const datagen::GeneratedFile& tFile : vPresetFiles) {
+        if (!sWrite(tRoot / tFile.sRelativePath, tFile.sBytes)) {
+            std::fprintf(stderr, "cannot write %s\n", tFile.sRelativePath.c_str());
+            return 1;
+        }
+    }
+    std::printf("wrote %zu preset files\n", vPresetFiles.size());
     std::printf("wrote %zu tables below %s\n", tNames.size(), tRoot.string().c_str());
     return 0;
 }
