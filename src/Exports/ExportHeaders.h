@@ -13,5 +13,6 @@
 #include "Excel/Excel.h"
 #include "Logging/Logging.h"
 #include "RANDOM/Random.h"
+#include "UNITS/Units.h"
 
 #endif
