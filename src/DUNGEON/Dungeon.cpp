@@ -51,8 +51,10 @@ void DungeonFreeAct(ACT_STRUCT* ptAct) {
     TOVIK_ASSERT(ptAct);
     HMEMPOOL hMemPool = ptAct->hMemPool;
     /* The generator goes first; its rooms let go of their host rooms. */
-    DrlgFree(ptAct->ptDrlg);
-    ptAct->ptDrlg = nullptr;
+    if (ptAct->ptDrlg) {
+        DrlgFree(ptAct->ptDrlg);
+        ptAct->ptDrlg = nullptr;
+    }
     ROOM_STRUCT* hRoom = ptAct->ptRoomFirst;
     ptAct->ptRoomFirst = nullptr;
     while (hRoom) {
