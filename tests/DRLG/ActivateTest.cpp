@@ -321,3 +321,25 @@ TEST(Activate, InitRoomAtBuildsWithoutChangingStatusOrCountdown) {
 }
 
 }  // namespace
+
+namespace {
+
+/* The tick step's cursor never outlives its room's place in the queue. */
+TEST(Activate, CursorLetsGoOfARoomThatLeavesTheQueue) {
+    TestParts tParts;
+    tParts.tDefault.nColumns = 6;
+    tParts.tDefault.nRows = 6;
+    ActDriver tAct(0, 31, true);
+    ROOM_STRUCT* hRoom = tAct.PlaceViewer(kLevel, 9, 9);
+    for (int32_t nTick = 0; nTick < 6; ++nTick) {
+        tAct.Tick();
+    }
+    DRLG_ROOM_STRUCT* ptCursor = tAct.Drlg()->ptInitCursor;
+    ASSERT_NE(ptCursor, nullptr);
+    ASSERT_NE(ptCursor, &tAct.Drlg()->tStatusList[DRLG_ROOM_STATUS_QUEUED]) << "a queued room is next";
+    tAct.RemoveViewer(hRoom);
+    EXPECT_EQ(ptCursor->bStatus, DRLG_ROOM_STATUS_INACTIVE);
+    EXPECT_EQ(tAct.Drlg()->ptInitCursor, nullptr);
+}
+
+}  // namespace
