@@ -632,6 +632,10 @@ TILE_SUBS_STRUCT* DataTablesGetTileSubs(int nType) {
     return sgptTileSubs + sgpnTileSubsTypeStart[nType];
 }
 
+TILE_SUBS_STRUCT* DataTablesGetTileSubsEnd(void) {
+    return sgptTileSubs ? sgptTileSubs + sgnTileSubs : nullptr;
+}
+
 /* ---- automap ----------------------------------------------------------------------------- */
 
 void DataTablesLoadAutomap(HARCHIVE /*hArchive*/, void* pBuffer, uint32_t dwSize) {

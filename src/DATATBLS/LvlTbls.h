@@ -274,6 +274,9 @@ MAZE_DEF_STRUCT* DataTablesGetMazeDef(int eLevelId);
  * Fatal "nType >= 0", "sgptTileSubs" and "sgpnTileSubsTypeStart"; null for
  * a type above the largest. */
 TILE_SUBS_STRUCT* DataTablesGetTileSubs(int nType);
+/* One past the last substitution row (null before the load): a walk over
+ * the rows of a type stops there. */
+TILE_SUBS_STRUCT* DataTablesGetTileSubsEnd(void);
 /* The preloaded tile library of a level type; null without the preload or
  * outside the table. Nothing in the library searches it. */
 GARVIC_TILELIB_STRUCT* DataTablesGetLevelTypeTileLib(int eLevelType);

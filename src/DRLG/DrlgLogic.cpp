@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "DRLG/Drlg.h"
 #include "DRLG/DrlgGrid.h"
 
 namespace {
@@ -163,17 +164,6 @@ inline bool sDrlgLogicContainsInclusive(const DRLG_COORD_STRUCT* ptCoords, int32
                                         int32_t nY) {
     return nX >= ptCoords->nTileX && nX <= ptCoords->nTileX + ptCoords->nSizeTileX &&
            nY >= ptCoords->nTileY && nY <= ptCoords->nTileY + ptCoords->nSizeTileY;
-}
-
-/* Two rooms are far apart when the gap between them is at least nGap tiles
- * on either axis; rooms that overlap have negative gaps. */
-int32_t sDrlgLogicRectsFar(const DRLG_COORD_STRUCT* ptA, const DRLG_COORD_STRUCT* ptB,
-                           int32_t nGap) {
-    int32_t nGapX = ptA->nTileX < ptB->nTileX ? ptB->nTileX - (ptA->nTileX + ptA->nSizeTileX)
-                                              : ptA->nTileX - (ptB->nTileX + ptB->nSizeTileX);
-    int32_t nGapY = ptA->nTileY < ptB->nTileY ? ptB->nTileY - (ptA->nTileY + ptA->nSizeTileY)
-                                              : ptA->nTileY - (ptB->nTileY + ptB->nSizeTileY);
-    return nGapX >= nGap || nGapY >= nGap ? 1 : 0;
 }
 
 /* Marks the cells that walls block: the room's own walls and the walls
@@ -369,7 +359,7 @@ void sDrlgLogicJoinNeighbours(DRLG_ROOM_STRUCT* ptRoom) {
         DRLG_ROOM_STRUCT* ptOther = ptRoom->pptNearRooms[ii];
         if (!ptOther || ptOther == ptRoom || !ptOther->ptLogic ||
             ptOther->ptDrlgLevel != ptRoom->ptDrlgLevel ||
-            sDrlgLogicRectsFar(ptCoords, &ptOther->tCoords, 1)) {
+            DrlgRectsFar(ptCoords, &ptOther->tCoords, 1)) {
             continue;
         }
         for (int32_t nX = nLeft; nX <= nRight; ++nX) {

@@ -324,6 +324,43 @@ struct DRLG_ROOM_STRUCT {
 };
 
 /* ------------------------------------------------------------------------ */
+/* Level links and preset units                                             */
+/* ------------------------------------------------------------------------ */
+
+/* Link slots of a level: Vis0 .. Vis7 and Warp0 .. Warp7. */
+#define LEVEL_VIS_MAX 8
+#define DRLG_WARP_NONE (-1)
+
+/* An act's own copy of a level's links, made when the act's outdoor layout
+ * changes them; every lookup of that level then uses it instead of the
+ * levels table. */
+struct DRLG_VIS_INFO_STRUCT {
+    int32_t eLevelId;
+    int32_t nVis[LEVEL_VIS_MAX];  /* level ids, 0 none */
+    int32_t nWarp[LEVEL_VIS_MAX]; /* warp ids, -1 none */
+    struct DRLG_VIS_INFO_STRUCT* ptNext;
+};
+typedef struct DRLG_VIS_INFO_STRUCT DRLG_VIS_INFO_STRUCT;
+
+/* One link of an exit room to the exit room of the level behind a warp.
+ * Made by the near-list builder on the room's own side only. */
+struct DRLG_WARP_STRUCT {
+    DRLG_ROOM_STRUCT* ptRoom; /* the exit room at the other end */
+    uint8_t bSlot;            /* link slot of this room's level */
+    int32_t nWarpId;
+    int32_t bEnabled;
+    DRLG_TILE_STRUCT* ptLitTiles; /* chains of this room's warp tiles */
+    DRLG_TILE_STRUCT* ptPlainTiles;
+    struct DRLG_WARP_STRUCT* ptNext;
+};
+typedef struct DRLG_WARP_STRUCT DRLG_WARP_STRUCT;
+
+/* The preset unit and its walking path are defined with the preset file
+ * format (DRLG/DrlgPresetFile.h); the file, regions and rooms share them. */
+struct DRLG_PRESET_UNIT_STRUCT;
+struct DRLG_PRESET_PATH_STRUCT;
+
+/* ------------------------------------------------------------------------ */
 /* Levels and the generator                                                 */
 /* ------------------------------------------------------------------------ */
 

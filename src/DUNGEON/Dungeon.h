@@ -124,6 +124,8 @@ struct ROOM_STRUCT {
     uint32_t dwHistory[NUM_ROOM_HISTORY];
     ACT_STRUCT* ptAct;
     ROOM_STRUCT* ptRoomNext;
+    /* Slots of pptAdjRooms, so that a refill never writes past them. */
+    uint32_t nMaxAdjRooms;
 };
 
 /* ------------------------------------------------------------------------ */
@@ -178,6 +180,146 @@ struct DRLG_TILE_STRUCT* DungeonGetRoomShadowTiles(ROOM_STRUCT* hRoom, int32_t* 
 /* The room's collision map, owned by the room. */
 struct COLLISION_MAP_STRUCT* DungeonGetRoomCollision(ROOM_STRUCT* hRoom);
 void DungeonSetRoomCollision(ROOM_STRUCT* hRoom, struct COLLISION_MAP_STRUCT* ptCol);
+
+/* ------------------------------------------------------------------------ */
+/* Acts                                                                     */
+/* ------------------------------------------------------------------------ */
+
+struct DRLG_PRESET_UNIT_STRUCT;
+struct WARP_DEF_STRUCT;
+
+/* A rectangle as the host's drawing code takes it; right and bottom are
+ * exclusive. */
+typedef struct DUNGEON_RECT_STRUCT {
+    int32_t left;
+    int32_t top;
+    int32_t right;
+    int32_t bottom;
+} DUNGEON_RECT_STRUCT;
+
+/* A server act (pClient null) generates nInitLevelId at once; a client act
+ * generates levels only as they are needed. Rooms built during creation do
+ * not reach the room-created callback, which is set afterwards. */
+ACT_STRUCT* DungeonAllocAct(uint8_t bAct, uint32_t dwSeed, void* pClient, uint32_t dwHostValue,
+                            HMEMPOOL hMemPool, int32_t nInitLevelId,
+                            DUNGEON_AUTOMAP_ROOM_CALLBACK pfnAutomapRoom,
+                            DUNGEON_AUTOMAP_LEVEL_CALLBACK pfnAutomapLevel);
+/* The generator, then every room, then the light cycle, then the act. */
+void DungeonFreeAct(ACT_STRUCT* ptAct);
+void DungeonSetRoomCreatedCallback(ACT_STRUCT* ptAct, DUNGEON_ROOM_CREATED_CALLBACK pfnRoomCreated);
+int32_t DungeonGetActInitLevel(ACT_STRUCT* ptAct);
+ROOM_STRUCT* DungeonGetActFirstRoom(ACT_STRUCT* ptAct);
+struct DRLG_STRUCT* DungeonGetActDrlg(ACT_STRUCT* ptAct);
+uint32_t DungeonGetActSeed(ACT_STRUCT* ptAct);
+int32_t DungeonGetActTombLevel(ACT_STRUCT* ptAct);
+int32_t DungeonGetActStartLevel(int32_t bAct);
+int32_t DungeonTestActStartLevel(int32_t eLevelId);
+/* The idle-level unload; once per tick. */
+void DungeonUpdateAct(ACT_STRUCT* ptAct);
+int32_t DungeonCountLevelRooms(ACT_STRUCT* ptAct, int32_t eLevelId);
+ROOM_STRUCT* DungeonFindActRoomGame(ACT_STRUCT* ptAct, int32_t nX, int32_t nY);
+ROOM_STRUCT* DungeonFindActRoomTile(ACT_STRUCT* ptAct, int32_t nX, int32_t nY);
+/* The arrival room of a level, a free spot for a unit of nSize near the
+ * arrival tile in *pnX, *pnY (game cells), and the room that holds it. */
+ROOM_STRUCT* DungeonSpawnActStart(ACT_STRUCT* ptAct, int32_t eLevelId, int32_t nArrivalKind,
+                                  int32_t* pnX, int32_t* pnY, int32_t nSize);
+ROOM_STRUCT* DungeonFindArrivalRoom(ACT_STRUCT* ptAct, int32_t eLevelId, int32_t nArrivalKind,
+                                    int32_t* pnTileX, int32_t* pnTileY);
+ROOM_STRUCT* DungeonInitRoomAt(ACT_STRUCT* ptAct, int32_t nTileX, int32_t nTileY);
+/* Activation references at a tile point; pair them. */
+void DungeonAddLevelReference(ACT_STRUCT* ptAct, int32_t eLevelId, int32_t nX, int32_t nY,
+                              ROOM_STRUCT* hRoomHint);
+void DungeonRemoveLevelReference(ACT_STRUCT* ptAct, int32_t eLevelId, int32_t nX, int32_t nY,
+                                 ROOM_STRUCT* hRoomHint);
+/* The rooms of status 0, then 1, that have a host room. */
+ROOM_STRUCT* DungeonGetFirstActiveRoom(ACT_STRUCT* ptAct);
+ROOM_STRUCT* DungeonGetNextActiveRoom(ACT_STRUCT* ptAct, ROOM_STRUCT* hRoom);
+/* The portal levels whose bits dwMask has, as an array from hMemPool that
+ * the caller frees (null and 0 when none). */
+void DungeonGetPortalLevels(HMEMPOOL hMemPool, uint32_t dwMask, int32_t** ppnLevels, int32_t* pnCount);
+uint32_t DungeonGetPortalLevelBit(int32_t eLevelId);
+
+/* ------------------------------------------------------------------------ */
+/* Rooms                                                                    */
+/* ------------------------------------------------------------------------ */
+
+int32_t DungeonTestRoomTile(ROOM_STRUCT* hRoom, int32_t nX, int32_t nY);
+ROOM_STRUCT* DungeonFindAdjacentRoomTile(ROOM_STRUCT* hRoom, int32_t nX, int32_t nY);
+/* The callback gets every adjacency entry (the room itself among them)
+ * until it returns 0. */
+void DungeonForEachAdjacentRoom(ROOM_STRUCT* hRoom, DUNGEON_ROOM_CALLBACK pfnRoomCallback, void* pArg);
+/* Tile rectangles that overlap or touch. */
+int32_t DungeonTestCoordsOverlap(const ROOM_COORDS_STRUCT* ptFirst, const ROOM_COORDS_STRUCT* ptSecond);
+int32_t DungeonClassifyCoords(const ROOM_COORDS_STRUCT* pPrimary, const void* pUnused);
+void DungeonGetRoomScreenRect(ROOM_STRUCT* hRoom, DUNGEON_RECT_STRUCT* prc);
+void DungeonGetRoomGameRect(ROOM_STRUCT* hRoom, DUNGEON_RECT_STRUCT* prc);
+struct UNIT_STRUCT* DungeonSortRoomUnits(ROOM_STRUCT* hRoom);
+int32_t DungeonGetRoomPlayerCount(ROOM_STRUCT* hRoom);
+void DungeonIncRoomPlayerCount(ROOM_STRUCT* hRoom);
+void DungeonDecRoomPlayerCount(ROOM_STRUCT* hRoom);
+void DungeonAddRoomEvent(ROOM_STRUCT* hRoom, uint32_t dwValueA, uint32_t dwValueB);
+void DungeonFreeRoomEvents(ROOM_STRUCT* hRoom);
+ROOM_EVENT_STRUCT* DungeonGetRoomEvents(ROOM_STRUCT* hRoom);
+uint32_t DungeonTestRoomFlag2(ROOM_STRUCT* hRoom);
+void DungeonSetRoomFlag2(ROOM_STRUCT* hRoom, int32_t bSet);
+uint32_t DungeonTestRoomClient(ROOM_STRUCT* hRoom);
+void DungeonAddRoomClient(ROOM_STRUCT* hRoom, void* hClient);
+void DungeonRemoveRoomClient(ROOM_STRUCT* hRoom, void* hClient);
+int32_t DungeonUpdateRoomIdle(ROOM_STRUCT* hRoom);
+void DungeonPushRoomHistory(ROOM_STRUCT* hRoom, uint32_t dwValue);
+/* Takes the room out of the act and frees it; its generator room keeps the
+ * host bit and is untiled. */
+void DungeonRemoveRoom(ACT_STRUCT* ptAct, ROOM_STRUCT* hRoom);
+int32_t DungeonTestRoomCanUnTile(ACT_STRUCT* ptAct, ROOM_STRUCT* hRoom);
+int32_t DungeonTestRoomInactive(ROOM_STRUCT* hRoom);
+int32_t DungeonTestAdjacentRoomsFlag(ROOM_STRUCT* hRoom);
+void DungeonSetRoomKeep(ROOM_STRUCT* hRoom, int32_t bCanUnTile);
+/* A viewer moved from one room to another (either may be null). On a
+ * client the old room may be freed inside the call. */
+void DungeonMoveViewer(ROOM_STRUCT* hRoomFrom, ROOM_STRUCT* hRoomTo);
+void DungeonMovePlayerLevel(ROOM_STRUCT* hRoomFrom, ROOM_STRUCT* hRoomTo);
+
+/* Forwarders to the generator room. */
+struct DRLG_ROOM_STRUCT* DungeonGetDrlgRoom(ROOM_STRUCT* hRoom);
+/* The exit centres of the room's level (game cells) and their number. */
+int32_t DungeonGetLevelExitCentres(ROOM_STRUCT* hRoom, int32_t** ppnExitX, int32_t** ppnExitY);
+void DungeonSetRoomWarpField(ROOM_STRUCT* hRoom, uint32_t dwValue);
+struct UNIT_STRUCT* DungeonGetWarpDestUnit(ROOM_STRUCT* hRoom, uint8_t bSlot,
+                                           struct WARP_DEF_STRUCT** pptWarpDef);
+struct WARP_DEF_STRUCT* DungeonGetRoomWarpDef(ROOM_STRUCT* hRoom, struct UNIT_STRUCT* hWarpUnit);
+uint32_t DungeonTestRoomOutdoor(ROOM_STRUCT* hRoom);
+int32_t DungeonTestRoomOutdoorFlag(ROOM_STRUCT* hRoom);
+void DungeonGetRoomLevelLight(ROOM_STRUCT* hRoom, uint8_t* pbIntensity, uint8_t* pbRed,
+                              uint8_t* pbGreen, uint8_t* pbBlue);
+struct DRLG_PRESET_UNIT_STRUCT* DungeonTakeRoomPresetUnits(ROOM_STRUCT* hRoom);
+int32_t DungeonGetRoomLevelId(ROOM_STRUCT* hRoom);
+int32_t DungeonGetRoomVisLevel(ROOM_STRUCT* hRoom, int32_t nSlot);
+int32_t DungeonGetRoomWarpLevel(ROOM_STRUCT* hRoom);
+int32_t DungeonTestRoomStartFlags(ROOM_STRUCT* hRoom);
+const char* DungeonGetRoomPresetFile(ROOM_STRUCT* hRoom);
+int32_t DungeonTestRoomActStartLevel(ROOM_STRUCT* hRoom);
+int32_t DungeonTestRoomLevelStub(ROOM_STRUCT* hRoom);
+void DungeonShowWarpTiles(ROOM_STRUCT* hRoom, uint8_t bSlot);
+void DungeonHideWarpTiles(ROOM_STRUCT* hRoom, uint8_t bSlot);
+void DungeonFadeRoomTiles(ROOM_STRUCT* hRoom, int32_t nX, int32_t nY, int32_t bForce);
+void DungeonGetRoomSpecialTiles(ROOM_STRUCT* hRoom, void** ppPositions, int32_t* pnCount);
+void DungeonAnimateRoomTiles(ROOM_STRUCT* hRoom);
+void DungeonSyncRoomAnimation(ACT_STRUCT* ptAct, ROOM_STRUCT* hRoomFrom, ROOM_STRUCT* hRoomTo);
+
+/* ---- Inside the library ------------------------------------------------- */
+
+/* Called by the generator when a generator room is fully built. */
+ROOM_STRUCT* DungeonAllocRoom(ACT_STRUCT* ptAct, struct DRLG_ROOM_STRUCT* ptDrlgRoom,
+                              const ROOM_COORDS_STRUCT* ptCoords, ROOM_TILES_STRUCT* ptTiles,
+                              uint32_t dwSeed, uint32_t dwFlags);
+void DungeonFreeRoom(HMEMPOOL hMemPool, ROOM_STRUCT* hRoom);
+/* Marks every unit of the room as gone with it and takes it off the list. */
+void DungeonDetachRoomUnits(ROOM_STRUCT* hRoom);
+struct UNIT_STRUCT** DungeonGetRoomUnitList(ROOM_STRUCT* hRoom);
+struct UNIT_STRUCT** DungeonGetRoomChangedList(ROOM_STRUCT* hRoom, int32_t bMark);
+int32_t DungeonTestCoordsGame(const ROOM_COORDS_STRUCT* ptCoords, int32_t nX, int32_t nY);
+HMEMPOOL DungeonGetActMemPool(ACT_STRUCT* ptAct);
+struct ENV_STRUCT* DungeonGetActEnv(ACT_STRUCT* ptAct);
 
 #ifdef __cplusplus
 }

@@ -7,6 +7,7 @@
 #include "DATATBLS/DataTblsCompile.h"
 #include "DATATBLS/FieldTbls.h"
 #include "DATATBLS/LvlTbls.h"
+#include "DRLG/Drlg.h"
 #include "DRLG/DrlgPresetFile.h"
 #include "DUNGEON/Dungeon.h"
 #include "DUNGEON/DungeonRegion.h"

@@ -1,0 +1,199 @@
+/*
+ * One act's life: create a client act, keep rooms active around a viewer
+ * that walks a loop through a level for 1,000 ticks (moving to the next
+ * room every 10 ticks, as a host ticks: the generator step, the walk over
+ * the active rooms, the idle unload), then free the act.
+ *
+ * The level generators and the room tile builder are not part of the
+ * library yet, so this benchmark runs with stand-ins installed through the
+ * generator's test seam: every level is a grid of 8 x 8 rooms of 8 x 8
+ * tiles, and every room tile is a plain floor of the data set's blank tile
+ * file. What is measured is the generator core, activation, room creation
+ * with its adjacency arrays and collision maps, untiling and the frees;
+ * not the real generators or tile building.
+ */
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "DATATBLS/DataTbls.h"
+#include "DRLG/Drlg.h"
+#include "DRLG/DrlgLogic.h"
+#include "DRLG/DrlgParts.h"
+#include "DUNGEON/Dungeon.h"
+#include "Platform/Garvic.h"
+#include "Platform/QuorlLang.h"
+#include "Platform/Tovik.h"
+#include "Platform/Zarvel.h"
+
+namespace {
+
+constexpr int32_t kLevel = 2;
+constexpr int32_t kGrid = 8;
+constexpr int32_t kRoomSize = 8;
+constexpr int32_t kTicks = 1000;
+constexpr int32_t kTicksPerMove = 10;
+
+HGARVICTILE sgFloorTile = nullptr;
+
+void sInitLevel(DRLG_LEVEL_STRUCT* ptLevel) {
+    DrlgSetLevelCoords(ptLevel->ptDrlg, ptLevel);
+}
+
+void sGenerateLevel(DRLG_LEVEL_STRUCT* ptLevel) {
+    for (int32_t nY = 0; nY < kGrid; ++nY) {
+        for (int32_t nX = 0; nX < kGrid; ++nX) {
+            DRLG_ROOM_STRUCT* ptRoom = DrlgRoomAlloc(ptLevel, 0);
+            ptRoom->tCoords = {ptLevel->tCoords.nTileX + nX * kRoomSize,
+                               ptLevel->tCoords.nTileY + nY * kRoomSize, kRoomSize, kRoomSize};
+            DrlgRoomAddToLevel(ptLevel, ptRoom);
+        }
+    }
+}
+
+void sFreeLevel(DRLG_LEVEL_STRUCT*, int32_t) {}
+void sLayoutAct(DRLG_STRUCT*, uint8_t) {}
+
+void sLoadFiles(DRLG_ROOM_STRUCT* ptRoom) {
+    ptRoom->dwFlags |= DRLG_ROOM_FLAG_FILES_LOADED;
+}
+
+void sInitGrids(DRLG_ROOM_STRUCT* ptRoom) {
+    RandomInitSeed(&ptRoom->tSeed, ptRoom->dwTileRandom);
+}
+
+void sInitLists(DRLG_ROOM_STRUCT* ptRoom) {
+    HMEMPOOL hPool = ptRoom->ptDrlgLevel->ptDrlg->hMemPool;
+    auto* ptTiles = static_cast<DRLG_TILES_STRUCT*>(TovikPoolAlloc(hPool, sizeof(DRLG_TILES_STRUCT), __FILE__, __LINE__, 0));
+    std::memset(ptTiles, 0, sizeof(*ptTiles));
+    int32_t nFloors = kRoomSize * kRoomSize;
+    ptTiles->ptFloors = static_cast<DRLG_TILE_STRUCT*>(
+        TovikPoolAlloc(hPool, sizeof(DRLG_TILE_STRUCT) * nFloors, __FILE__, __LINE__, 0));
+    std::memset(ptTiles->ptFloors, 0, sizeof(DRLG_TILE_STRUCT) * nFloors);
+    for (int32_t ii = 0; ii < nFloors; ++ii) {
+        ptTiles->ptFloors[ii].nTileX = ii % kRoomSize;
+        ptTiles->ptFloors[ii].nTileY = ii / kRoomSize;
+        ptTiles->ptFloors[ii].hTile = sgFloorTile;
+    }
+    ptTiles->nFloors = ptTiles->nFloorsMax = nFloors;
+    ptRoom->ptDrlgTiles = ptTiles;
+    DrlgLogicInitSingleRegion(ptRoom);
+    ptRoom->dwFlags |= DRLG_ROOM_FLAG_TILED;
+}
+
+void sTileFree(DRLG_ROOM_STRUCT* ptRoom) {
+    HMEMPOOL hPool = ptRoom->ptDrlgLevel->ptDrlg->hMemPool;
+    if (ptRoom->ptDrlgTiles) {
+        TovikPoolFree(hPool, ptRoom->ptDrlgTiles->ptFloors, __FILE__, __LINE__, 0);
+        TovikPoolFree(hPool, ptRoom->ptDrlgTiles, __FILE__, __LINE__, 0);
+        ptRoom->ptDrlgTiles = nullptr;
+    }
+}
+
+void sUnTile(DRLG_ROOM_STRUCT* ptRoom, int32_t bKeepHostRoom) {
+    if (!bKeepHostRoom && ptRoom->hRoom) {
+        DungeonRemoveRoom(ptRoom->hRoom->ptAct, ptRoom->hRoom);
+    }
+    ptRoom->hRoom = nullptr;
+    DrlgLogicFreeRoom(ptRoom);
+    if (ptRoom->dwFlags & DRLG_ROOM_FLAG_TILED) {
+        ptRoom->dwFlags &= ~DRLG_ROOM_FLAG_TILED;
+        ++ptRoom->ptDrlgLevel->ptDrlg->nRoomsUntiled;
+        sTileFree(ptRoom);
+    }
+}
+
+ENV_STRUCT* sEnvAlloc(HMEMPOOL hPool) {
+    return static_cast<ENV_STRUCT*>(TovikPoolAlloc(hPool, 64, __FILE__, __LINE__, 0));
+}
+
+void sEnvFree(HMEMPOOL hPool, ENV_STRUCT* ptEnv) {
+    TovikPoolFree(hPool, ptEnv, __FILE__, __LINE__, 0);
+}
+
+/* The data set, its blank tile and the stand-ins, once. */
+bool sSetUp() {
+    static const bool s_bReady = [] {
+        HZARVELARCHIVE hArchive = nullptr;
+        if (!ZarvelArchiveOpen(QUORL_BENCH_DATA_DIR, 1000, 2, &hArchive) || !QuorlLangLoad(QUORLLANG_DEFAULT_PATH)) {
+            return false;
+        }
+        DataTablesLoadAll(nullptr, 0, 0);
+        static GARVIC_TILELIB_STRUCT s_tTiles{};
+        GarvicLoadTileFile(&s_tTiles, "DATA\\GLOBAL\\Tiles\\Act1\\Outdoors\\Blank.kwt");
+        for (int nMain = 0; nMain < 64 && !sgFloorTile; ++nMain) {
+            for (int nSub = 0; nSub < 256 && !sgFloorTile; ++nSub) {
+                GarvicFindTiles(&s_tTiles, 0, nMain, nSub, &sgFloorTile, 1);
+            }
+        }
+        static DRLG_PARTS_STRUCT s_tParts{};
+        for (int32_t eType = 1; eType < NUM_DRLG_TYPES; ++eType) {
+            s_tParts.tGenerators[eType] = {sInitLevel, sGenerateLevel, sFreeLevel};
+        }
+        s_tParts.pfnLayoutAct = sLayoutAct;
+        s_tParts.pfnTileLoadFiles = sLoadFiles;
+        s_tParts.pfnTileInitGrids = sInitGrids;
+        s_tParts.pfnTileInitLists = sInitLists;
+        s_tParts.pfnTileUnTile = sUnTile;
+        s_tParts.pfnTileFree = sTileFree;
+        s_tParts.pfnEnvAlloc = sEnvAlloc;
+        s_tParts.pfnEnvFree = sEnvFree;
+        DrlgPartsSetForTesting(&s_tParts);
+        return sgFloorTile != nullptr;
+    }();
+    return s_bReady;
+}
+
+/* The viewer's loop: round the grid one room in from its edge. */
+std::vector<std::pair<int32_t, int32_t>> sLoop() {
+    std::vector<std::pair<int32_t, int32_t>> v;
+    for (int32_t n = 1; n < kGrid - 2; ++n) v.emplace_back(n, 1);
+    for (int32_t n = 1; n < kGrid - 2; ++n) v.emplace_back(kGrid - 2, n);
+    for (int32_t n = kGrid - 2; n > 1; --n) v.emplace_back(n, kGrid - 2);
+    for (int32_t n = kGrid - 2; n > 1; --n) v.emplace_back(1, n);
+    return v;
+}
+
+void BM_ActViewerThousandTicks(benchmark::State& tState) {
+    if (!sSetUp()) {
+        tState.SkipWithError("cannot load the generated data set");
+        return;
+    }
+    const auto vLoop = sLoop();
+    HMEMPOOL hPool = TovikPoolCreate("bench act");
+    uint32_t dwSeed = 1;
+    for (auto _ : tState) {
+        ACT_STRUCT* ptAct = DungeonAllocAct(0, dwSeed++, reinterpret_cast<void*>(1), 0, hPool, 0, nullptr, nullptr);
+        DrlgGenerateLevel(DrlgGetLevel(DungeonGetActDrlg(ptAct), kLevel));
+        size_t nStep = 0;
+        auto fnTile = [&](size_t n) { return vLoop[n % vLoop.size()]; };
+        ROOM_STRUCT* hViewer =
+            DungeonInitRoomAt(ptAct, fnTile(0).first * kRoomSize + 1, fnTile(0).second * kRoomSize + 1);
+        DungeonMoveViewer(nullptr, hViewer);
+        DungeonMovePlayerLevel(nullptr, hViewer);
+        int64_t nWalked = 0;
+        for (int32_t nTick = 1; nTick <= kTicks; ++nTick) {
+            if (nTick % kTicksPerMove == 0) {
+                ++nStep;
+                ROOM_STRUCT* hTo = DungeonFindRoomGame(hViewer, (fnTile(nStep).first * kRoomSize + 1) * 5,
+                                                       (fnTile(nStep).second * kRoomSize + 1) * 5);
+                DungeonMovePlayerLevel(hViewer, hTo);
+                DungeonMoveViewer(hViewer, hTo);
+                hViewer = hTo;
+            }
+            DrlgActivateUpdate(DungeonGetActDrlg(ptAct));
+            for (ROOM_STRUCT* hRoom = DungeonGetFirstActiveRoom(ptAct); hRoom;
+                 hRoom = DungeonGetNextActiveRoom(ptAct, hRoom)) {
+                ++nWalked;
+            }
+            DungeonUpdateAct(ptAct);
+        }
+        benchmark::DoNotOptimize(nWalked);
+        DungeonFreeAct(ptAct);
+    }
+    TovikPoolDestroy(hPool);
+}
+BENCHMARK(BM_ActViewerThousandTicks)->Unit(benchmark::kMillisecond);
+
+}  // namespace

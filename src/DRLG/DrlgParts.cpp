@@ -1,0 +1,33 @@
+#include "DRLG/DrlgParts.h"
+
+#include "Platform/Platform.h"
+#include "Platform/Tovik.h"
+
+namespace {
+
+constexpr const char* sgszSourceFile = "DRLG\\DrlgParts";
+
+/* Every entry is empty until its module is built. */
+constexpr DRLG_PARTS_STRUCT sgtLibraryParts = {};
+
+const DRLG_PARTS_STRUCT* sgptParts = &sgtLibraryParts;
+
+}  // namespace
+
+extern "C" {
+
+const DRLG_PARTS_STRUCT* DrlgPartsGet(void) {
+    return sgptParts;
+}
+
+void DrlgPartMissing(const char* szWhat) {
+    TOVIK_FATAL_ERROR(szWhat);
+}
+
+const DRLG_PARTS_STRUCT* DrlgPartsSetForTesting(const DRLG_PARTS_STRUCT* ptParts) {
+    const DRLG_PARTS_STRUCT* ptOld = sgptParts;
+    sgptParts = ptParts ? ptParts : &sgtLibraryParts;
+    return ptOld;
+}
+
+}  // extern "C"

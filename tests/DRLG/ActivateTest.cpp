@@ -1,0 +1,345 @@
+/* Activation: reference counts and statuses around viewers, building and
+ * untiling, level references, the active walk and the untile test. The
+ * levels are grids of 8 x 8 rooms that touch, so a room's near rooms are
+ * the rooms at most one step away on both axes. */
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+
+#include "support/ActDriver.h"
+
+namespace {
+
+using quorltest::ActDriver;
+using quorltest::GridLayout;
+using quorltest::ReportCapture;
+using quorltest::TestParts;
+
+constexpr int32_t kLevel = 2; /* an outdoor level of act 0, at tile 0, 0 */
+constexpr int32_t kGrid = 7;
+constexpr int32_t kSize = 8;
+
+/* Counts as a model of the grid computes them: the ways of reaching a
+ * room in exactly d steps, each step to a room at most one away on both
+ * axes (staying put is a step, as every near list holds its own room). */
+int32_t sWays(int32_t nFromX, int32_t nFromY, int32_t nToX, int32_t nToY, int32_t nSteps) {
+    if (nSteps == 0) {
+        return nFromX == nToX && nFromY == nToY ? 1 : 0;
+    }
+    int32_t nWays = 0;
+    for (int32_t dy = -1; dy <= 1; ++dy) {
+        for (int32_t dx = -1; dx <= 1; ++dx) {
+            int32_t nX = nFromX + dx, nY = nFromY + dy;
+            if (nX >= 0 && nY >= 0 && nX < kGrid && nY < kGrid) {
+                nWays += sWays(nX, nY, nToX, nToY, nSteps - 1);
+            }
+        }
+    }
+    return nWays;
+}
+
+class ActivateTest : public ::testing::TestWithParam<bool> {
+protected:
+    ActivateTest() {
+        m_tParts.tDefault.nColumns = kGrid;
+        m_tParts.tDefault.nRows = kGrid;
+    }
+    DRLG_ROOM_STRUCT* Cell(ActDriver& tAct, int32_t nX, int32_t nY) {
+        return tAct.RoomAt(kLevel, nX * kSize + 1, nY * kSize + 1);
+    }
+    /* Every room's counts and status against viewers at the given cells. */
+    void ExpectCounts(ActDriver& tAct, const std::vector<std::array<int32_t, 2>>& vViewers) {
+        for (int32_t nY = 0; nY < kGrid; ++nY) {
+            for (int32_t nX = 0; nX < kGrid; ++nX) {
+                DRLG_ROOM_STRUCT* ptRoom = Cell(tAct, nX, nY);
+                int32_t nStatus = DRLG_ROOM_STATUS_INACTIVE;
+                for (int32_t d = NUM_DRLG_STATUS_LISTS - 1; d >= 0; --d) {
+                    int32_t nWays = 0;
+                    for (const auto& v : vViewers) {
+                        nWays += sWays(v[0], v[1], nX, nY, d);
+                    }
+                    EXPECT_EQ(ptRoom->wRefCount[d], nWays) << "room " << nX << "," << nY << " depth " << d;
+                    if (nWays) {
+                        nStatus = d;
+                    }
+                }
+                EXPECT_EQ(ptRoom->bStatus, nStatus) << "room " << nX << "," << nY;
+                /* The preparation of every status reached is done. */
+                if (nStatus <= DRLG_ROOM_STATUS_PREPARED) {
+                    EXPECT_TRUE(ptRoom->dwFlags & DRLG_ROOM_FLAG_FILES_LOADED);
+                }
+                if (nStatus <= DRLG_ROOM_STATUS_BUILT) {
+                    EXPECT_NE(ptRoom->hRoom, nullptr) << "room " << nX << "," << nY;
+                }
+            }
+        }
+    }
+    TestParts m_tParts;
+};
+
+TEST_P(ActivateTest, ViewerFreshLevelMoveAndLeave) {
+    const bool bClient = GetParam();
+    ActDriver tAct(0, 77, bClient, bClient ? 0 : kLevel);
+    ROOM_STRUCT* hRoom = tAct.PlaceViewer(kLevel, 3 * kSize + 1, 3 * kSize + 1);
+    /* The viewer's room and its near rooms are built at once; two steps
+     * away they are queued, three steps away prepared. */
+    ExpectCounts(tAct, {{3, 3}});
+    EXPECT_EQ(tAct.vCreated.size(), 9u);
+    for (int32_t nX = 0; nX < kGrid; ++nX) {
+        EXPECT_EQ(Cell(tAct, nX, 0)->hRoom, nullptr) << "queued rooms wait for the tick step";
+    }
+
+    /* Moving to the same room changes nothing. */
+    std::vector<uint16_t> vBefore;
+    for (DRLG_ROOM_STRUCT* ptRoom : tAct.Rooms(kLevel)) {
+        vBefore.insert(vBefore.end(), ptRoom->wRefCount, ptRoom->wRefCount + 4);
+    }
+    DungeonMoveViewer(hRoom, hRoom);
+    std::vector<uint16_t> vAfter;
+    for (DRLG_ROOM_STRUCT* ptRoom : tAct.Rooms(kLevel)) {
+        vAfter.insert(vAfter.end(), ptRoom->wRefCount, ptRoom->wRefCount + 4);
+    }
+    EXPECT_EQ(vBefore, vAfter);
+
+    /* One room east: the old rooms fall back without losing what they got. */
+    hRoom = tAct.MoveViewer(hRoom, 4 * kSize + 1, 3 * kSize + 1);
+    ExpectCounts(tAct, {{4, 3}});
+    EXPECT_EQ(Cell(tAct, 1, 3)->bStatus, DRLG_ROOM_STATUS_PREPARED);
+
+    /* A second viewer adds its own ways. */
+    ROOM_STRUCT* hSecond = DungeonFindRoomGame(hRoom, (3 * kSize + 1) * 5, (3 * kSize + 1) * 5);
+    ASSERT_NE(hSecond, nullptr);
+    DungeonMoveViewer(nullptr, hSecond);
+    ExpectCounts(tAct, {{4, 3}, {3, 3}});
+    DungeonMoveViewer(hSecond, nullptr);
+
+    /* The last viewer leaves: every count is 0 and every room inactive. A
+     * client drops every room's tiles and host room; a server keeps them
+     * until the host removes them. */
+    DRLG_ROOM_STRUCT* ptViewed = hRoom->ptDrlgRoom;
+    tAct.RemoveViewer(hRoom);
+    ExpectCounts(tAct, {});
+    int32_t nTiled = 0;
+    for (DRLG_ROOM_STRUCT* ptRoom : tAct.Rooms(kLevel)) {
+        nTiled += (ptRoom->dwFlags & DRLG_ROOM_FLAG_TILED) ? 1 : 0;
+    }
+    if (bClient) {
+        EXPECT_EQ(nTiled, 0);
+        EXPECT_EQ(DungeonGetActFirstRoom(tAct.Act()), nullptr);
+        EXPECT_EQ(ptViewed->hRoom, nullptr);
+        EXPECT_FALSE(ptViewed->dwFlags & DRLG_ROOM_FLAG_HOST_UNTILED);
+        EXPECT_EQ(tAct.Drlg()->nRoomsUntiled, tAct.Drlg()->nRoomsTiled);
+    } else {
+        EXPECT_GT(nTiled, 0);
+        EXPECT_NE(ptViewed->hRoom, nullptr);
+        EXPECT_EQ(tAct.Drlg()->nRoomsUntiled, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ClientAndServer, ActivateTest, ::testing::Bool(),
+                         [](const auto& tInfo) { return tInfo.param ? "Client" : "Server"; });
+
+/* A room whose only reference was at distance 3 loses it: a client untiles
+ * it, a server keeps it tiled at status 4. */
+TEST(Activate, DistanceThreeOnlyRoomUntiledOnClientOnly) {
+    for (bool bClient : {true, false}) {
+        SCOPED_TRACE(bClient ? "client" : "server");
+        TestParts tParts;
+        tParts.tDefault.nColumns = 5;
+        tParts.tDefault.nRows = 1;
+        ActDriver tAct(0, 5, bClient);
+        DRLG_ROOM_STRUCT* ptFar = tAct.RoomAt(kLevel, 3 * kSize, 0);
+        /* Tile the far room first, as if built by an earlier visit. */
+        ASSERT_NE(DrlgActivateInitRoom(ptFar), nullptr);
+        ROOM_STRUCT* hRoom = tAct.PlaceViewer(kLevel, 1, 1);
+        EXPECT_EQ(ptFar->wRefCount[3], 1);
+        EXPECT_EQ(ptFar->bStatus, DRLG_ROOM_STATUS_PREPARED);
+        tAct.RemoveViewer(hRoom);
+        EXPECT_EQ(ptFar->bStatus, DRLG_ROOM_STATUS_INACTIVE);
+        EXPECT_EQ((ptFar->dwFlags & DRLG_ROOM_FLAG_TILED) != 0, !bClient);
+        EXPECT_EQ(ptFar->hRoom == nullptr, bClient);
+    }
+}
+
+TEST(Activate, LevelReferencesCountOnceAndPairWithoutWrapping) {
+    TestParts tParts;
+    ActDriver tAct(0, 9, true);
+    DRLG_ROOM_STRUCT* ptRoom = tAct.RoomAt(kLevel, 9, 9);
+    DungeonAddLevelReference(tAct.Act(), kLevel, 9, 9, nullptr);
+    EXPECT_EQ(ptRoom->wRefCount[1], 1);
+    EXPECT_EQ(ptRoom->wRefCount[2], 1);
+    EXPECT_EQ(ptRoom->wRefCount[3], 9) << "each near list holds its own room";
+    EXPECT_EQ(ptRoom->bStatus, DRLG_ROOM_STATUS_BUILT);
+    EXPECT_NE(ptRoom->hRoom, nullptr);
+    DungeonAddLevelReference(tAct.Act(), kLevel, 9, 9, nullptr);
+    EXPECT_EQ(ptRoom->wRefCount[1], 1) << "the second add at the same room is ignored";
+    DungeonRemoveLevelReference(tAct.Act(), kLevel, 9, 9, nullptr);
+    EXPECT_EQ(ptRoom->bStatus, DRLG_ROOM_STATUS_INACTIVE);
+    EXPECT_EQ(ptRoom->hRoom, nullptr);
+    /* The second remove finds count 1 at 0 and does nothing. */
+    DungeonRemoveLevelReference(tAct.Act(), kLevel, 9, 9, nullptr);
+    for (DRLG_ROOM_STRUCT* ptOther : tAct.Rooms(kLevel)) {
+        for (uint16_t wCount : ptOther->wRefCount) {
+            EXPECT_EQ(wCount, 0);
+        }
+    }
+}
+
+/* A level reference taken away under a viewer that holds the room at
+ * distance 1 steals the viewer's count; the viewer's own removal later is
+ * reported instead of wrapping the counts to 65535. */
+TEST(Activate, UnmatchedRemovalWarnsAndChangesNothing) {
+    TestParts tParts;
+    ActDriver tAct(0, 9, false, kLevel);
+    ROOM_STRUCT* hRoom = tAct.PlaceViewer(kLevel, 1, 1);
+    DRLG_ROOM_STRUCT* ptNear = tAct.RoomAt(kLevel, 9, 1);
+    ASSERT_EQ(ptNear->wRefCount[1], 1);
+    DungeonAddLevelReference(tAct.Act(), kLevel, 9, 1, nullptr);
+    EXPECT_EQ(ptNear->wRefCount[1], 1) << "ignored: count 1 is the viewer's";
+    DungeonRemoveLevelReference(tAct.Act(), kLevel, 9, 1, nullptr);
+    EXPECT_EQ(ptNear->wRefCount[1], 0);
+    ReportCapture tCapture;
+    tAct.RemoveViewer(hRoom);
+    auto vWarnings = tCapture.OfKind(TOVIK_REPORT_ASSERT_WARN);
+    ASSERT_FALSE(vWarnings.empty());
+    EXPECT_EQ(vWarnings[0].sText, "ptRoom->wRefCount[nDepth] > 0");
+    EXPECT_EQ(vWarnings[0].sFile, "DRLG\\Activate");
+    for (DRLG_ROOM_STRUCT* ptRoom : tAct.Rooms(kLevel)) {
+        for (uint16_t wCount : ptRoom->wRefCount) {
+            EXPECT_LT(wCount, 100) << "no count wrapped";
+        }
+    }
+}
+
+TEST(Activate, TickStepBuildsOneQueuedRoomOnItsCountdown) {
+    for (bool bClient : {true, false}) {
+        SCOPED_TRACE(bClient ? "client" : "server");
+        TestParts tParts;
+        tParts.tDefault.nColumns = 6;
+        tParts.tDefault.nRows = 6;
+        ActDriver tAct(0, 31, bClient, bClient ? 0 : kLevel);
+        tAct.PlaceViewer(kLevel, 9, 9);
+        const uint8_t bPeriod = bClient ? 5 : 7;
+        EXPECT_EQ(tAct.Drlg()->bStepCountdown, bPeriod) << "building reloads the countdown";
+        std::vector<int32_t> vBuiltAt;
+        size_t nHostRooms = tAct.HostRecords().size();
+        for (int32_t nTick = 1; nTick <= 3 * bPeriod + 1; ++nTick) {
+            tAct.Tick();
+            size_t nNow = tAct.HostRecords().size();
+            if (nNow != nHostRooms) {
+                EXPECT_EQ(nNow, nHostRooms + 1) << "one room a step";
+                vBuiltAt.push_back(nTick);
+                nHostRooms = nNow;
+            }
+        }
+        /* The first tick follows the build of nine rooms: it only clears the
+         * count. Then every period-th tick builds one. */
+        std::vector<int32_t> vExpected = {1 + bPeriod, 1 + 2 * bPeriod, 1 + 3 * bPeriod};
+        EXPECT_EQ(vBuiltAt, vExpected);
+        EXPECT_EQ(tAct.Drlg()->ptInitCursor->bStatus, DRLG_ROOM_STATUS_QUEUED);
+    }
+}
+
+TEST(Activate, CountdownStartsAtZeroSoTheFirstStepWaits255Ticks) {
+    TestParts tParts;
+    ActDriver tAct(0, 3, true);
+    DrlgActivateUpdate(tAct.Drlg());
+    EXPECT_EQ(tAct.Drlg()->bStepCountdown, 255);
+}
+
+TEST(Activate, RoomCountersAreCopiedByTheTickStep) {
+    TestParts tParts;
+    ActDriver tClient(0, 3, true);
+    ActDriver tServer(0, 3, false, kLevel);
+    /* Room 15 of the 4 x 4 grid: far from the exit room 0, whose near list
+     * would build the linked level's exit room too. */
+    tClient.PlaceViewer(kLevel, 25, 25);
+    DrlgActivateInitRoom(tServer.RoomAt(kLevel, 25, 25));
+    tClient.Tick();
+    tServer.Tick();
+    int32_t nClientTiled, nClientUntiled, nServerTiled, nServerUntiled;
+    DrlgGetRoomCounters(&nClientTiled, &nClientUntiled, &nServerTiled, &nServerUntiled);
+    EXPECT_EQ(nClientTiled, 4);
+    EXPECT_EQ(nClientUntiled, 0);
+    EXPECT_EQ(nServerTiled, 1);
+    EXPECT_EQ(nServerUntiled, 0);
+}
+
+TEST(Activate, ActiveWalkVisitsViewedThenBuiltAndPassesRoomsWithoutHostRoom) {
+    TestParts tParts;
+    tParts.tDefault.nColumns = 3;
+    tParts.tDefault.nRows = 1;
+    tParts.tDefault.vBareRooms = {2};
+    ActDriver tAct(0, 8, true);
+    ROOM_STRUCT* hRoom = tAct.PlaceViewer(kLevel, 9, 1);
+    std::vector<ROOM_STRUCT*> vWalk = tAct.ActiveRooms();
+    ASSERT_EQ(vWalk.size(), 2u) << "the bare room is built but has no host room";
+    EXPECT_EQ(vWalk[0], hRoom);
+    EXPECT_EQ(vWalk[1]->tCoords.nTileX, 0);
+    EXPECT_EQ(tAct.RoomAt(kLevel, 17, 1)->bStatus, DRLG_ROOM_STATUS_BUILT);
+}
+
+TEST(Activate, UntileTestOfTheHost) {
+    TestParts tParts;
+    tParts.tDefault.nColumns = 5;
+    tParts.tDefault.nRows = 1;
+    ActDriver tAct(0, 8, false, kLevel);
+    ROOM_STRUCT* hRoom = tAct.PlaceViewer(kLevel, 1, 1);
+    ROOM_STRUCT* hNear = DungeonFindRoomGame(hRoom, 45, 5);
+    ASSERT_NE(hNear, nullptr);
+    EXPECT_EQ(DungeonTestRoomCanUnTile(tAct.Act(), hRoom), 0) << "status 0";
+    EXPECT_EQ(DungeonTestRoomCanUnTile(tAct.Act(), hNear), 0) << "status 1";
+    ROOM_STRUCT* hFar = DrlgActivateInitRoom(tAct.RoomAt(kLevel, 33, 1));
+    EXPECT_EQ(DungeonTestRoomCanUnTile(tAct.Act(), hFar), 1);
+    DungeonSetRoomKeep(hFar, 0);
+    EXPECT_EQ(DungeonTestRoomCanUnTile(tAct.Act(), hFar), 0) << "kept";
+    DungeonSetRoomKeep(hFar, 1);
+    EXPECT_EQ(DungeonTestRoomInactive(hFar), 1);
+    EXPECT_EQ(DungeonTestRoomInactive(hNear), 0);
+    /* In a town no room may go while any room of it is viewed or built. */
+    ActDriver tTown(0, 8, false, 1);
+    ROOM_STRUCT* hTown = tTown.PlaceViewer(1, 1, 1);
+    ROOM_STRUCT* hTownFar = DrlgActivateInitRoom(tTown.RoomAt(1, 33, 1));
+    EXPECT_EQ(DungeonTestRoomCanUnTile(tTown.Act(), hTownFar), 0);
+    tTown.RemoveViewer(hTown);
+    EXPECT_EQ(DungeonTestRoomCanUnTile(tTown.Act(), hTownFar), 1);
+}
+
+TEST(Activate, InitRoomAtBuildsWithoutChangingStatusOrCountdown) {
+    TestParts tParts;
+    ActDriver tAct(0, 8, true);
+    tAct.Level(kLevel);
+    ROOM_STRUCT* hRoom = DungeonInitRoomAt(tAct.Act(), 9, 9);
+    ASSERT_NE(hRoom, nullptr);
+    EXPECT_EQ(hRoom->ptDrlgRoom->bStatus, DRLG_ROOM_STATUS_INACTIVE);
+    EXPECT_EQ(tAct.Drlg()->bStepCountdown, 0);
+    EXPECT_EQ(tAct.Drlg()->bRoomsBuilt, 1);
+    EXPECT_EQ(DungeonInitRoomAt(tAct.Act(), 9, 9), hRoom) << "built once";
+    EXPECT_EQ(tAct.vCreated.size(), 1u);
+    EXPECT_EQ(DungeonInitRoomAt(tAct.Act(), 5000, 5000), nullptr) << "no room there";
+}
+
+}  // namespace
+
+namespace {
+
+/* The tick step's cursor never outlives its room's place in the queue. */
+TEST(Activate, CursorLetsGoOfARoomThatLeavesTheQueue) {
+    TestParts tParts;
+    tParts.tDefault.nColumns = 6;
+    tParts.tDefault.nRows = 6;
+    ActDriver tAct(0, 31, true);
+    ROOM_STRUCT* hRoom = tAct.PlaceViewer(kLevel, 9, 9);
+    for (int32_t nTick = 0; nTick < 6; ++nTick) {
+        tAct.Tick();
+    }
+    DRLG_ROOM_STRUCT* ptCursor = tAct.Drlg()->ptInitCursor;
+    ASSERT_NE(ptCursor, nullptr);
+    ASSERT_NE(ptCursor, &tAct.Drlg()->tStatusList[DRLG_ROOM_STATUS_QUEUED]) << "a queued room is next";
+    tAct.RemoveViewer(hRoom);
+    EXPECT_EQ(ptCursor->bStatus, DRLG_ROOM_STATUS_INACTIVE);
+    EXPECT_EQ(tAct.Drlg()->ptInitCursor, nullptr);
+}
+
+}  // namespace

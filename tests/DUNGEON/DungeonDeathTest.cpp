@@ -1,0 +1,137 @@
+/* The fatal paths of acts, rooms and the generator, and the parts that are
+ * not built yet: each stops the process with its own text. */
+#include <gtest/gtest.h>
+
+#include "DATATBLS/LvlTbls.h"
+#include "support/ActDriver.h"
+
+namespace {
+
+using quorltest::ActDriver;
+using quorltest::TestParts;
+
+constexpr int32_t kLevel = 2;
+constexpr const char* kDungeon = "DUNGEON\\Dungeon";
+
+TEST(DungeonDeathTest, NullHandlesAndBadArguments) {
+    EXPECT_QUORL_FATAL_ASSERT(DungeonGetActInitLevel(nullptr), "ptAct", kDungeon);
+    EXPECT_QUORL_FATAL_ASSERT(DungeonGetActFirstRoom(nullptr), "ptAct", kDungeon);
+    EXPECT_QUORL_FATAL_ASSERT(DungeonGetActDrlg(nullptr), "ptAct", kDungeon);
+    EXPECT_QUORL_FATAL_ASSERT(DungeonFreeAct(nullptr), "ptAct", kDungeon);
+    EXPECT_QUORL_FATAL_ASSERT(DungeonGetActStartLevel(4), "bAct < NUM_ACTS", kDungeon);
+    EXPECT_QUORL_FATAL_ASSERT(DungeonGetActStartLevel(-1), "bAct < NUM_ACTS", kDungeon);
+    EXPECT_QUORL_FATAL_ASSERT(DungeonTestRoomTile(nullptr, 0, 0), "hRoom", kDungeon);
+    EXPECT_QUORL_FATAL_ASSERT(DungeonPushRoomHistory(nullptr, 0), "hRoom", kDungeon);
+    EXPECT_QUORL_FATAL_ASSERT(DungeonUpdateRoomIdle(nullptr), "ptRoom", kDungeon);
+    EXPECT_QUORL_FATAL_ASSERT(DungeonRemoveRoom(nullptr, nullptr), "ptRoom", kDungeon);
+    EXPECT_QUORL_FATAL_ASSERT(DungeonTestRoomStartFlags(nullptr), "ptRoom", kDungeon);
+    EXPECT_QUORL_FATAL_ASSERT(DungeonGetRoomScreenRect(nullptr, nullptr), "pRoom", kDungeon);
+    EXPECT_QUORL_FATAL_ASSERT(DungeonTestCoordsOverlap(nullptr, nullptr), "ptFirst", kDungeon);
+    EXPECT_QUORL_FATAL_ASSERT(DungeonClassifyCoords(nullptr, nullptr), "pPrimary", kDungeon);
+    EXPECT_QUORL_FATAL_ASSERT(DungeonTestCoordsGame(nullptr, 0, 0), "ptCoords", kDungeon);
+    EXPECT_QUORL_FATAL_ASSERT(DrlgTestClient(nullptr), "ptDrlg", "DRLG\\Drlg");
+    EXPECT_QUORL_FATAL_ASSERT(DrlgAllocLevel(nullptr, 1), "ptDrlg", "DRLG\\Drlg");
+    EXPECT_QUORL_FATAL_ASSERT(DrlgRoomGetDrlg(nullptr), "ptRoom", "DRLG\\DrlgRoom");
+}
+
+class RoomDeathTest : public ::testing::Test {
+protected:
+    TestParts m_tParts;
+};
+
+TEST_F(RoomDeathTest, ClientsPlayersAndCallbacks) {
+    ActDriver tAct(0, 3, true);
+    tAct.Level(kLevel);
+    ROOM_STRUCT* hRoom = DungeonInitRoomAt(tAct.Act(), 1, 1);
+    ASSERT_NE(hRoom, nullptr);
+    EXPECT_QUORL_FATAL_ASSERT(DungeonRemoveRoomClient(hRoom, reinterpret_cast<void*>(8)),
+                              "i < ptRoom->nNumClients", kDungeon);
+    EXPECT_QUORL_FATAL_ASSERT(DungeonAddRoomClient(hRoom, nullptr), "hClient", kDungeon);
+    EXPECT_QUORL_FATAL_ASSERT(DungeonDecRoomPlayerCount(hRoom), "ptRoom->nPlayerUnits > 0", kDungeon);
+    static int32_t s_nNotCode = 0;
+    EXPECT_QUORL_FATAL_ASSERT(
+        DungeonForEachAdjacentRoom(hRoom, reinterpret_cast<DUNGEON_ROOM_CALLBACK>(&s_nNotCode), nullptr),
+        "pfnRoomCallback", kDungeon);
+    EXPECT_QUORL_FATAL_ASSERT(DungeonTestRoomCanUnTile(tAct.Act(), hRoom),
+                              "Only servers should use DungeonTestRoomCanUnTile.", kDungeon);
+    EXPECT_QUORL_FATAL_ASSERT(DrlgTestRoomCanUnTile(hRoom->ptDrlgRoom),
+                              "!DrlgTestClient (DrlgRoomGetDrlg (ptRoom))", "DRLG\\Activate");
+    EXPECT_QUORL_FATAL_ASSERT(DungeonGetNextActiveRoom(tAct.Act(), nullptr), "ptRoom", kDungeon);
+    /* A room of another act is not in this act's list. */
+    ActDriver tOther(0, 3, true);
+    tOther.Level(kLevel);
+    ROOM_STRUCT* hForeign = DungeonInitRoomAt(tOther.Act(), 1, 1);
+    EXPECT_QUORL_FATAL_ASSERT(DungeonRemoveRoom(tAct.Act(), hForeign), "ptRoomCurr", kDungeon);
+}
+
+TEST_F(RoomDeathTest, BlockedActStartIsFatal) {
+    m_tParts.tDefault.bBlockedFloors = true;
+    ActDriver tAct(0, 3, false, kLevel);
+    int32_t nX = 0, nY = 0;
+    EXPECT_QUORL_FATAL_ASSERT(DungeonSpawnActStart(tAct.Act(), kLevel, 0, &nX, &nY, 1),
+                              "Unable to find spawn location for act start", kDungeon);
+}
+
+TEST_F(RoomDeathTest, DependCycleInTheDataIsFatal) {
+    quorltest::EnsureDataTables();
+    EXPECT_EXIT(
+        {
+            DataTablesGetLevelDef(28)->nDepend = 28;
+            ActDriver tAct(0, 3, true);
+            DrlgGetLevel(tAct.Drlg(), 28);
+        },
+        ::testing::ExitedWithCode(255),
+        quorltest::FatalErrorPattern("the Depend columns of the levels table form a cycle", "DRLG\\Drlg"));
+}
+
+/* The library's own table: every part that is not built stops the process
+ * with its name the first time real data reaches it. */
+TEST(DrlgPartsDeathTest, UnbuiltPartsStopWithTheirNames) {
+    quorltest::EnsureDataTables();
+    ASSERT_EQ(quorltest::TestParts::Current(), nullptr);
+    quorltest::ScopedPool tPool;
+    EXPECT_QUORL_FATAL_ERROR(DungeonAllocAct(0, 1, nullptr, 0, tPool.Get(), 1, nullptr, nullptr),
+                             "the outdoor act layout is not built yet", "DRLG\\DrlgParts");
+
+    struct Case {
+        int32_t eLevel;
+        const char* szText;
+    };
+    for (const Case& t : {Case{8, "maze levels are not built yet"}, Case{1, "preset levels are not built yet"},
+                          Case{3, "outdoor levels are not built yet"}}) {
+        SCOPED_TRACE(t.eLevel);
+        EXPECT_EXIT(
+            {
+                DRLG_PARTS_STRUCT tParts = *DrlgPartsGet();
+                tParts.pfnLayoutAct = [](DRLG_STRUCT*, uint8_t) {};
+                DrlgPartsSetForTesting(&tParts);
+                ACT_STRUCT tAct{};
+                tAct.hMemPool = tPool.Get();
+                DRLG_STRUCT* ptDrlg = DrlgAlloc(&tAct, 0, 1, 0, DRLG_FLAG_CLIENT, 0, nullptr, nullptr);
+                DrlgGetLevel(ptDrlg, t.eLevel);
+            },
+            ::testing::ExitedWithCode(255), quorltest::FatalErrorPattern(t.szText, "DRLG\\DrlgParts"));
+    }
+}
+
+TEST_F(RoomDeathTest, UnbuiltHooksBehindTheStandIns) {
+    ActDriver tAct(0, 3, false, kLevel);
+    ROOM_STRUCT* hRoom = DungeonInitRoomAt(tAct.Act(), 1, 1);
+    ASSERT_NE(hRoom, nullptr);
+    const char* kParts = "DRLG\\DrlgParts";
+    EXPECT_QUORL_FATAL_ERROR(DungeonSetRoomWarpField(hRoom, 0), "level links and warps are not built yet", kParts);
+    EXPECT_QUORL_FATAL_ERROR(DungeonShowWarpTiles(hRoom, 0), "level links and warps are not built yet", kParts);
+    WARP_DEF_STRUCT* ptWarpDef = nullptr;
+    EXPECT_QUORL_FATAL_ERROR(DungeonGetWarpDestUnit(hRoom, 0, &ptWarpDef),
+                             "level links and warps are not built yet", kParts);
+    EXPECT_QUORL_FATAL_ERROR(DungeonAnimateRoomTiles(hRoom), "animated tiles are not built yet", kParts);
+    EXPECT_QUORL_FATAL_ERROR(DungeonSyncRoomAnimation(tAct.Act(), hRoom, hRoom), "animated tiles are not built yet",
+                             kParts);
+    EXPECT_QUORL_FATAL_ERROR(DungeonFadeRoomTiles(hRoom, 0, 0, 0), "preset rooms are not built yet", kParts);
+    EXPECT_QUORL_FATAL_ERROR(DrlgRoomAlloc(tAct.Level(kLevel), DRLG_ROOM_KIND_PRESET),
+                             "preset rooms are not built yet", kParts);
+    EXPECT_QUORL_FATAL_ERROR(DrlgRoomAlloc(tAct.Level(kLevel), DRLG_ROOM_KIND_OUTDOOR),
+                             "outdoor rooms are not built yet", kParts);
+}
+
+}  // namespace

@@ -1,0 +1,374 @@
+#include "support/ActDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "DATATBLS/DataTbls.h"
+#include "DATATBLS/LvlTbls.h"
+#include "DRLG/DrlgLogic.h"
+#include "Platform/Tovik.h"
+#include "support/RoomFixture.h"
+
+namespace quorltest {
+namespace {
+
+TestParts* sgptCurrentParts = nullptr;
+std::map<ACT_STRUCT*, ActDriver*>& sDrivers() {
+    static std::map<ACT_STRUCT*, ActDriver*> s_mDrivers;
+    return s_mDrivers;
+}
+
+HGARVICTILE sFloorTile() {
+    static const HGARVICTILE s_hTile = MakeFakeTiles({SubtileBytes{}})[0];
+    return s_hTile;
+}
+
+HGARVICTILE sBlockedTile() {
+    static const HGARVICTILE s_hTile = [] {
+        SubtileBytes abBytes{};
+        abBytes.fill(0x1);
+        return MakeFakeTiles({abBytes})[0];
+    }();
+    return s_hTile;
+}
+
+HMEMPOOL sRoomPool(DRLG_ROOM_STRUCT* ptRoom) {
+    return ptRoom->ptDrlgLevel->ptDrlg->hMemPool;
+}
+
+/* ---- The stand-in generator ----------------------------------------------------- */
+
+void sInitLevel(DRLG_LEVEL_STRUCT* ptDrlgLevel) {
+    DrlgSetLevelCoords(ptDrlgLevel->ptDrlg, ptDrlgLevel);
+}
+
+void sGenerateLevel(DRLG_LEVEL_STRUCT* ptDrlgLevel) {
+    TestParts* ptParts = TestParts::Current();
+    ++ptParts->nGenerateCalls;
+    const GridLayout& tLayout = ptParts->LayoutOf(ptDrlgLevel->eLevelId);
+    const int32_t* pnVis = DrlgGetLevelVisArray(ptDrlgLevel->ptDrlg, ptDrlgLevel->eLevelId);
+    int32_t nIndex = 0;
+    int32_t nRooms = tLayout.nColumns * tLayout.nRows;
+    for (int32_t nRow = 0; nRow < tLayout.nRows; ++nRow) {
+        for (int32_t nColumn = 0; nColumn < tLayout.nColumns; ++nColumn, ++nIndex) {
+            DRLG_ROOM_STRUCT* ptRoom = DrlgRoomAlloc(ptDrlgLevel, 0);
+            int32_t nStep = tLayout.nRoomSize + tLayout.nGap;
+            ptRoom->tCoords = {ptDrlgLevel->tCoords.nTileX + nColumn * nStep,
+                               ptDrlgLevel->tCoords.nTileY + nRow * nStep, tLayout.nRoomSize,
+                               tLayout.nRoomSize};
+            for (int32_t nSlot = 0; pnVis && nSlot < LEVEL_VIS_MAX; ++nSlot) {
+                if (pnVis[nSlot] == LEVEL_ID_NONE) {
+                    continue;
+                }
+                if (nIndex == nSlot % nRooms ||
+                    (tLayout.bDoubleExits && nIndex == (nSlot + tLayout.nColumns) % nRooms)) {
+                    ptRoom->dwFlags |= DRLG_ROOM_FLAG_EXIT(nSlot);
+                }
+            }
+            if (nIndex == tLayout.nStartRoom) {
+                ptRoom->dwFlags |= DRLG_ROOM_FLAG_START_1;
+            }
+            DrlgRoomAddToLevel(ptDrlgLevel, ptRoom);
+        }
+    }
+}
+
+void sFreeLevel(DRLG_LEVEL_STRUCT* /*ptDrlgLevel*/, int32_t /*bKeep*/) {}
+
+void sLayoutAct(DRLG_STRUCT* /*ptDrlg*/, uint8_t /*bActIndex*/) {
+    ++TestParts::Current()->nLayoutCalls;
+}
+
+/* ---- The stand-in room tiles ---------------------------------------------------- */
+
+void sTileLoadFiles(DRLG_ROOM_STRUCT* ptRoom) {
+    ptRoom->dwFlags |= DRLG_ROOM_FLAG_FILES_LOADED;
+}
+
+void sTileInitGrids(DRLG_ROOM_STRUCT* ptRoom) {
+    RandomInitSeed(&ptRoom->tSeed, ptRoom->dwTileRandom);
+}
+
+int32_t sRoomIndex(DRLG_ROOM_STRUCT* ptRoom) {
+    /* The position in generation order: the list is newest first. */
+    int32_t nFromHead = 0;
+    for (DRLG_ROOM_STRUCT* ptOther = ptRoom->ptDrlgLevel->ptRoomFirst; ptOther != ptRoom;
+         ptOther = ptOther->ptNext) {
+        ++nFromHead;
+    }
+    return ptRoom->ptDrlgLevel->nRooms - 1 - nFromHead;
+}
+
+/* Every tile of the room a plain floor, a bare room none. */
+void sTileInitLists(DRLG_ROOM_STRUCT* ptRoom) {
+    HMEMPOOL hMemPool = sRoomPool(ptRoom);
+    auto* ptTiles = static_cast<DRLG_TILES_STRUCT*>(
+        TovikPoolAlloc(hMemPool, sizeof(DRLG_TILES_STRUCT), __FILE__, __LINE__, 0));
+    std::memset(ptTiles, 0, sizeof(*ptTiles));
+    ptRoom->ptDrlgTiles = ptTiles;
+    const GridLayout& tLayout = TestParts::Current()->LayoutOf(ptRoom->ptDrlgLevel->eLevelId);
+    bool bBare = false;
+    for (int32_t nBare : tLayout.vBareRooms) {
+        bBare = bBare || nBare == sRoomIndex(ptRoom);
+    }
+    int32_t nFloors = bBare ? 0 : ptRoom->tCoords.nSizeTileX * ptRoom->tCoords.nSizeTileY;
+    if (nFloors > 0) {
+        ptTiles->ptFloors = static_cast<DRLG_TILE_STRUCT*>(TovikPoolAlloc(
+            hMemPool, sizeof(DRLG_TILE_STRUCT) * static_cast<size_t>(nFloors), __FILE__, __LINE__, 0));
+        std::memset(ptTiles->ptFloors, 0, sizeof(DRLG_TILE_STRUCT) * static_cast<size_t>(nFloors));
+        for (int32_t ii = 0; ii < nFloors; ++ii) {
+            DRLG_TILE_STRUCT& tTile = ptTiles->ptFloors[ii];
+            tTile.nTileX = ii % ptRoom->tCoords.nSizeTileX;
+            tTile.nTileY = ii / ptRoom->tCoords.nSizeTileX;
+            tTile.hTile = tLayout.bBlockedFloors ? sBlockedTile() : sFloorTile();
+            tTile.bAlpha = tTile.bFadeStartAlpha = tTile.bFadeEndAlpha = 255;
+        }
+        ptTiles->nFloors = ptTiles->nFloorsMax = nFloors;
+    }
+    DrlgLogicInitSingleRegion(ptRoom);
+    ptRoom->dwFlags |= DRLG_ROOM_FLAG_TILED;
+}
+
+void sTileFree(DRLG_ROOM_STRUCT* ptRoom) {
+    HMEMPOOL hMemPool = sRoomPool(ptRoom);
+    DRLG_TILES_STRUCT* ptTiles = ptRoom->ptDrlgTiles;
+    if (!ptTiles) {
+        return;
+    }
+    if (ptTiles->ptFloors) {
+        TovikPoolFree(hMemPool, ptTiles->ptFloors, __FILE__, __LINE__, 0);
+    }
+    TovikPoolFree(hMemPool, ptTiles, __FILE__, __LINE__, 0);
+    ptRoom->ptDrlgTiles = nullptr;
+}
+
+/* Untiling as the room tiles do it: the host room goes first (which
+ * releases this room and untiles it once more from inside), then whatever
+ * is still there. */
+void sTileUnTile(DRLG_ROOM_STRUCT* ptRoom, int32_t bKeepHostRoom) {
+    ++TestParts::Current()->nUnTileCalls;
+    if (!bKeepHostRoom && ptRoom->hRoom) {
+        DungeonRemoveRoom(ptRoom->hRoom->ptAct, ptRoom->hRoom);
+    }
+    ptRoom->hRoom = nullptr;
+    DrlgLogicFreeRoom(ptRoom);
+    if (ptRoom->dwFlags & DRLG_ROOM_FLAG_TILED) {
+        ptRoom->dwFlags &= ~DRLG_ROOM_FLAG_TILED;
+        ++ptRoom->ptDrlgLevel->ptDrlg->nRoomsUntiled;
+        sTileFree(ptRoom);
+        if (bKeepHostRoom) {
+            ptRoom->dwFlags |= DRLG_ROOM_FLAG_HOST_UNTILED;
+        }
+    }
+}
+
+/* ---- Arrival and the light cycle ------------------------------------------------- */
+
+/* The start room of the level, built, and its centre tile. */
+ROOM_STRUCT* sWarpGetArrival(DRLG_STRUCT* ptDrlg, int32_t eLevelId, int32_t /*nKind*/, int32_t* pnTileX,
+                             int32_t* pnTileY) {
+    DRLG_LEVEL_STRUCT* ptDrlgLevel = DrlgGetLevel(ptDrlg, eLevelId);
+    DrlgGenerateLevel(ptDrlgLevel);
+    for (DRLG_ROOM_STRUCT* ptRoom = ptDrlgLevel->ptRoomFirst; ptRoom; ptRoom = ptRoom->ptNext) {
+        if (ptRoom->dwFlags & DRLG_ROOM_FLAG_START_MASK) {
+            *pnTileX = ptRoom->tCoords.nTileX + ptRoom->tCoords.nSizeTileX / 2;
+            *pnTileY = ptRoom->tCoords.nTileY + ptRoom->tCoords.nSizeTileY / 2;
+            return DrlgActivateInitRoom(ptRoom);
+        }
+    }
+    return nullptr;
+}
+
+constexpr size_t kEnvBytes = 64;
+
+ENV_STRUCT* sEnvAlloc(HMEMPOOL hMemPool) {
+    void* pEnv = TovikPoolAlloc(hMemPool, kEnvBytes, __FILE__, __LINE__, 0);
+    std::memset(pEnv, 0, kEnvBytes);
+    return static_cast<ENV_STRUCT*>(pEnv);
+}
+
+void sEnvFree(HMEMPOOL hMemPool, ENV_STRUCT* ptEnv) {
+    TovikPoolFree(hMemPool, ptEnv, __FILE__, __LINE__, 0);
+}
+
+struct DataTablesOnce {
+    ScopedMount tMount{GeneratedDataRoot()};
+    ScopedStrings tStrings;
+    DataTablesOnce() { DataTablesLoadAll(nullptr, 0, 0); }
+    ~DataTablesOnce() { DataTablesFreeAll(); }
+};
+
+}  // namespace
+
+void EnsureDataTables() {
+    static DataTablesOnce s_tTables;
+}
+
+/* ---- TestParts ------------------------------------------------------------------- */
+
+TestParts::TestParts() {
+    for (int32_t eType = 1; eType < NUM_DRLG_TYPES; ++eType) {
+        m_tParts.tGenerators[eType] = {sInitLevel, sGenerateLevel, sFreeLevel};
+    }
+    m_tParts.pfnLayoutAct = sLayoutAct;
+    m_tParts.pfnTileLoadFiles = sTileLoadFiles;
+    m_tParts.pfnTileInitGrids = sTileInitGrids;
+    m_tParts.pfnTileInitLists = sTileInitLists;
+    m_tParts.pfnTileUnTile = sTileUnTile;
+    m_tParts.pfnTileFree = sTileFree;
+    m_tParts.pfnWarpGetArrival = sWarpGetArrival;
+    m_tParts.pfnEnvAlloc = sEnvAlloc;
+    m_tParts.pfnEnvFree = sEnvFree;
+    m_ptOld = DrlgPartsSetForTesting(&m_tParts);
+    sgptCurrentParts = this;
+}
+
+TestParts::~TestParts() {
+    DrlgPartsSetForTesting(m_ptOld);
+    sgptCurrentParts = nullptr;
+}
+
+TestParts* TestParts::Current() {
+    return sgptCurrentParts;
+}
+
+const GridLayout& TestParts::LayoutOf(int32_t eLevelId) const {
+    auto it = mLayouts.find(eLevelId);
+    return it == mLayouts.end() ? tDefault : it->second;
+}
+
+bool RoomRecord::operator==(const RoomRecord& t) const {
+    return eLevelId == t.eLevelId && std::memcmp(&tCoords, &t.tCoords, sizeof(tCoords)) == 0 &&
+           dwFlags == t.dwFlags && dwSeedLow == t.dwSeedLow && dwSeedHigh == t.dwSeedHigh &&
+           dwTileRandom == t.dwTileRandom;
+}
+
+bool HostRoomRecord::operator==(const HostRoomRecord& t) const {
+    return std::memcmp(&tCoords, &t.tCoords, sizeof(tCoords)) == 0 && dwSeedLow == t.dwSeedLow &&
+           dwFlags == t.dwFlags && nAdjRooms == t.nAdjRooms;
+}
+
+std::vector<uint32_t> RoomSeeds(const std::vector<RoomRecord>& vRecords) {
+    std::vector<uint32_t> vSeeds;
+    for (const RoomRecord& t : vRecords) {
+        vSeeds.push_back(t.dwSeedLow);
+    }
+    return vSeeds;
+}
+
+/* ---- ActDriver -------------------------------------------------------------------- */
+
+ActDriver::ActDriver(uint8_t bAct, uint32_t dwSeed, bool bClient, int32_t nInitLevel) : m_bClient(bClient) {
+    EnsureDataTables();
+    EXPECT_NE(TestParts::Current(), nullptr) << "the stand-ins must be installed first";
+    m_ptAct = DungeonAllocAct(bAct, dwSeed, bClient ? reinterpret_cast<void*>(1) : nullptr, 0x1234,
+                              m_tPool.Get(), nInitLevel, nullptr, nullptr);
+    sDrivers()[m_ptAct] = this;
+    DungeonSetRoomCreatedCallback(m_ptAct, sRoomCreated);
+}
+
+ActDriver::~ActDriver() {
+    Free();
+}
+
+void ActDriver::sRoomCreated(ROOM_STRUCT* hRoom) {
+    auto it = sDrivers().find(hRoom->ptAct);
+    ASSERT_NE(it, sDrivers().end());
+    it->second->vCreated.push_back(hRoom);
+}
+
+DRLG_LEVEL_STRUCT* ActDriver::Level(int32_t eLevelId) {
+    DRLG_LEVEL_STRUCT* ptDrlgLevel = DrlgGetLevel(Drlg(), eLevelId);
+    DrlgGenerateLevel(ptDrlgLevel);
+    return ptDrlgLevel;
+}
+
+DRLG_ROOM_STRUCT* ActDriver::RoomAt(int32_t eLevelId, int32_t nTileX, int32_t nTileY) {
+    return DrlgLevelFindRoom(Level(eLevelId), nTileX, nTileY);
+}
+
+std::vector<DRLG_ROOM_STRUCT*> ActDriver::Rooms(int32_t eLevelId) {
+    std::vector<DRLG_ROOM_STRUCT*> vRooms;
+    for (DRLG_ROOM_STRUCT* ptRoom = Level(eLevelId)->ptRoomFirst; ptRoom; ptRoom = ptRoom->ptNext) {
+        vRooms.push_back(ptRoom);
+    }
+    return vRooms;
+}
+
+std::vector<RoomRecord> ActDriver::Records(int32_t eLevelId) {
+    std::vector<RoomRecord> vRecords;
+    for (DRLG_ROOM_STRUCT* ptRoom : Rooms(eLevelId)) {
+        vRecords.push_back({eLevelId, ptRoom->tCoords, ptRoom->dwFlags, ptRoom->tSeed.dwLow,
+                            ptRoom->tSeed.dwHigh, ptRoom->dwTileRandom});
+    }
+    return vRecords;
+}
+
+std::vector<HostRoomRecord> ActDriver::HostRecords() const {
+    std::vector<HostRoomRecord> vRecords;
+    for (ROOM_STRUCT* hRoom = DungeonGetActFirstRoom(m_ptAct); hRoom; hRoom = hRoom->ptRoomNext) {
+        vRecords.push_back({hRoom->tCoords, hRoom->tSeed.dwLow, hRoom->dwFlags, hRoom->nAdjRooms});
+    }
+    return vRecords;
+}
+
+ROOM_STRUCT* ActDriver::PlaceViewer(int32_t eLevelId, int32_t nTileX, int32_t nTileY) {
+    Level(eLevelId);
+    ROOM_STRUCT* hRoom = DungeonInitRoomAt(m_ptAct, nTileX, nTileY);
+    EXPECT_NE(hRoom, nullptr);
+    DungeonMoveViewer(nullptr, hRoom);
+    DungeonMovePlayerLevel(nullptr, hRoom);
+    return hRoom;
+}
+
+ROOM_STRUCT* ActDriver::MoveViewer(ROOM_STRUCT* hFrom, int32_t nTileX, int32_t nTileY) {
+    ROOM_STRUCT* hTo = DungeonFindRoomGame(hFrom, nTileX * 5, nTileY * 5);
+    EXPECT_NE(hTo, nullptr) << "the tile lies in no room next to the viewer's";
+    DungeonMovePlayerLevel(hFrom, hTo);
+    DungeonMoveViewer(hFrom, hTo);
+    return hTo;
+}
+
+void ActDriver::RemoveViewer(ROOM_STRUCT* hFrom) {
+    DungeonMovePlayerLevel(hFrom, nullptr);
+    DungeonMoveViewer(hFrom, nullptr);
+}
+
+std::vector<ROOM_STRUCT*> ActDriver::ActiveRooms() {
+    std::vector<ROOM_STRUCT*> vRooms;
+    for (ROOM_STRUCT* hRoom = DungeonGetFirstActiveRoom(m_ptAct); hRoom;
+         hRoom = DungeonGetNextActiveRoom(m_ptAct, hRoom)) {
+        vRooms.push_back(hRoom);
+    }
+    return vRooms;
+}
+
+int32_t ActDriver::Tick() {
+    DrlgActivateUpdate(Drlg());
+    int32_t nWalked = static_cast<int32_t>(ActiveRooms().size());
+    DungeonUpdateAct(m_ptAct);
+    if (!m_bClient) {
+        for (ROOM_STRUCT* hRoom = DungeonGetActFirstRoom(m_ptAct); hRoom;) {
+            ROOM_STRUCT* hNext = hRoom->ptRoomNext;
+            if (hRoom->ptDrlgRoom->bStatus == DRLG_ROOM_STATUS_INACTIVE &&
+                DungeonTestRoomCanUnTile(m_ptAct, hRoom)) {
+                DungeonRemoveRoom(m_ptAct, hRoom);
+            }
+            hRoom = hNext;
+        }
+    }
+    return nWalked;
+}
+
+void ActDriver::Free() {
+    if (!m_ptAct) {
+        return;
+    }
+    sDrivers().erase(m_ptAct);
+    DungeonFreeAct(m_ptAct);
+    m_ptAct = nullptr;
+    EXPECT_EQ(m_tPool.LiveBlocks(), 0u) << "the act left blocks in its pool";
+}
+
+}  // namespace quorltest

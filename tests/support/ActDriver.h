@@ -1,0 +1,153 @@
+/*
+ * An act driver for tests: plays the host around one act. It creates the
+ * act (client or server) from a seed in a pool of its own, records what the
+ * act's callbacks receive, moves viewers and players, ticks as a host does
+ * and frees the act, checking that the pool is back to zero live blocks.
+ *
+ * The generators, the tile builder and the other parts that the world is
+ * built from come from their own modules; while those are not built, the
+ * driver installs stand-ins through the generator's test seam (see
+ * TestParts below): every level is a grid of square rooms with floors, exits
+ * and a start room, and every room tile is a plain floor.
+ */
+#ifndef QUORL_TESTS_SUPPORT_ACTDRIVER_H
+#define QUORL_TESTS_SUPPORT_ACTDRIVER_H
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "DRLG/Drlg.h"
+#include "DRLG/DrlgParts.h"
+#include "DRLG/DrlgStructs.h"
+#include "DUNGEON/Dungeon.h"
+#include "support/TestHost.h"
+
+namespace quorltest {
+
+/* The generated data set, mounted and loaded once per test program and
+ * freed at its end. */
+void EnsureDataTables();
+
+/* How the stand-in generator lays out a level: nColumns x nRows rooms of
+ * nRoomSize x nRoomSize tiles, nGap tiles apart, from the level's origin,
+ * made row by row from the top, left to right. The exit of link slot s
+ * (a slot that names a level) is room s of that order, and also room
+ * s + nColumns when bDoubleExits; room nStartRoom carries the start flag. */
+struct GridLayout {
+    int32_t nColumns = 4;
+    int32_t nRows = 4;
+    int32_t nRoomSize = 8;
+    int32_t nGap = 0;
+    int32_t nStartRoom = 0;
+    bool bDoubleExits = false;
+    /* Rooms without floors get no host room. */
+    std::vector<int32_t> vBareRooms;
+    /* Floors whose every sub-tile blocks walking. */
+    bool bBlockedFloors = false;
+};
+
+/* The stand-ins, installed while an object lives (the library's own table
+ * comes back after it). Layouts are per level id; levels without one get
+ * the default. */
+class TestParts {
+public:
+    TestParts();
+    ~TestParts();
+    TestParts(const TestParts&) = delete;
+    TestParts& operator=(const TestParts&) = delete;
+
+    GridLayout tDefault;
+    std::map<int32_t, GridLayout> mLayouts;
+    /* What the stand-ins were asked to do. */
+    int32_t nLayoutCalls = 0;
+    int32_t nGenerateCalls = 0;
+    int32_t nUnTileCalls = 0;
+
+    const GridLayout& LayoutOf(int32_t eLevelId) const;
+    static TestParts* Current();
+
+private:
+    DRLG_PARTS_STRUCT m_tParts{};
+    const DRLG_PARTS_STRUCT* m_ptOld = nullptr;
+};
+
+/* One generator room as the tests compare it. */
+struct RoomRecord {
+    int32_t eLevelId;
+    DRLG_COORD_STRUCT tCoords;
+    uint32_t dwFlags;
+    uint32_t dwSeedLow;
+    uint32_t dwSeedHigh;
+    uint32_t dwTileRandom;
+    bool operator==(const RoomRecord& t) const;
+};
+
+/* One host room as the tests compare it. */
+struct HostRoomRecord {
+    ROOM_COORDS_STRUCT tCoords;
+    uint32_t dwSeedLow;
+    uint32_t dwFlags;
+    uint32_t nAdjRooms;
+    bool operator==(const HostRoomRecord& t) const;
+};
+
+class ActDriver {
+public:
+    /* A client act when bClient; a server act generates nInitLevel. */
+    ActDriver(uint8_t bAct, uint32_t dwSeed, bool bClient, int32_t nInitLevel = 0);
+    ~ActDriver();
+    ActDriver(const ActDriver&) = delete;
+    ActDriver& operator=(const ActDriver&) = delete;
+
+    ACT_STRUCT* Act() const { return m_ptAct; }
+    DRLG_STRUCT* Drlg() const { return DungeonGetActDrlg(m_ptAct); }
+    HMEMPOOL Pool() const { return m_tPool.Get(); }
+    bool IsClient() const { return m_bClient; }
+
+    /* The level, made when missing, generated when it has no rooms. */
+    DRLG_LEVEL_STRUCT* Level(int32_t eLevelId);
+    /* The generator room of the level that holds the tile. */
+    DRLG_ROOM_STRUCT* RoomAt(int32_t eLevelId, int32_t nTileX, int32_t nTileY);
+    /* The level's rooms in list order. */
+    std::vector<DRLG_ROOM_STRUCT*> Rooms(int32_t eLevelId);
+    std::vector<RoomRecord> Records(int32_t eLevelId);
+    /* The act's host rooms in list order. */
+    std::vector<HostRoomRecord> HostRecords() const;
+
+    /* A viewer placed in the room at a tile of the level: the room is built
+     * at once (DungeonInitRoomAt) and the viewer enters it. */
+    ROOM_STRUCT* PlaceViewer(int32_t eLevelId, int32_t nTileX, int32_t nTileY);
+    /* Moves a viewer to the room that holds a tile next to its room; the
+     * room it left may be gone afterwards on a client. */
+    ROOM_STRUCT* MoveViewer(ROOM_STRUCT* hFrom, int32_t nTileX, int32_t nTileY);
+    void RemoveViewer(ROOM_STRUCT* hFrom);
+
+    /* One tick as a host runs it: the generator step, the walk over the
+     * active rooms, the idle unload, and on a server the removal of the
+     * rooms that are no longer viewed and may go. Returns the rooms walked. */
+    int32_t Tick();
+    /* The host rooms of the active walk, in order. */
+    std::vector<ROOM_STRUCT*> ActiveRooms();
+
+    /* Frees the act; the pool must then hold nothing. */
+    void Free();
+
+    /* What the room-created callback received, in order. */
+    std::vector<ROOM_STRUCT*> vCreated;
+
+private:
+    static void sRoomCreated(ROOM_STRUCT* hRoom);
+
+    ScopedPool m_tPool{"act"};
+    ACT_STRUCT* m_ptAct = nullptr;
+    bool m_bClient;
+};
+
+/* The seeds of generator rooms in list order: a quick fingerprint. */
+std::vector<uint32_t> RoomSeeds(const std::vector<RoomRecord>& vRecords);
+
+}  // namespace quorltest
+
+#endif
