@@ -1,5 +1,7 @@
 #include "DRLG/DrlgParts.h"
 
+#include "DRLG/DrlgPreset.h"
+
 #include "Platform/Platform.h"
 #include "Platform/Tovik.h"
 
@@ -8,7 +10,16 @@ namespace {
 constexpr const char* sgszSourceFile = "DRLG\\DrlgParts";
 
 /* Every entry is empty until its module is built. */
-constexpr DRLG_PARTS_STRUCT sgtLibraryParts = {};
+constexpr DRLG_PARTS_STRUCT sMakeLibraryParts() {
+    DRLG_PARTS_STRUCT t = {};
+    t.tGenerators[DRLG_TYPE_PRESET] = {DrlgPresetInitLevel, DrlgPresetGenerateLevel, DrlgPresetFreeLevel};
+    t.pfnPresetAllocRoomData = DrlgPresetAllocRoomData;
+    t.pfnPresetFreeRoomData = DrlgPresetFreeRoomData;
+    t.pfnPresetFreeRegions = DrlgPresetFreeRegions;
+    return t;
+}
+
+constexpr DRLG_PARTS_STRUCT sgtLibraryParts = sMakeLibraryParts();
 
 const DRLG_PARTS_STRUCT* sgptParts = &sgtLibraryParts;
 
