@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DATATBLS/LvlTbls.h"
 #include "DRLG/Drlg.h"
 #include "DRLG/DrlgPreset.h"
 #include "DRLG/DrlgPresetCache.h"
+#include "Platform/Tovik.h"
 #include "RANDOM/Random.h"
 #include "support/ActDriver.h"
 
@@ -385,6 +387,61 @@ TEST(PresetLevel, OtherPresetLevelsBuildEveryRoomForTheAutomap) {
     }
     EXPECT_EQ(sgvRoomCalls, vExpected);
     EXPECT_EQ(tParts.nRoomUnitCalls, static_cast<int32_t>(vExpected.size()));
+}
+
+/* ---- Acts on several threads ---------------------------------------------------------- */
+
+/* What a town of a fresh server act looks like: its rooms' rectangles,
+ * flags and seeds in list order. */
+std::vector<uint32_t> sBuildTown(const PresetLevelCase& t, uint32_t dwSeed) {
+    HMEMPOOL hPool = TovikPoolCreate("town act");
+    ACT_STRUCT* ptAct = DungeonAllocAct(t.bAct, dwSeed, nullptr, 0, hPool, t.eLevelId, nullptr, nullptr);
+    std::vector<uint32_t> vPrint;
+    for (DRLG_ROOM_STRUCT* p = DrlgGetLevel(DungeonGetActDrlg(ptAct), t.eLevelId)->ptRoomFirst; p; p = p->ptNext) {
+        vPrint.insert(vPrint.end(), {static_cast<uint32_t>(p->tCoords.nTileX), static_cast<uint32_t>(p->tCoords.nTileY),
+                                     static_cast<uint32_t>(p->tCoords.nSizeTileX), p->dwFlags, p->tSeed.dwLow,
+                                     p->dwTileRandom});
+    }
+    DungeonFreeAct(ptAct);
+    TovikPoolDestroy(hPool);
+    return vPrint;
+}
+
+/* Eight threads build server acts whose start levels are preset levels, all
+ * sharing the cache's files; every town comes out as it does alone, and the
+ * cache is empty at the end. */
+TEST(PresetLevelThreads, EightThreadsBuildTownsAtOnce) {
+    TestParts tParts(Generators::RealPreset);
+    quorltest::EnsureDataTables();
+    /* The stand-in layout counts its calls; here nothing may be shared. */
+    DRLG_PARTS_STRUCT tQuiet = *DrlgPartsGet();
+    tQuiet.pfnLayoutAct = [](DRLG_STRUCT*, uint8_t) {};
+    const DRLG_PARTS_STRUCT* ptOld = DrlgPartsSetForTesting(&tQuiet);
+    const PresetLevelCase atTowns[] = {{0, 1}, {0, 26}, {0, 27}, {1, 40}, {2, 75}, {3, 103}};
+    constexpr int kThreads = 8, kActs = 12;
+    auto fnCase = [&](int nThread, int nAct) { return atTowns[(nThread + nAct) % 6]; };
+    auto fnSeed = [](int nThread, int nAct) { return static_cast<uint32_t>(1000 + 31 * nThread + nAct); };
+    std::vector<std::vector<std::vector<uint32_t>>> vAlone(kThreads), vTogether(kThreads);
+    for (int t = 0; t < kThreads; ++t) {
+        for (int a = 0; a < kActs; ++a) {
+            vAlone[t].push_back(sBuildTown(fnCase(t, a), fnSeed(t, a)));
+        }
+    }
+    ASSERT_EQ(gptPresetFileCache, nullptr);
+    std::vector<std::thread> vThreads;
+    for (int t = 0; t < kThreads; ++t) {
+        vThreads.emplace_back([&, t] {
+            for (int a = 0; a < kActs; ++a) {
+                vTogether[t].push_back(sBuildTown(fnCase(t, a), fnSeed(t, a)));
+            }
+        });
+    }
+    for (std::thread& t : vThreads) {
+        t.join();
+    }
+    DrlgPartsSetForTesting(ptOld);
+    EXPECT_EQ(vTogether, vAlone);
+    EXPECT_EQ(gptPresetFileCache, nullptr);
 }
 
 }  // namespace
