@@ -14,6 +14,8 @@
 #include "DRLG/DrlgPresetCache.h"
 #include "Platform/Tovik.h"
 #include "RANDOM/Random.h"
+#include "DRLG/PresetIdTables.h"
+#include "DataGen.h"
 #include "support/ActDriver.h"
 
 namespace {
@@ -331,6 +333,89 @@ TEST(PresetRegion, RowSizesAndFileDrawAndOutdoorFlag) {
     }
     EXPECT_EQ(DrlgPresetGetSizeX(nPresetId), ptDef->nSizeX);
     EXPECT_EQ(DrlgPresetGetSizeY(-1), 0);
+}
+
+/* A region whose row scans its file and has pop areas, over a file of our
+ * own that is wider than the row says: the special tiles become exit, warp
+ * and start flags on their rooms, pop areas and arrival positions; what
+ * lies beyond the row's cells, kinds past the kind table and areas past the
+ * row's count are left out. */
+TEST(PresetRegion, ScanAndPopsReadTheSpecialTilesOfTheFile) {
+    TestParts tParts(Generators::RealPreset);
+    ActDriver tAct(0, 5, false);
+    constexpr int W = 30, H = 12;
+    datagen::PresetMapSpec tSpec;
+    tSpec.nSizeX = W;
+    tSpec.nSizeY = H;
+    std::vector<uint32_t> vWall(static_cast<size_t>((W + 1) * (H + 1))), vOrient(vWall.size());
+    auto fnSpecial = [&](int x, int y, uint32_t dwWord, uint32_t dwOrientation) {
+        vWall[static_cast<size_t>(y * (W + 1) + x)] = dwWord;
+        vOrient[static_cast<size_t>(y * (W + 1) + x)] = dwOrientation;
+    };
+    fnSpecial(9, 3, datagen::PresetWallWord(2, 0), 10);                        /* exit 2, cell (1, 0) */
+    fnSpecial(4, 5, datagen::PresetWallWord(5, 7), 11);                        /* sub 7: no exit */
+    fnSpecial(12, 2, datagen::PresetWallWord(6, 7) | DRLG_TILEWORD_HIDDEN, 11); /* hidden: exit 6 */
+    fnSpecial(3, 1, datagen::PresetWallWord(4, 4), 3);                         /* not special */
+    fnSpecial(25, 3, datagen::PresetWallWord(1, 0), 10);                       /* past the cells */
+    fnSpecial(2, 2, datagen::PresetWallWord(8, 9), 10);                        /* area of 8 ... */
+    fnSpecial(0, 6, datagen::PresetWallWord(8, 1), 10);                        /* ... to here */
+    fnSpecial(5, 4, datagen::PresetWallWord(11, 3), 11);                       /* one corner only */
+    fnSpecial(6, 6, datagen::PresetWallWord(12, 0), 10);                       /* a third area */
+    fnSpecial(7, 7, datagen::PresetWallWord(30, 200), 10);                     /* kind 200 */
+    fnSpecial(8, 7, datagen::PresetWallWord(31, 3), 10);                       /* kind 8 */
+    fnSpecial(10, 7, datagen::PresetWallWord(33, 0), 11);                      /* kind 11 */
+    tSpec.vWalls = {vWall};
+    tSpec.vOrientations = {vOrient};
+    tSpec.vFloors = {{}};
+    tSpec.vUnits = {{2, DRLG_PRESET_ARRIVAL_OBJECT_INDEX, 5 * 3 + 2, 5 * 2 + 2, 0},
+                    {2, DRLG_PRESET_ARRIVAL_OBJECT_INDEX, 5 * 27, 5, 0}}; /* the second past the cells */
+    quorltest::ScratchFolder tFolder;
+    tFolder.Write("DATA/GLOBAL/TILES/Region/scan.quorlmap", datagen::MakePresetFile(tSpec));
+    quorltest::ScopedMount tMount(tFolder.Path());
+
+    PRESET_DEF_STRUCT tDef = *DataTablesGetPresetDef(0);
+    tDef.nSizeX = 16;
+    tDef.nSizeY = 8;
+    tDef.nScan = 1;
+    tDef.nPops = 2;
+    tDef.nPopulate = 1;
+    std::strcpy(tDef.szFile[0], "DATA\\GLOBAL\\TILES\\Region\\scan.quorlmap");
+    DRLG_LEVEL_STRUCT* ptLevel = DrlgGetLevel(tAct.Drlg(), 8);
+    DRLG_COORD_STRUCT tRect{200, 100, 0, 0};
+    DRLG_PRESET_REGION_STRUCT* ptRegion = DrlgPresetAllocRegion(ptLevel, 0, &tRect, &ptLevel->tSeed);
+    ptRegion->ptDef = &tDef;
+    ptRegion->tCoords.nSizeTileX = 16;
+    ptRegion->tCoords.nSizeTileY = 8;
+    quorltest::ReportCapture tReports;
+    DrlgPresetSplitRegion(ptLevel, ptRegion, 0, 0);
+
+    std::vector<std::string> vWarnings;
+    for (const quorltest::Report& r : tReports.OfKind(TOVIK_REPORT_ASSERT_WARN)) {
+        vWarnings.push_back(r.sText);
+    }
+    EXPECT_EQ(vWarnings, std::vector<std::string>({"ptRegion->ptFile->nSizeX == ptRegion->tCoords.nSizeTileX",
+                                                   "ptRegion->ptFile->nSizeY == ptRegion->tCoords.nSizeTileY"}));
+    std::vector<DRLG_ROOM_STRUCT*> vRooms = tAct.Rooms(8);
+    ASSERT_EQ(vRooms.size(), 2u);
+    EXPECT_EQ(vRooms[1]->dwFlags, DRLG_ROOM_FLAG_START_MASK) << "cell (0, 0)";
+    EXPECT_EQ(vRooms[0]->dwFlags, DRLG_ROOM_FLAG_EXIT(2) | DRLG_ROOM_FLAG_EXIT(6)) << "cell (1, 0)";
+    ASSERT_EQ(ptRegion->nPops, 2);
+    const DRLG_COORD_STRUCT& a = ptRegion->ptPopRects[0];
+    const DRLG_COORD_STRUCT& b = ptRegion->ptPopRects[1];
+    EXPECT_EQ(std::vector<int32_t>({a.nTileX, a.nTileY, a.nSizeTileX, a.nSizeTileY, ptRegion->pnPopIds[0],
+                                    ptRegion->pnPopSubs[0], b.nTileX, b.nTileY, b.nSizeTileX, b.nSizeTileY,
+                                    ptRegion->pnPopIds[1], ptRegion->pnPopSubs[1]}),
+              std::vector<int32_t>({200, 102, 3, 5, 1, 9, 200, 100, 6, 5, 1, 3}));
+    ASSERT_EQ(ptLevel->nArrivals, 2);
+    EXPECT_EQ(std::vector<int32_t>({ptLevel->tArrivals[0].nTileX, ptLevel->tArrivals[0].nKind,
+                                    ptLevel->tArrivals[1].nTileX, ptLevel->tArrivals[1].nTileY,
+                                    ptLevel->tArrivals[1].nKind}),
+              std::vector<int32_t>({208, 8, 210, 107, 11}));
+    int32_t nUnits = 0;
+    for (const DRLG_PRESET_UNIT_STRUCT* p = ptRegion->ptUnits; p; p = p->ptNext, ++nUnits) {
+        EXPECT_GE(p->nX, 5 * 200) << "moved to the level";
+    }
+    EXPECT_EQ(nUnits, 2);
 }
 
 /* ---- The automap callbacks ---------------------------------------------------------- */
