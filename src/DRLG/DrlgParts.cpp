@@ -9,7 +9,8 @@ namespace {
 
 constexpr const char* sgszSourceFile = "DRLG\\DrlgParts";
 
-/* Every entry is empty until its module is built. */
+/* An entry is empty until its module is built: so far the preset
+ * generator, its regions and the kind data of its rooms. */
 constexpr DRLG_PARTS_STRUCT sMakeLibraryParts() {
     DRLG_PARTS_STRUCT t = {};
     t.tGenerators[DRLG_TYPE_PRESET] = {DrlgPresetInitLevel, DrlgPresetGenerateLevel, DrlgPresetFreeLevel};

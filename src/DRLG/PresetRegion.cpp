@@ -261,6 +261,8 @@ void DrlgPresetInitRegion(DRLG_LEVEL_STRUCT* ptDrlgLevel, DRLG_GRID_STRUCT* ptRo
         return;
     }
 
+    /* The generator keeps no archive handle: files are found by path. */
+    TOVIK_ASSERT(ptRegion->nFileIndex >= 0 && ptRegion->nFileIndex < PRESET_FILE_SLOTS);
     DrlgPresetGetFile(&ptRegion->ptFile, nullptr, ptDef->szFile[ptRegion->nFileIndex]);
     DrlgPresetCopyUnits(sLevelPool(ptDrlgLevel), ptRegion, &ptDrlgLevel->tSeed);
     const DRLG_PRESET_FILE_STRUCT* ptFile = ptRegion->ptFile;
