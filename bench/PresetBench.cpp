@@ -3,6 +3,12 @@
  * two floor layers, 2,000 units with paths, and tile-file names that leave
  * the layers unaligned; once in the newest version and once in an old one,
  * whose orientations are translated.
+ *
+ * Generating a town: the data set's level 40 (56 x 56 tiles, 49 rooms) made
+ * by the preset generator and dropped again, its file held in the cache.
+ * The parts the act needs that are not built yet (the outdoor layout, the
+ * light cycle, the object table) are stood in for through the generator's
+ * test seam.
  */
 #include <benchmark/benchmark.h>
 
@@ -12,7 +18,15 @@
 #include <string>
 #include <unistd.h>
 
+#include "DATATBLS/DataTbls.h"
+#include "DATATBLS/LvlTbls.h"
+#include "DRLG/Drlg.h"
+#include "DRLG/DrlgParts.h"
+#include "DRLG/DrlgPresetCache.h"
 #include "DRLG/DrlgPresetFile.h"
+#include "DUNGEON/Dungeon.h"
+#include "Platform/QuorlLang.h"
+#include "Platform/Tovik.h"
 #include "DataGen.h"
 #include "Platform/Zarvel.h"
 
@@ -91,7 +105,62 @@ void sParse(benchmark::State& tState, int nVersion) {
 void BM_ParseLargePresetNewest(benchmark::State& tState) { sParse(tState, 18); }
 void BM_ParseLargePresetOld(benchmark::State& tState) { sParse(tState, 6); }
 
+constexpr int32_t kTown = 40;
+
+void sNoLayout(DRLG_STRUCT*, uint8_t) {}
+ENV_STRUCT* sEnvAlloc(HMEMPOOL hPool) {
+    return static_cast<ENV_STRUCT*>(TovikPoolAlloc(hPool, 64, __FILE__, __LINE__, 0));
+}
+void sEnvFree(HMEMPOOL hPool, ENV_STRUCT* ptEnv) { TovikPoolFree(hPool, ptEnv, __FILE__, __LINE__, 0); }
+uint8_t sSubClass(int32_t nClass) { return nClass == 120 ? 0x40 : 0; }
+
+bool sTownSetUp() {
+    static const bool s_bReady = [] {
+        HZARVELARCHIVE hArchive = nullptr;
+        if (!ZarvelArchiveOpen(QUORL_BENCH_DATA_DIR, 1000, 2, &hArchive) || !QuorlLangLoad(QUORLLANG_DEFAULT_PATH)) {
+            return false;
+        }
+        DataTablesLoadAll(nullptr, 0, 0);
+        static DRLG_PARTS_STRUCT s_tParts = *DrlgPartsGet();
+        s_tParts.pfnLayoutAct = sNoLayout;
+        s_tParts.pfnEnvAlloc = sEnvAlloc;
+        s_tParts.pfnEnvFree = sEnvFree;
+        s_tParts.pfnObjectGetSubClass = sSubClass;
+        DrlgPartsSetForTesting(&s_tParts);
+        return true;
+    }();
+    return s_bReady;
+}
+
+void BM_GenerateTownLevel(benchmark::State& tState) {
+    if (!sTownSetUp()) {
+        tState.SkipWithError("cannot load the generated data set");
+        return;
+    }
+    HMEMPOOL hPool = TovikPoolCreate("bench town");
+    ACT_STRUCT* ptAct = DungeonAllocAct(1, 7, reinterpret_cast<void*>(1), 0, hPool, 0, nullptr, nullptr);
+    DRLG_LEVEL_STRUCT* ptLevel = DrlgGetLevel(DungeonGetActDrlg(ptAct), kTown);
+    /* Every file of the town's row stays cached, so that the loop measures
+     * the generator and not the parser. */
+    const PRESET_DEF_STRUCT* ptDef = DataTablesFindPresetDefByLevel(kTown);
+    std::vector<DRLG_PRESET_FILE_STRUCT*> vHeld(static_cast<size_t>(ptDef->nFiles), nullptr);
+    for (size_t n = 0; n < vHeld.size(); ++n) {
+        DrlgPresetGetFile(&vHeld[n], nullptr, ptDef->szFile[n]);
+    }
+    for (auto _ : tState) {
+        DrlgGenerateLevel(ptLevel);
+        benchmark::DoNotOptimize(ptLevel->ptRoomFirst);
+        DrlgFreeLevel(hPool, ptLevel, 1);
+    }
+    for (DRLG_PRESET_FILE_STRUCT*& ptFile : vHeld) {
+        DrlgPresetReleaseFile(&ptFile);
+    }
+    DungeonFreeAct(ptAct);
+    TovikPoolDestroy(hPool);
+}
+
 }  // namespace
 
+BENCHMARK(BM_GenerateTownLevel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseLargePresetNewest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseLargePresetOld)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,7 @@
 #include "DRLG/DrlgParts.h"
 
+#include "DRLG/DrlgPreset.h"
+
 #include "Platform/Platform.h"
 #include "Platform/Tovik.h"
 
@@ -7,8 +9,18 @@ namespace {
 
 constexpr const char* sgszSourceFile = "DRLG\\DrlgParts";
 
-/* Every entry is empty until its module is built. */
-constexpr DRLG_PARTS_STRUCT sgtLibraryParts = {};
+/* An entry is empty until its module is built: so far the preset
+ * generator, its regions and the kind data of its rooms. */
+constexpr DRLG_PARTS_STRUCT sMakeLibraryParts() {
+    DRLG_PARTS_STRUCT t = {};
+    t.tGenerators[DRLG_TYPE_PRESET] = {DrlgPresetInitLevel, DrlgPresetGenerateLevel, DrlgPresetFreeLevel};
+    t.pfnPresetAllocRoomData = DrlgPresetAllocRoomData;
+    t.pfnPresetFreeRoomData = DrlgPresetFreeRoomData;
+    t.pfnPresetFreeRegions = DrlgPresetFreeRegions;
+    return t;
+}
+
+constexpr DRLG_PARTS_STRUCT sgtLibraryParts = sMakeLibraryParts();
 
 const DRLG_PARTS_STRUCT* sgptParts = &sgtLibraryParts;
 

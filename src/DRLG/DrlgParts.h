@@ -2,8 +2,8 @@
  * The parts of the world that the level generator core calls but that live
  * in modules of their own: the three level generators, the outdoor act
  * layout, the room tiles, the kind data of outdoor and preset rooms, the
- * preset regions, the level links and warps, the animated tiles and the
- * light cycle.
+ * preset regions, the level links and warps, the animated tiles, the
+ * light cycle and the object table's SubClass column.
  *
  * The core reaches every one of them through this table only. An entry
  * that its module has not filled in yet is empty, and reaching it stops the
@@ -90,6 +90,10 @@ typedef struct DRLG_PARTS_STRUCT {
     void (*pfnAnimUpdateRoom)(DRLG_ROOM_STRUCT* ptRoom);
     void (*pfnAnimCopyPhase)(DRLG_ROOM_STRUCT* ptFrom, DRLG_ROOM_STRUCT* ptTo);
 
+    /* The object table: the SubClass column of an object class (which
+     * marks, among others, the arrival object of a preset level). */
+    uint8_t (*pfnObjectGetSubClass)(int32_t nObjectClass);
+
     /* The light cycle of an act. */
     struct ENV_STRUCT* (*pfnEnvAlloc)(HMEMPOOL hMemPool);
     void (*pfnEnvFree)(HMEMPOOL hMemPool, struct ENV_STRUCT* ptEnv);
@@ -110,6 +114,7 @@ const DRLG_PARTS_STRUCT* DrlgPartsGet(void);
 #define DRLG_PART_WARPS "level links and warps are not built yet"
 #define DRLG_PART_ANIM "animated tiles are not built yet"
 #define DRLG_PART_ENV "the light cycle is not built yet"
+#define DRLG_PART_OBJECT_TABLE "the object table is not built yet"
 
 /* Stops the process through the fatal error szWhat (one of the texts
  * above). */

@@ -361,6 +361,40 @@ struct DRLG_PRESET_UNIT_STRUCT;
 struct DRLG_PRESET_PATH_STRUCT;
 
 /* ------------------------------------------------------------------------ */
+/* Preset regions                                                           */
+/* ------------------------------------------------------------------------ */
+
+struct PRESET_DEF_STRUCT;
+
+/* One placed copy of an lvlprest row: a rectangle of the level showing one
+ * of the row's file variants, cut into preset rooms of at most 8 x 8 tiles.
+ * The file is the cache's, shared by every user, and is only read here. */
+struct DRLG_PRESET_REGION_STRUCT {
+    int32_t nPresetId;  /* the lvlprest row */
+    int32_t nFileIndex; /* which of File1 .. File6 it shows */
+    struct PRESET_DEF_STRUCT* ptDef;
+    struct DRLG_PRESET_FILE_STRUCT* ptFile; /* null until the file is needed */
+    DRLG_COORD_STRUCT tCoords;              /* level tiles */
+    /* Only for regions the outdoor generators place: the outline, and per
+     * 8 x 8 room cell (row by row) the outline vertex its room takes. A
+     * cell holds a pointer, which a 32-bit grid cell cannot, so the cells
+     * are an array of their own. Both are owned. */
+    DRLG_VERTEX_STRUCT* ptOutline;
+    DRLG_VERTEX_STRUCT** pptOutlineCells;
+    int32_t nOutlineCellsX;
+    int32_t nOutlineCellsY;
+    struct DRLG_PRESET_UNIT_STRUCT* ptUnits; /* owned; game cells of the level */
+    int32_t bUnitsPending; /* 1 until the first room unit set-up */
+    int32_t nPops;         /* pop areas found */
+    int32_t* pnPopIds;     /* group number of each area */
+    int32_t* pnPopSubs;    /* sub index of its first corner tile */
+    uint32_t* pdwPopFadeTicks; /* tick its fade ends, 0 when none */
+    DRLG_COORD_STRUCT* ptPopRects; /* level tiles */
+    struct DRLG_PRESET_REGION_STRUCT* ptNext;
+};
+typedef struct DRLG_PRESET_REGION_STRUCT DRLG_PRESET_REGION_STRUCT;
+
+/* ------------------------------------------------------------------------ */
 /* Levels and the generator                                                 */
 /* ------------------------------------------------------------------------ */
 

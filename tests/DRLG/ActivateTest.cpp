@@ -12,6 +12,7 @@
 namespace {
 
 using quorltest::ActDriver;
+using quorltest::Generators;
 using quorltest::GridLayout;
 using quorltest::ReportCapture;
 using quorltest::TestParts;
@@ -281,7 +282,8 @@ TEST(Activate, ActiveWalkVisitsViewedThenBuiltAndPassesRoomsWithoutHostRoom) {
 }
 
 TEST(Activate, UntileTestOfTheHost) {
-    TestParts tParts;
+    /* Level 2 is a grid of the stand-ins, the town 1 the preset generator's. */
+    TestParts tParts(Generators::RealPreset);
     tParts.tDefault.nColumns = 5;
     tParts.tDefault.nRows = 1;
     ActDriver tAct(0, 8, false, kLevel);

@@ -12,6 +12,7 @@
 namespace {
 
 using quorltest::ActDriver;
+using quorltest::Generators;
 using quorltest::ReportCapture;
 using quorltest::RoomRecord;
 using quorltest::TestParts;
@@ -128,7 +129,7 @@ TEST(DrlgCore, DependAddsTheOriginOfAnotherLevelMadeFirst) {
 }
 
 TEST(DrlgCore, FindRoomGeneratesTheLevelThatHoldsThePoint) {
-    TestParts tParts;
+    TestParts tParts(Generators::RealPreset);
     ActDriver tAct(0, 17, true);
     DRLG_LEVEL_STRUCT* ptTown = DrlgGetLevel(tAct.Drlg(), 40);
     EXPECT_EQ(ptTown->ptRoomFirst, nullptr);
@@ -284,7 +285,7 @@ TEST(DrlgCore, NearListAcrossASeamlessLinkTakesEveryCloseExitRoom) {
 }
 
 TEST(DrlgCore, RoomOfANonTownLevelNearATownRoomIsNotCounted) {
-    TestParts tParts;
+    TestParts tParts(Generators::RealPreset);
     ActDriver tAct(1, 5, true);
     /* Level 47 leads to the town 40 through slot 0. */
     int32_t nBefore = DungeonCountLevelRooms(tAct.Act(), 47);

@@ -97,7 +97,7 @@ TEST(DrlgPartsDeathTest, UnbuiltPartsStopWithTheirNames) {
         int32_t eLevel;
         const char* szText;
     };
-    for (const Case& t : {Case{8, "maze levels are not built yet"}, Case{1, "preset levels are not built yet"},
+    for (const Case& t : {Case{8, "maze levels are not built yet"}, Case{1, "the object table is not built yet"},
                           Case{3, "outdoor levels are not built yet"}}) {
         SCOPED_TRACE(t.eLevel);
         EXPECT_EXIT(
@@ -108,7 +108,9 @@ TEST(DrlgPartsDeathTest, UnbuiltPartsStopWithTheirNames) {
                 ACT_STRUCT tAct{};
                 tAct.hMemPool = tPool.Get();
                 DRLG_STRUCT* ptDrlg = DrlgAlloc(&tAct, 0, 1, 0, DRLG_FLAG_CLIENT, 0, nullptr, nullptr);
-                DrlgGetLevel(ptDrlg, t.eLevel);
+                /* A preset level is made and generated up to the object
+                 * table, which its start room is found by. */
+                DrlgGenerateLevel(DrlgGetLevel(ptDrlg, t.eLevel));
             },
             ::testing::ExitedWithCode(255), quorltest::FatalErrorPattern(t.szText, "DRLG\\DrlgParts"));
     }

@@ -7,6 +7,8 @@
 #include "DATATBLS/DataTbls.h"
 #include "DATATBLS/LvlTbls.h"
 #include "DRLG/DrlgLogic.h"
+#include "DRLG/DrlgPreset.h"
+#include "DRLG/PresetIdTables.h"
 #include "Platform/Tovik.h"
 #include "support/RoomFixture.h"
 
@@ -163,6 +165,30 @@ void sTileUnTile(DRLG_ROOM_STRUCT* ptRoom, int32_t bKeepHostRoom) {
     }
 }
 
+/* ---- What preset rooms still lack ---------------------------------------------- */
+
+/* Room unit set-up: only its mark, no units. */
+void sPresetInitRoomUnits(DRLG_ROOM_STRUCT* ptRoom) {
+    ++TestParts::Current()->nRoomUnitCalls;
+    ptRoom->dwFlags |= DRLG_ROOM_FLAG_UNITS_PLACED;
+}
+
+const char* sPresetGetRoomFileName(DRLG_ROOM_STRUCT* ptRoom) {
+    const DRLG_PRESET_REGION_STRUCT* ptRegion = ptRoom->uKindData.ptPreset->ptRegion;
+    return ptRegion->ptDef->szFile[ptRegion->nFileIndex];
+}
+
+/* The data set's objects table marks exactly the arrival objects with
+ * SubClass 0x40. */
+uint8_t sObjectGetSubClass(int32_t nObjectClass) {
+    for (int32_t nClass : gnPresetArrivalObjects) {
+        if (nClass == nObjectClass) {
+            return 0x40;
+        }
+    }
+    return 0;
+}
+
 /* ---- Arrival and the light cycle ------------------------------------------------- */
 
 /* The start room of the level, built, and its centre tile. */
@@ -207,9 +233,21 @@ void EnsureDataTables() {
 
 /* ---- TestParts ------------------------------------------------------------------- */
 
-TestParts::TestParts() {
+TestParts::TestParts(Generators eGenerators) {
+    /* The library's own table is in use while the entries are taken. */
+    m_ptOld = DrlgPartsSetForTesting(nullptr);
+    const DRLG_PARTS_STRUCT& tLibrary = *DrlgPartsGet();
     for (int32_t eType = 1; eType < NUM_DRLG_TYPES; ++eType) {
         m_tParts.tGenerators[eType] = {sInitLevel, sGenerateLevel, sFreeLevel};
+    }
+    if (eGenerators == Generators::RealPreset) {
+        m_tParts.tGenerators[DRLG_TYPE_PRESET] = tLibrary.tGenerators[DRLG_TYPE_PRESET];
+        m_tParts.pfnPresetAllocRoomData = tLibrary.pfnPresetAllocRoomData;
+        m_tParts.pfnPresetFreeRoomData = tLibrary.pfnPresetFreeRoomData;
+        m_tParts.pfnPresetFreeRegions = tLibrary.pfnPresetFreeRegions;
+        m_tParts.pfnPresetInitRoomUnits = sPresetInitRoomUnits;
+        m_tParts.pfnPresetGetRoomFileName = sPresetGetRoomFileName;
+        m_tParts.pfnObjectGetSubClass = sObjectGetSubClass;
     }
     m_tParts.pfnLayoutAct = sLayoutAct;
     m_tParts.pfnTileLoadFiles = sTileLoadFiles;
@@ -220,7 +258,7 @@ TestParts::TestParts() {
     m_tParts.pfnWarpGetArrival = sWarpGetArrival;
     m_tParts.pfnEnvAlloc = sEnvAlloc;
     m_tParts.pfnEnvFree = sEnvFree;
-    m_ptOld = DrlgPartsSetForTesting(&m_tParts);
+    DrlgPartsSetForTesting(&m_tParts);
     sgptCurrentParts = this;
 }
 
@@ -259,11 +297,13 @@ std::vector<uint32_t> RoomSeeds(const std::vector<RoomRecord>& vRecords) {
 
 /* ---- ActDriver -------------------------------------------------------------------- */
 
-ActDriver::ActDriver(uint8_t bAct, uint32_t dwSeed, bool bClient, int32_t nInitLevel) : m_bClient(bClient) {
+ActDriver::ActDriver(uint8_t bAct, uint32_t dwSeed, bool bClient, int32_t nInitLevel,
+                     DUNGEON_AUTOMAP_ROOM_CALLBACK pfnAutomapRoom, DUNGEON_AUTOMAP_LEVEL_CALLBACK pfnAutomapLevel)
+    : m_bClient(bClient) {
     EnsureDataTables();
     EXPECT_NE(TestParts::Current(), nullptr) << "the stand-ins must be installed first";
     m_ptAct = DungeonAllocAct(bAct, dwSeed, bClient ? reinterpret_cast<void*>(1) : nullptr, 0x1234,
-                              m_tPool.Get(), nInitLevel, nullptr, nullptr);
+                              m_tPool.Get(), nInitLevel, pfnAutomapRoom, pfnAutomapLevel);
     sDrivers()[m_ptAct] = this;
     DungeonSetRoomCreatedCallback(m_ptAct, sRoomCreated);
 }

@@ -8,7 +8,10 @@
  * built from come from their own modules; while those are not built, the
  * driver installs stand-ins through the generator's test seam (see
  * TestParts below): every level is a grid of square rooms with floors, exits
- * and a start room, and every room tile is a plain floor.
+ * and a start room, and every room tile is a plain floor. The preset
+ * generator is built: with Generators::RealPreset, preset levels (the towns)
+ * are made by it, and only what preset rooms still lack (their units and
+ * file name) and the object table's SubClass column are stood in for.
  */
 #ifndef QUORL_TESTS_SUPPORT_ACTDRIVER_H
 #define QUORL_TESTS_SUPPORT_ACTDRIVER_H
@@ -51,9 +54,15 @@ struct GridLayout {
 /* The stand-ins, installed while an object lives (the library's own table
  * comes back after it). Layouts are per level id; levels without one get
  * the default. */
+/* Which generators the library serves itself. */
+enum class Generators {
+    StandIn,    /* every level type is a grid */
+    RealPreset, /* preset levels come from the library's preset generator */
+};
+
 class TestParts {
 public:
-    TestParts();
+    explicit TestParts(Generators eGenerators = Generators::StandIn);
     ~TestParts();
     TestParts(const TestParts&) = delete;
     TestParts& operator=(const TestParts&) = delete;
@@ -64,6 +73,7 @@ public:
     int32_t nLayoutCalls = 0;
     int32_t nGenerateCalls = 0;
     int32_t nUnTileCalls = 0;
+    int32_t nRoomUnitCalls = 0;
 
     const GridLayout& LayoutOf(int32_t eLevelId) const;
     static TestParts* Current();
@@ -95,8 +105,11 @@ struct HostRoomRecord {
 
 class ActDriver {
 public:
-    /* A client act when bClient; a server act generates nInitLevel. */
-    ActDriver(uint8_t bAct, uint32_t dwSeed, bool bClient, int32_t nInitLevel = 0);
+    /* A client act when bClient; a server act generates nInitLevel. The
+     * automap callbacks go to the act as the host gives them. */
+    ActDriver(uint8_t bAct, uint32_t dwSeed, bool bClient, int32_t nInitLevel = 0,
+              DUNGEON_AUTOMAP_ROOM_CALLBACK pfnAutomapRoom = nullptr,
+              DUNGEON_AUTOMAP_LEVEL_CALLBACK pfnAutomapLevel = nullptr);
     ~ActDriver();
     ActDriver(const ActDriver&) = delete;
     ActDriver& operator=(const ActDriver&) = delete;
