@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "DATATBLS/FieldTbls.h"
+#include "DATATBLS/ItemTbls.h"
 #include "DATATBLS/LvlTbls.h"
 #include "Logging/Logging.h"
 
@@ -100,7 +101,7 @@ void DataTablesLoadAll(HARCHIVE hArchive, int bPreloadLevelFiles, int bPreloadSu
     sReadWithoutLoader(hArchive, "qualityitems");              /* no loader yet */
     sReadWithoutLoader(hArchive, "lowqualityitems");           /* no loader yet */
     sReadWithoutLoader(hArchive, "itemratio");                 /* no loader yet */
-    sReadWithoutLoader(hArchive, "itemstatcost");              /* no loader yet */
+    sLoadText(hArchive, "itemstatcost", DataTablesLoadItemStatCost);
     sReadWithoutLoader(hArchive, "gamble");                    /* no loader yet */
     /* 10. unit type and mode tokens, in pairs */
     sReadWithoutLoader(hArchive, "plrtype");                   /* no loader yet */
@@ -169,7 +170,9 @@ void DataTablesFreeAll(void) {
      * monster-name lists and the superuniques are freed with monstats. */
     /* charstats, missiles, overlay, skills: nothing loaded yet */
     /* item base tables, affixes, uniques, sets, quality, low quality, gems,
-     * books, item ratios, item stat costs, gamble: nothing loaded yet */
+     * books, item ratios: nothing loaded yet */
+    DataTablesFreeItemStatCost();
+    /* gamble: nothing loaded yet */
     /* tokens, experience, animation data, monstats: nothing loaded yet */
     DataTablesFreeLevelStats();
     DataTablesFreeLevelDefs();

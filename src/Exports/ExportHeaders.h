@@ -14,6 +14,8 @@
 #include "Excel/Excel.h"
 #include "Logging/Logging.h"
 #include "RANDOM/Random.h"
+#include "Stats/States.h"
+#include "Stats/Stats.h"
 #include "UNITS/Units.h"
 
 #endif

@@ -5,10 +5,11 @@
  * sizes and collision masks by unit type; the referenced unit and the update
  * flag.
  *
- * Waits for the path module, the states and the monster, object and missile
- * tables (see src/CMakeLists.txt).
+ * Waits for the path module and the monster, object and missile tables
+ * (see src/CMakeLists.txt).
  */
 #include "Platform/Tovik.h"
+#include "Stats/States.h"
 #include "UNITS/Units.h"
 #include "UNITS/UnitsInternal.h"
 #include "UNITS/UnitsWaiting.h"

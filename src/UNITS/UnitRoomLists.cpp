@@ -7,9 +7,10 @@
  * static record names), which the caller sets before it adds the unit; the
  * player count is that of the room the unit is added to.
  *
- * Waits for the path module and the stats lists (see src/CMakeLists.txt).
+ * Waits for the path module (see src/CMakeLists.txt).
  */
 #include "Platform/Tovik.h"
+#include "Stats/Stats.h"
 #include "UNITS/Units.h"
 #include "UNITS/UnitsInternal.h"
 #include "UNITS/UnitsWaiting.h"

@@ -1,10 +1,11 @@
 /*
  * The unit accessors that ask the inventory, the items and the stats: the
  * active weapon and the weapon-stats swap around attack rates, the item
- * component, the values derived from stats, and melee reach.
+ * component, the stat-31 total, and melee reach. The values that come from
+ * stats alone are in UnitStatValues.cpp.
  *
- * Not built yet: it waits for the inventory, items, stats lists, states,
- * skills and monster modules (see src/CMakeLists.txt).
+ * Not built yet: it waits for the inventory, items, skills and monster
+ * modules (see src/CMakeLists.txt).
  */
 #include <stdint.h>
 
@@ -13,7 +14,7 @@
 #include "Monsters/Monsters.h"   /* MonsterGetBaseId */
 #include "Platform/Tovik.h"
 #include "SKILLS/Skills.h"       /* SkillsGetSkillId, SkillsFindSkill, SkillsGetLevel, SkillsCalcParam34 */
-#include "Stats/Stats.h"         /* StatsGetStat, StatsGetTotalStat, StatsGetMaxHP, ... */
+#include "Stats/Stats.h"         /* StatsGetStat, StatsGetTotalStat, StatsIsModifying, ... */
 #include "Stats/States.h"        /* StatesTestState */
 #include "UNITS/Units.h"
 
@@ -28,11 +29,7 @@ constexpr int32_t COMPONENT_LEFT_HAND = 6;
 constexpr int32_t BODYLOC_RIGHT_HAND = 4;
 constexpr int32_t BODYLOC_LEFT_HAND = 5;
 
-constexpr int32_t STAT_LIFE = 6;
-constexpr int32_t STAT_MANA = 8;
 constexpr int32_t STAT_2 = 2;
-constexpr int32_t STAT_12 = 12;
-constexpr int32_t STAT_19 = 19;
 constexpr int32_t STAT_31 = 31;
 constexpr int32_t STAT_171 = 171;
 constexpr int32_t STATE_101 = 101;
@@ -159,11 +156,6 @@ uint8_t UnitGetItemComponent(UNIT_STRUCT* hUnit, UNIT_STRUCT* hItem) {
 
 /* ---- Values derived from stats ---------------------------------------------------- */
 
-int32_t UnitGetHitpointsPercent(UNIT_STRUCT* hUnit) {
-    int32_t nMax = StatsGetMaxHP(hUnit);
-    return nMax ? StatsGetStat(hUnit, STAT_LIFE) * 100 / nMax : 0;
-}
-
 int32_t UnitGetStat31Total(UNIT_STRUCT* hUnit) {
     TOVIK_ASSERT(hUnit);
     int32_t nValue = StatsGetStat(hUnit, STAT_31) + StatsGetStat(hUnit, STAT_2) / 4;
@@ -179,31 +171,6 @@ int32_t UnitGetStat31Total(UNIT_STRUCT* hUnit) {
     int32_t nPercent = StatsGetTotalStat(hUnit, STAT_171);
     return nValue > 0 ? nValue + nPercent * nValue / 100 : nValue - nPercent * nValue / 100;
 }
-
-int32_t UnitGetStat19Total(UNIT_STRUCT* hAttacker) {
-    TOVIK_ASSERT(hAttacker);
-    TOVIK_ASSERT_TEXT(hAttacker->eType == UNIT_PLAYER, "UnitGetType ( hAttacker ) == UNIT_PLAYER");
-    return StatsGetStat(hAttacker, STAT_19) + 4 * StatsGetStat(hAttacker, STAT_2) - 28;
-}
-
-/* Compared and shifted as unsigned numbers, as the game does: a negative
- * stat 12 gives a very large value. */
-uint32_t UnitGetRestoreValue(UNIT_STRUCT* hUnit) {
-    uint32_t dwMaxLife = static_cast<uint32_t>(StatsGetMaxHP(hUnit));
-    uint32_t dwLife = static_cast<uint32_t>(StatsGetStat(hUnit, STAT_LIFE));
-    uint32_t dwMissingLife = dwMaxLife > dwLife ? (dwMaxLife - dwLife) >> 8 : 0;
-    uint32_t dwMaxMana = static_cast<uint32_t>(StatsGetMaxMana(hUnit));
-    uint32_t dwMana = static_cast<uint32_t>(StatsGetStat(hUnit, STAT_MANA));
-    uint32_t dwMissingMana = dwMaxMana > dwMana ? (dwMaxMana - dwMana) >> 8 : 0;
-    if (!dwMissingLife && !dwMissingMana) {
-        return 0;
-    }
-    return (static_cast<uint32_t>(StatsGetStat(hUnit, STAT_12)) * (dwMissingLife + dwMissingMana)) >> 2;
-}
-
-int32_t UnitGetStat12Times10000(UNIT_STRUCT* hUnit) { return StatsGetStat(hUnit, STAT_12) * 10000; }
-
-int32_t UnitGetStat12Tier(UNIT_STRUCT* hUnit) { return (StatsGetStat(hUnit, STAT_12) / 10 + 1) * 50000; }
 
 /* ---- Melee reach -------------------------------------------------------------------- */
 

@@ -50,11 +50,6 @@ void PathAddUnitFootprint(UNIT_STRUCT* hUnit);
 int32_t PathRemoveUnitFootprint(UNIT_STRUCT* hUnit, int32_t bForce);
 void PathStepLeaveRoom(struct PATH_STRUCT* ptPath);
 
-/* ---- Stats and states -------------------------------------------------------- */
-
-int32_t StatsGetStateListStat172(UNIT_STRUCT* hUnit);
-void StatesSetState(UNIT_STRUCT* hUnit, int32_t nState, int32_t fOn);
-
 #ifdef __cplusplus
 }
 #endif

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "Stats/States.h"
 #include "UNITS/UnitsFixture.h"
 #include "UNITS/standins/UnitsStandIns.h"
 
@@ -92,32 +93,29 @@ TEST(UnitReferencedUnit, StateNinetyEightFollowsTheReferenceOnlyWithAStatsRecord
     ptRef->dwUnitId = 42;
 
     UNIT_STRUCT* ptBare = tWorld.AddBare(UNIT_MONSTER);
-    StateCalls().clear();
     UnitSetReferencedUnitById(ptBare, UNIT_ITEM, 9);
     EXPECT_EQ(ptBare->tRefUnit.eType, UNIT_ITEM);
     EXPECT_EQ(ptBare->tRefUnit.dwUnitId, 9u);
     EXPECT_EQ(ptBare->dwFlagsEx, UNIT_FLAGEX_REF_UNIT);
     UnitSetReferencedUnit(ptBare, nullptr);
     EXPECT_EQ(ptBare->dwFlagsEx, 0u);
-    EXPECT_TRUE(StateCalls().empty()) << "no stats record, no state";
+    EXPECT_EQ(ptBare->ptStats, nullptr) << "no stats record, no state";
 
     UNIT_STRUCT* ptWithStats = tWorld.AddBare(UNIT_MONSTER);
-    ptWithStats->ptStats = reinterpret_cast<STATS_STRUCT*>(ptWithStats);
+    StatsAttachToUnit(ptWithStats, 0);
     UnitSetReferencedUnit(ptWithStats, ptRef);
     EXPECT_EQ(ptWithStats->tRefUnit.eType, UNIT_PLAYER);
     EXPECT_EQ(ptWithStats->tRefUnit.dwUnitId, 42u);
+    EXPECT_NE(StatesTestState(ptWithStats, 98), 0u);
     UnitSetReferencedUnit(ptWithStats, nullptr);
     EXPECT_EQ(ptWithStats->tRefUnit.eType, 0u);
     EXPECT_EQ(ptWithStats->tRefUnit.dwUnitId, 0u);
+    EXPECT_EQ(StatesTestState(ptWithStats, 98), 0u);
+    EXPECT_NE(StatesTestUpdate(ptWithStats, 98), 0u) << "turning it off is a change too";
     UnitSetReferencedUnitById(ptWithStats, UNIT_OBJECT, 3);
-    ASSERT_EQ(StateCalls().size(), 3u);
-    const int32_t anOn[] = {1, 0, 1};
-    for (size_t ii = 0; ii < 3; ++ii) {
-        EXPECT_EQ(StateCalls()[ii].hUnit, ptWithStats);
-        EXPECT_EQ(StateCalls()[ii].nState, 98);
-        EXPECT_EQ(StateCalls()[ii].fOn, anOn[ii]);
-    }
+    EXPECT_NE(StatesTestState(ptWithStats, 98), 0u);
     EXPECT_EQ(ptWithStats->dwFlagsEx, UNIT_FLAGEX_REF_UNIT);
+    StatsDetachFromUnit(ptWithStats);
 }
 
 TEST(UnitUpdateFlag, OnMarksAndListsOffClearsOnlyTheFirstBit) {

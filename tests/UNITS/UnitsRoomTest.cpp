@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "Stats/Stats.h"
 #include "UNITS/UnitsFixture.h"
 
 namespace {
@@ -68,6 +69,41 @@ TEST(UnitRoomList, PlayersCountWhileTheyAreInTheList) {
     ptPlayer->ptRoomNext = nullptr;
     UnitRemoveFromRoom(ptPlayer);
     EXPECT_EQ(hRoom->nPlayerUnits, 1);
+}
+
+TEST(UnitRoomList, MonstersCountAsPlayersByTheirStateListStat172) {
+    UnitWorld tWorld;
+    ROOM_STRUCT* hRoom = tWorld.AddRoom(0, 0, 20, 20);
+    struct Case {
+        const char* szName;
+        bool bRecord;
+        bool bList;
+        int32_t nStat172;
+        int32_t nCounted;
+    };
+    const Case atCases[] = {
+        {"no stats record", false, false, 0, 0},
+        {"no list with id 105", true, false, 0, 0},
+        {"stat 172 is 0", true, true, 0, 1},
+        {"stat 172 is 1", true, true, 1, 0},
+    };
+    for (const Case& tCase : atCases) {
+        SCOPED_TRACE(tCase.szName);
+        hRoom->nPlayerUnits = 0;
+        UNIT_STRUCT* ptMonster = tWorld.AddBare(UNIT_MONSTER);
+        if (tCase.bRecord) {
+            StatsAttachToUnit(ptMonster, 0);
+        }
+        if (tCase.bList) {
+            STATS_LIST_STRUCT* ptList = StatsAllocList(tWorld.Pool(), 0, 0, UNIT_MONSTER, ptMonster->dwUnitId);
+            StatsListSetId(ptList, 105);
+            StatsListSetStat(ptList, 172, tCase.nStat172);
+            StatsLinkList(ptMonster, ptList);
+        }
+        UnitAddToRoom(ptMonster, hRoom);
+        EXPECT_EQ(hRoom->nPlayerUnits, tCase.nCounted);
+        StatsDetachFromUnit(ptMonster);
+    }
 }
 
 TEST(UnitRoomList, RemoveUnlinksUncountsAndClearsTheRoom) {

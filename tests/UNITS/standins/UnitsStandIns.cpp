@@ -7,15 +7,6 @@
 #include "Platform/Tovik.h"
 #include "UNITS/UnitsInternal.h"
 
-namespace unitstest {
-
-std::vector<STATE_CALL>& StateCalls() {
-    static std::vector<STATE_CALL> s_vCalls;
-    return s_vCalls;
-}
-
-}  // namespace unitstest
-
 namespace {
 
 [[noreturn]] void sTrap(const char* szName) {
@@ -49,12 +40,6 @@ uint32_t PathGetCollisionType(PATH_STRUCT*) { sTrap("PathGetCollisionType"); }
 void PathAddUnitFootprint(UNIT_STRUCT*) { sTrap("PathAddUnitFootprint"); }
 int32_t PathRemoveUnitFootprint(UNIT_STRUCT*, int32_t) { sTrap("PathRemoveUnitFootprint"); }
 void PathStepLeaveRoom(PATH_STRUCT*) { sTrap("PathStepLeaveRoom"); }
-
-int32_t StatsGetStateListStat172(UNIT_STRUCT*) { sTrap("StatsGetStateListStat172"); }
-
-void StatesSetState(UNIT_STRUCT* hUnit, int32_t nState, int32_t fOn) {
-    unitstest::StateCalls().push_back({hUnit, nState, fOn});
-}
 
 }  // extern "C"
 

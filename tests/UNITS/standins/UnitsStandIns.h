@@ -1,12 +1,10 @@
 /*
  * Stand-ins for the modules the unit code calls that are not built yet.
  *
- * Paths, stats lists, states and the table reads: traps. The tests only use
- * units that never reach them (static units, moving units without a path,
- * no monster in a counted room, no stats record); a trap that is reached
- * ends the run with its name, so no test can pass on a made-up value. The
- * one exception is StatesSetState, which returns nothing and only records
- * its calls.
+ * Paths and the table reads: traps. The tests only use units that never
+ * reach them (static units, moving units without a path); a trap that is
+ * reached ends the run with its name, so no test can pass on a made-up
+ * value.
  *
  * Plain C++ without the test framework, so the unit benchmark links them
  * too.
@@ -15,22 +13,8 @@
 #define QUORL_TESTS_UNITS_STANDINS_UNITSSTANDINS_H
 
 #include <cstdint>
-#include <utility>
-#include <vector>
 
 #include "COLLISN/Collision.h"
 #include "UNITS/UnitsWaiting.h"
-
-namespace unitstest {
-
-struct STATE_CALL {
-    UNIT_STRUCT* hUnit;
-    int32_t nState;
-    int32_t fOn;
-};
-/* Every StatesSetState call since the last clear. */
-std::vector<STATE_CALL>& StateCalls();
-
-}  // namespace unitstest
 
 #endif
