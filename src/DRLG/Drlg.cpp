@@ -1,5 +1,6 @@
 /* The level generator core: the act's generator, its levels, their seeds
  * and generation, the tick step, player counts and the idle unload. */
+#include "DRLG/DrlgAlloc.h"
 #include "DRLG/Drlg.h"
 
 #include <atomic>
@@ -37,17 +38,10 @@ std::atomic<int32_t> sgnServerRoomsUntiled{0};
 thread_local int32_t sgnDependDepth = 0;
 
 void* sAllocZeroed(HMEMPOOL hMemPool, size_t nSize, int nLine) {
-    void* pBlock = TovikPoolAlloc(hMemPool, nSize, sgszSourceFile, nLine, 0);
-    TOVIK_ASSERT(pBlock);
-    memset(pBlock, 0, nSize);
-    return pBlock;
+    return DrlgAllocZeroed(hMemPool, nSize, sgszSourceFile, nLine);
 }
 
-void sFree(HMEMPOOL hMemPool, void* pBlock, int nLine) {
-    if (pBlock) {
-        TovikPoolFree(hMemPool, pBlock, sgszSourceFile, nLine, 0);
-    }
-}
+void sFree(HMEMPOOL hMemPool, void* pBlock, int nLine) { DrlgFreeBlock(hMemPool, pBlock, sgszSourceFile, nLine); }
 
 const DRLG_GENERATOR_STRUCT* sDrlgGetGenerator(int32_t eDrlgType) {
     if (eDrlgType <= 0 || eDrlgType >= NUM_DRLG_TYPES) {

@@ -3,6 +3,7 @@
  * rows of a room and the tile rectangle tests. */
 #include <string.h>
 
+#include "DRLG/DrlgAlloc.h"
 #include "DATATBLS/LvlTbls.h"
 #include "DRLG/Drlg.h"
 #include "DRLG/DrlgLogic.h"
@@ -22,17 +23,10 @@ constexpr int32_t NUM_TILESUB_PROB_COLUMNS = 5;
 constexpr int32_t MAX_TILESUB_ROWS = 32;
 
 void* sAllocZeroed(HMEMPOOL hMemPool, size_t nSize, int nLine) {
-    void* pBlock = TovikPoolAlloc(hMemPool, nSize, sgszSourceFile, nLine, 0);
-    TOVIK_ASSERT(pBlock);
-    memset(pBlock, 0, nSize);
-    return pBlock;
+    return DrlgAllocZeroed(hMemPool, nSize, sgszSourceFile, nLine);
 }
 
-void sFree(HMEMPOOL hMemPool, void* pBlock, int nLine) {
-    if (pBlock) {
-        TovikPoolFree(hMemPool, pBlock, sgszSourceFile, nLine, 0);
-    }
-}
+void sFree(HMEMPOOL hMemPool, void* pBlock, int nLine) { DrlgFreeBlock(hMemPool, pBlock, sgszSourceFile, nLine); }
 
 HMEMPOOL sRoomPool(const DRLG_ROOM_STRUCT* ptRoom) {
     return ptRoom->ptDrlgLevel->ptDrlg->hMemPool;

@@ -3,6 +3,7 @@
  * copy), splitting it into preset rooms, and freeing it. */
 #include <string.h>
 
+#include "DRLG/DrlgAlloc.h"
 #include "DATATBLS/LvlTbls.h"
 #include "DRLG/Drlg.h"
 #include "DRLG/DrlgGrid.h"
@@ -41,17 +42,10 @@ constexpr uint32_t ROOM_FLAG_NOT_POPULATED = DRLG_ROOM_FLAG_NOT_COUNTED;
 constexpr uint32_t VERTEX_FLAG_TAKEN = 0x1u;
 
 void* sAllocZeroed(HMEMPOOL hMemPool, size_t nSize, int nLine) {
-    void* pBlock = TovikPoolAlloc(hMemPool, nSize, sgszSourceFile, nLine, 0);
-    TOVIK_ASSERT(pBlock);
-    memset(pBlock, 0, nSize);
-    return pBlock;
+    return DrlgAllocZeroed(hMemPool, nSize, sgszSourceFile, nLine);
 }
 
-void sFree(HMEMPOOL hMemPool, void* pBlock, int nLine) {
-    if (pBlock) {
-        TovikPoolFree(hMemPool, pBlock, sgszSourceFile, nLine, 0);
-    }
-}
+void sFree(HMEMPOOL hMemPool, void* pBlock, int nLine) { DrlgFreeBlock(hMemPool, pBlock, sgszSourceFile, nLine); }
 
 HMEMPOOL sLevelPool(const DRLG_LEVEL_STRUCT* ptDrlgLevel) {
     return ptDrlgLevel->ptDrlg->hMemPool;

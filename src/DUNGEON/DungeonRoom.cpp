@@ -3,6 +3,7 @@
  * ring. */
 #include <string.h>
 
+#include "DRLG/DrlgAlloc.h"
 #include "COLLISN/Collision.h"
 #include "DRLG/Drlg.h"
 #include "DUNGEON/Dungeon.h"
@@ -16,11 +17,7 @@ constexpr const char* sgszSourceFile = "DUNGEON\\Dungeon";
 
 constexpr int32_t CLIENT_GROWTH = 4;
 
-void sFree(HMEMPOOL hMemPool, void* pBlock, int nLine) {
-    if (pBlock) {
-        TovikPoolFree(hMemPool, pBlock, sgszSourceFile, nLine, 0);
-    }
-}
+void sFree(HMEMPOOL hMemPool, void* pBlock, int nLine) { DrlgFreeBlock(hMemPool, pBlock, sgszSourceFile, nLine); }
 
 /* The room's adjacency array: the host rooms of its generator room's near
  * rooms, in near-list order, those without one left out. */
