@@ -12,6 +12,7 @@
 #include "DUNGEON/DungeonRegion.h"
 #include "Excel/Excel.h"
 #include "Logging/Logging.h"
+#include "PATH/Path.h"
 #include "RANDOM/Random.h"
 #include "UNITS/Units.h"
 

@@ -5,9 +5,10 @@
  * sizes and collision masks by unit type; the referenced unit and the update
  * flag.
  *
- * Waits for the path module, the states and the monster, object and missile
- * tables (see src/CMakeLists.txt).
+ * Waits for the states and the monster, object and missile tables (see
+ * src/CMakeLists.txt).
  */
+#include "PATH/Path.h"
 #include "Platform/Tovik.h"
 #include "UNITS/Units.h"
 #include "UNITS/UnitsInternal.h"

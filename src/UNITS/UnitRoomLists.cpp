@@ -7,8 +7,9 @@
  * static record names), which the caller sets before it adds the unit; the
  * player count is that of the room the unit is added to.
  *
- * Waits for the path module and the stats lists (see src/CMakeLists.txt).
+ * Waits for the stats lists (see src/CMakeLists.txt).
  */
+#include "PATH/Path.h"
 #include "Platform/Tovik.h"
 #include "UNITS/Units.h"
 #include "UNITS/UnitsInternal.h"
