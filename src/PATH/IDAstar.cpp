@@ -194,11 +194,26 @@ int32_t* sIdaCell(IDA_BOX_STRUCT* ptBox, int32_t nX, int32_t nY) {
 
 IDA_NODE_STRUCT* sIdaRoot(IDA_SEARCH_STRUCT* ptSearch) { return &ptSearch->atPool[0]; }
 
-/* A pass starts with the root alone; its child slot is cleared so that no
- * node of the last pass is reached through it without being counted. */
+/* A pass starts with the root alone, fresh: its directions are tried again
+ * from the first, and its child slot is cleared so that no node of the
+ * last pass is reached through it without being counted. */
 void sIdaResetPool(IDA_SEARCH_STRUCT* ptSearch) {
+    const PATHINFO_STRUCT* ptPathInfo = ptSearch->ptPathInfo;
+    int32_t nStartX = ptPathInfo->tStartCoord.wX;
+    int32_t nStartY = ptPathInfo->tStartCoord.wY;
+    int32_t nStartH = sHeuristic(nStartX, nStartY, ptSearch->nTargetX, ptSearch->nTargetY);
+    IDA_NODE_STRUCT* ptRoot = sIdaRoot(ptSearch);
+    ptRoot->nX = nStartX;
+    ptRoot->nY = nStartY;
+    ptRoot->nG = 0;
+    ptRoot->nH = static_cast<int16_t>(nStartH);
+    ptRoot->nF = static_cast<int16_t>(nStartH);
+    ptRoot->nTries = IDA_ROOT_TRIES;
+    ptRoot->pnOrder = &sgnIdaDirOrder[0][0];
+    ptRoot->nDir = (PathGetCompassDir(nStartX, nStartY, ptSearch->nTargetX, ptSearch->nTargetY) + ptRoot->pnOrder[0]) & 7;
+    ptRoot->ptParent = nullptr;
+    ptRoot->ptChild = nullptr;
     ptSearch->nPoolUsed = 1;
-    sIdaRoot(ptSearch)->ptChild = nullptr;
 }
 
 IDA_NODE_STRUCT* sIdaNewNode(IDA_SEARCH_STRUCT* ptSearch) {
@@ -588,21 +603,8 @@ int32_t PathIdaStar(PATHINFO_STRUCT* ptPathInfo) {
     memset(pnGrid, 0, nCells * sizeof(int32_t));
     ptSearch->tBox.pnGrid = pnGrid;
 
-    int32_t nStartX = ptPathInfo->tStartCoord.wX;
-    int32_t nStartY = ptPathInfo->tStartCoord.wY;
-    int32_t nStartH = sHeuristic(nStartX, nStartY, ptSearch->nTargetX, ptSearch->nTargetY);
-    IDA_NODE_STRUCT* ptRoot = sIdaRoot(ptSearch);
-    ptRoot->nX = nStartX;
-    ptRoot->nY = nStartY;
-    ptRoot->nG = 0;
-    ptRoot->nH = static_cast<int16_t>(nStartH);
-    ptRoot->nF = static_cast<int16_t>(nStartH);
-    ptRoot->nTries = IDA_ROOT_TRIES;
-    ptRoot->pnOrder = &sgnIdaDirOrder[0][0];
-    ptRoot->nDir = (PathGetCompassDir(nStartX, nStartY, ptSearch->nTargetX, ptSearch->nTargetY) + ptRoot->pnOrder[0]) & 7;
-    ptRoot->ptParent = nullptr;
-    ptRoot->ptChild = nullptr;
-
+    int32_t nStartH = sHeuristic(ptPathInfo->tStartCoord.wX, ptPathInfo->tStartCoord.wY, ptSearch->nTargetX,
+                                 ptSearch->nTargetY);
     int32_t nBound = nStartH;
     int32_t nLimit = nStartH;
     if (ptPathInfo->ePathType == PATH_TYPE_IDASTAR && ptPathInfo->bIdaDepth > nLimit) {
