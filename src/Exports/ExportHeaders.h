@@ -13,6 +13,7 @@
 #include "DUNGEON/DungeonRegion.h"
 #include "Excel/Excel.h"
 #include "Logging/Logging.h"
+#include "PATH/Path.h"
 #include "RANDOM/Random.h"
 #include "Stats/States.h"
 #include "Stats/Stats.h"

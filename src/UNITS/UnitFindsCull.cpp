@@ -7,8 +7,7 @@
  * the centre: the default test takes diagonal units beyond the range, and a
  * host's test has no range at all, so skipping would change what is found.
  *
- * Waits for the path module, the collision maps and the monster and missile
- * tables (see src/CMakeLists.txt).
+ * Waits for the monster and missile tables (see src/CMakeLists.txt).
  */
 #include <stdint.h>
 

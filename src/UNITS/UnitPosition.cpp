@@ -5,9 +5,10 @@
  * sizes and collision masks by unit type; the referenced unit and the update
  * flag.
  *
- * Waits for the path module and the monster, object and missile tables
- * (see src/CMakeLists.txt).
+ * Waits for the monster, object and missile tables (see
+ * src/CMakeLists.txt).
  */
+#include "PATH/Path.h"
 #include "Platform/Tovik.h"
 #include "Stats/States.h"
 #include "UNITS/Units.h"

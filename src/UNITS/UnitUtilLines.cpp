@@ -9,12 +9,13 @@
  * leading gap back. The walk visits the start cell first and reaches the
  * target cell after exactly "leading gap" steps.
  *
- * Waits for the path module, the collision maps and the monster, object and
- * missile tables (see src/CMakeLists.txt).
+ * Waits for the monster, object and missile tables (see
+ * src/CMakeLists.txt).
  */
 #include <stdint.h>
 
 #include "COLLISN/Collision.h"
+#include "PATH/Path.h"
 #include "Platform/Tovik.h"
 #include "UNITS/Units.h"
 #include "UNITS/UnitsInternal.h"

@@ -2,8 +2,8 @@
  * The unit accessors that only hand a moving unit's request to its path:
  * screen position setters, the target unit and the direction to a point.
  *
- * Not built yet: it waits for the path module and its header (see
- * src/CMakeLists.txt).
+ * Waits with the pending unit sources for the unit positions of
+ * UnitPosition.cpp (see src/CMakeLists.txt).
  */
 #include <stdint.h>
 
@@ -42,7 +42,7 @@ extern "C" {
 void UnitSetScreenX(UNIT_STRUCT* ptUnit, int32_t nX) {
     TOVIK_ASSERT(ptUnit);
     if (UNIT_TYPE_IS_MOVING(ptUnit->eType)) {
-        sUnitRequirePath(ptUnit)->nScreenX = nX;
+        PathSetScreenX(sUnitRequirePath(ptUnit), nX);
         return;
     }
     TOVIK_ASSERT_TEXT(UNIT_TYPE_IS_STATIC(ptUnit->eType), "ptUnit->eType < NUM_UNITTYPES");
@@ -52,7 +52,7 @@ void UnitSetScreenX(UNIT_STRUCT* ptUnit, int32_t nX) {
 void UnitSetScreenY(UNIT_STRUCT* ptUnit, int32_t nY) {
     TOVIK_ASSERT(ptUnit);
     if (UNIT_TYPE_IS_MOVING(ptUnit->eType)) {
-        sUnitRequirePath(ptUnit)->nScreenY = nY;
+        PathSetScreenY(sUnitRequirePath(ptUnit), nY);
         return;
     }
     TOVIK_ASSERT_TEXT(UNIT_TYPE_IS_STATIC(ptUnit->eType), "ptUnit->eType < NUM_UNITTYPES");
@@ -73,18 +73,18 @@ void UnitSetTargetUnitPlayerOrMonster(UNIT_STRUCT* ptUnit, UNIT_STRUCT* hTarget)
 
 uint32_t UnitGetTargetType(UNIT_STRUCT* ptUnit) {
     sAssertTargetHolder(ptUnit);
-    uint32_t dwType = 0;
-    uint32_t dwId = 0;
-    PathGetTargetTypeAndId(sUnitRequirePath(ptUnit), &dwType, &dwId);
-    return dwType;
+    int32_t nType = 0;
+    int32_t nId = 0;
+    PathGetTargetTypeAndId(sUnitRequirePath(ptUnit), &nType, &nId);
+    return static_cast<uint32_t>(nType);
 }
 
 uint32_t UnitGetTargetId(UNIT_STRUCT* ptUnit) {
     sAssertTargetHolder(ptUnit);
-    uint32_t dwType = 0;
-    uint32_t dwId = 0;
-    PathGetTargetTypeAndId(sUnitRequirePath(ptUnit), &dwType, &dwId);
-    return dwId;
+    int32_t nType = 0;
+    int32_t nId = 0;
+    PathGetTargetTypeAndId(sUnitRequirePath(ptUnit), &nType, &nId);
+    return static_cast<uint32_t>(nId);
 }
 
 uint8_t UnitGetDirectionToPoint(UNIT_STRUCT* ptUnit, int32_t nX, int32_t nY) {

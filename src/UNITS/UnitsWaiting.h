@@ -25,30 +25,6 @@ void CollisionSetBoxMask(ROOM_STRUCT* hRoom, int32_t nX, int32_t nY, uint32_t nS
 void CollisionClearBoxMask(ROOM_STRUCT* hRoom, int32_t nX, int32_t nY, uint32_t nSizeX, uint32_t nSizeY,
                            uint16_t wMask);
 
-/* ---- Paths ------------------------------------------------------------------- */
-
-int32_t PathGetX(struct PATH_STRUCT* ptPath);
-int32_t PathGetY(struct PATH_STRUCT* ptPath);
-uint32_t PathGetFixedX(struct PATH_STRUCT* ptPath);
-uint32_t PathGetFixedY(struct PATH_STRUCT* ptPath);
-int32_t PathGetScreenX(struct PATH_STRUCT* ptPath);
-int32_t PathGetScreenY(struct PATH_STRUCT* ptPath);
-ROOM_STRUCT* PathGetRoom(struct PATH_STRUCT* ptPath);
-void PathSetRoom(struct PATH_STRUCT* ptPath, ROOM_STRUCT* hRoom);
-uint32_t PathTestRoomChanged(struct PATH_STRUCT* ptPath);
-void PathSetRoomChanged(struct PATH_STRUCT* ptPath, uint32_t bSet);
-uint8_t PathGetDirection(struct PATH_STRUCT* ptPath);
-uint8_t PathGetTargetDirection(struct PATH_STRUCT* ptPath);
-int32_t PathGetTargetX(struct PATH_STRUCT* ptPath);
-int32_t PathGetTargetY(struct PATH_STRUCT* ptPath);
-void PathSetTarget(struct PATH_STRUCT* ptPath, UNIT_STRUCT* hTarget);
-void PathGetTargetTypeAndId(struct PATH_STRUCT* ptPath, uint32_t* pnType, uint32_t* pnId);
-void PathFaceTile(struct PATH_STRUCT* ptPath, int32_t nX, int32_t nY, int32_t bInstant);
-uint8_t PathGetDirectionToTile(int32_t nX1, int32_t nY1, int32_t nX2, int32_t nY2);
-uint32_t PathGetCollisionType(struct PATH_STRUCT* ptPath);
-void PathAddUnitFootprint(UNIT_STRUCT* hUnit);
-int32_t PathRemoveUnitFootprint(UNIT_STRUCT* hUnit, int32_t bForce);
-void PathStepLeaveRoom(struct PATH_STRUCT* ptPath);
 
 #ifdef __cplusplus
 }

@@ -1,17 +1,25 @@
 #include "UNITS/UnitsFixture.h"
 
+#include "PATH/Path.h"
 #include "UNITS/standins/UnitsStandIns.h"
 
 namespace unitstest {
 
-UnitWorld::UnitWorld() : m_tPool("units") { m_tAct.hMemPool = m_tPool.Get(); }
+UnitWorld::UnitWorld() : m_tPool("units") {
+    m_tAct.hMemPool = m_tPool.Get();
+    m_ptOldParts = PathPartsSetForTesting(UnitsPathParts());
+}
 
 UnitWorld::~UnitWorld() {
     for (UNIT_STRUCT& tUnit : m_tUnits) {
         if (UNIT_TYPE_IS_STATIC(tUnit.eType)) {
             UnitFreeStaticPosition(&tUnit);
+        } else if (tUnit.hPath) {
+            PathFree(m_tPool.Get(), static_cast<PATH_STRUCT*>(tUnit.hPath));
+            tUnit.hPath = nullptr;
         }
     }
+    PathPartsSetForTesting(m_ptOldParts);
     for (ROOM_BOX& tBox : m_tRooms) {
         CollisionFree(m_tPool.Get(), &tBox.tRoom);
     }
@@ -64,6 +72,12 @@ UNIT_STRUCT* UnitWorld::AddBare(uint32_t eType, int32_t nClass, int32_t eMode) {
     tUnit.eMode = eMode;
     tUnit.hMemPool = m_tPool.Get();
     return &tUnit;
+}
+
+UNIT_STRUCT* UnitWorld::AddPlayer(int32_t nX, int32_t nY, ROOM_STRUCT* hRoom) {
+    UNIT_STRUCT* ptUnit = AddBare(UNIT_PLAYER);
+    PathAlloc(m_tPool.Get(), hRoom, nX, nY, ptUnit, 0);
+    return ptUnit;
 }
 
 void UnitWorld::Push(UNIT_STRUCT* ptUnit, ROOM_STRUCT* hRoom) {

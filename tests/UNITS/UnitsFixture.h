@@ -4,9 +4,9 @@
  * decides the act-start test, collision maps, and units of every type.
  *
  * Static units get a real static position record (UnitInitStaticPosition,
- * UnitSetStaticPosition). Moving units get no path: until the path module
- * exists they stand at (0, 0) in no room, which is what the unit accessors
- * give for a moving unit without a path.
+ * UnitSetStaticPosition). Moving units made bare get no path and stand at
+ * (0, 0) in no room, which is what the unit accessors give for a moving
+ * unit without a path; players made with AddPlayer get a real path.
  */
 #ifndef QUORL_TESTS_UNITS_UNITSFIXTURE_H
 #define QUORL_TESTS_UNITS_UNITSFIXTURE_H
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "DRLG/DrlgStructs.h"
+#include "PATH/PathParts.h"
 #include "UNITS/Units.h"
 #include "support/TestHost.h"
 
@@ -52,6 +53,9 @@ public:
     UNIT_STRUCT* AddStatic(uint32_t eType, int32_t nX, int32_t nY, ROOM_STRUCT* hRoom, int32_t nClass = 0);
     /* A unit of any type with no position record. */
     UNIT_STRUCT* AddBare(uint32_t eType, int32_t nClass = 0, int32_t eMode = 1);
+    /* A player with a path at (nX, nY), added to hRoom (and its footprint
+     * marked) when hRoom is given. */
+    UNIT_STRUCT* AddPlayer(int32_t nX, int32_t nY, ROOM_STRUCT* hRoom);
     /* Links a unit at the head of a room's list without UnitAddToRoom, for
      * units that cannot be added yet (moving units have no room). */
     static void Push(UNIT_STRUCT* ptUnit, ROOM_STRUCT* hRoom);
@@ -66,6 +70,7 @@ private:
     };
 
     quorltest::ScopedPool m_tPool;
+    const PATH_PARTS_STRUCT* m_ptOldParts = nullptr;
     ACT_STRUCT m_tAct{};
     std::deque<ROOM_BOX> m_tRooms;
     std::deque<UNIT_STRUCT> m_tUnits;

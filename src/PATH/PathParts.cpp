@@ -1,0 +1,34 @@
+/* The table of calls into modules that are not part of the library yet. */
+#include "PATH/PathParts.h"
+
+#include "Platform/Platform.h"
+#include "Platform/Tovik.h"
+
+namespace {
+
+constexpr const char* sgszSourceFile = "PATH\\Path";
+
+/* Every entry is empty until its function joins the library. */
+constexpr PATH_PARTS_STRUCT sgtLibraryParts = {};
+
+const PATH_PARTS_STRUCT* sgptParts = &sgtLibraryParts;
+
+}  // namespace
+
+extern "C" {
+
+const PATH_PARTS_STRUCT* PathPartsGet(void) { return sgptParts; }
+
+void PathPartMissing(const char* szName) {
+    char szMessage[128];
+    TovikFormat(szMessage, sizeof(szMessage), "%s is not in the library yet", szName);
+    TOVIK_FATAL_ERROR(szMessage);
+}
+
+const PATH_PARTS_STRUCT* PathPartsSetForTesting(const PATH_PARTS_STRUCT* ptParts) {
+    const PATH_PARTS_STRUCT* ptOld = sgptParts;
+    sgptParts = ptParts ? ptParts : &sgtLibraryParts;
+    return ptOld;
+}
+
+}  // extern "C"

@@ -1,0 +1,103 @@
+/*
+ * A small world for the path tests: rooms made by the room fixture (their
+ * collision maps start clear and are painted by the test), units of every
+ * type with real paths or static position records, and the table rows of
+ * the path stand-ins, cleared for every test.
+ */
+#ifndef QUORL_TESTS_PATH_PATHWORLD_H
+#define QUORL_TESTS_PATH_PATHWORLD_H
+
+#include <cstdint>
+#include <deque>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "DRLG/DrlgStructs.h"
+#include "PATH/Path.h"
+#include "PATH/PathParts.h"
+#include "PATH/standins/PathStandIns.h"
+#include "UNITS/Units.h"
+#include "support/RoomFixture.h"
+#include "support/TestHost.h"
+
+namespace pathtest {
+
+constexpr const char* kPathSource = "PATH\\Path";
+constexpr const char* kMiscSource = "PATH\\PathMisc";
+constexpr const char* kUtilSource = "PATH\\PathUtil";
+constexpr const char* kIdaSource = "PATH\\IDAstar";
+constexpr const char* kStepSource = "PATH\\Step";
+
+/* Monster classes every world has: a one-square monster (pattern 0) that
+ * walks through narrow mazes, and a plain monster of size 1 (pattern 1). */
+constexpr int32_t kSmallMonster = 1;
+constexpr int32_t kPlainMonster = 2;
+
+struct Square {
+    int32_t nX;
+    int32_t nY;
+    bool operator==(const Square&) const = default;
+};
+
+class PathWorld {
+public:
+    PathWorld();
+    ~PathWorld();
+    PathWorld(const PathWorld&) = delete;
+    PathWorld& operator=(const PathWorld&) = delete;
+
+    HMEMPOOL Pool() const { return m_tPool.Get(); }
+
+    /* A room over tiles (5 x 5 squares each), adjacent to lNeighbours. */
+    ROOM_STRUCT* AddRoom(int32_t nTileX, int32_t nTileY, int32_t nSizeTileX, int32_t nSizeTileY,
+                         std::initializer_list<ROOM_STRUCT*> lNeighbours = {});
+    /* Puts the room on a level (1, 40, 75 and 103 open acts). */
+    void SetLevel(ROOM_STRUCT* hRoom, int32_t eLevelId);
+
+    /* ORs wMask into the square seen from hRoom. */
+    static void Paint(ROOM_STRUCT* hRoom, int32_t nX, int32_t nY, uint16_t wMask);
+    /* Paints a picture whose top-left character is (nX, nY): '#' walls
+     * (COLLIDE_WALK), 'D' doors (COLLIDE_DOOR), 'M' missile blockers
+     * (COLLIDE_MISSILE), 'U' units (COLLIDE_MONSTER); anything else is left
+     * as it is. */
+    static void PaintMap(ROOM_STRUCT* hRoom, int32_t nX, int32_t nY, const std::vector<std::string>& vRows);
+    static void PaintRect(ROOM_STRUCT* hRoom, int32_t nX, int32_t nY, int32_t nWidth, int32_t nHeight,
+                          uint16_t wMask);
+
+    /* A moving unit with a path at (nX, nY), in hRoom's list and map when
+     * hRoom is given. */
+    UNIT_STRUCT* AddMover(uint32_t eType, int32_t nClass, int32_t nX, int32_t nY, ROOM_STRUCT* hRoom,
+                          int32_t bFreeRepath = 0);
+    UNIT_STRUCT* AddPlayer(int32_t nX, int32_t nY, ROOM_STRUCT* hRoom) {
+        return AddMover(UNIT_PLAYER, 0, nX, nY, hRoom);
+    }
+    /* A static unit (object, item) at (nX, nY) naming hRoom; in no list. */
+    UNIT_STRUCT* AddStatic(uint32_t eType, int32_t nClass, int32_t nX, int32_t nY, ROOM_STRUCT* hRoom);
+
+    static PATH_STRUCT* Path(UNIT_STRUCT* hUnit) { return static_cast<PATH_STRUCT*>(hUnit->hPath); }
+
+private:
+    struct LEVEL_BOX {
+        DRLG_ROOM_STRUCT tDrlgRoom{};
+        DRLG_LEVEL_STRUCT tLevel{};
+    };
+    quorltest::ScopedPool m_tPool{"paths"};
+    quorltest::TestRooms m_tRooms;
+    std::deque<LEVEL_BOX> m_tLevels;
+    std::deque<UNIT_STRUCT> m_tUnits;
+    const PATH_PARTS_STRUCT* m_ptOldParts = nullptr;
+};
+
+/* The path's points from the first. */
+std::vector<Square> Points(PATH_STRUCT* ptPath);
+Square SquareOf(UNIT_STRUCT* hUnit);
+/* The units of a room's lists, head first. */
+std::vector<UNIT_STRUCT*> RoomUnits(ROOM_STRUCT* hRoom);
+std::vector<UNIT_STRUCT*> ChangedUnits(ROOM_STRUCT* hRoom);
+/* The collision word of a square seen from hRoom. */
+uint16_t Cell(ROOM_STRUCT* hRoom, int32_t nX, int32_t nY);
+
+}  // namespace pathtest
+
+#endif

@@ -1,0 +1,164 @@
+#include "PathStandIns.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+#include "UNITS/UnitsInternal.h"
+#include "UNITS/UnitsWaiting.h"
+
+namespace pathtest {
+namespace {
+
+[[noreturn]] void sTrap(const char* szName) {
+    std::fprintf(stderr, "%s is not built yet; this test must not reach it\n", szName);
+    std::abort();
+}
+
+std::map<int32_t, MonsterRow>& sMonsters() {
+    static std::map<int32_t, MonsterRow> s_tRows;
+    return s_tRows;
+}
+
+std::map<int32_t, ObjectRow>& sObjects() {
+    static std::map<int32_t, ObjectRow> s_tRows;
+    return s_tRows;
+}
+
+std::map<int32_t, int32_t>& sMissiles() {
+    static std::map<int32_t, int32_t> s_tRows;
+    return s_tRows;
+}
+
+const MonsterRow& sMonsterRow(UNIT_STRUCT* hUnit) {
+    if (hUnit->eType != UNIT_MONSTER) {
+        sTrap("a monster row of a unit that is not a monster");
+    }
+    auto it = sMonsters().find(hUnit->nClass);
+    if (it == sMonsters().end()) {
+        sTrap("a monster row the test did not write");
+    }
+    return it->second;
+}
+
+const ObjectRow& sObjectRow(UNIT_STRUCT* hUnit) {
+    if (hUnit->eType != UNIT_OBJECT) {
+        sTrap("an object row of a unit that is not an object");
+    }
+    auto it = sObjects().find(hUnit->nClass);
+    if (it == sObjects().end()) {
+        sTrap("an object row the test did not write");
+    }
+    return it->second;
+}
+
+int32_t sIsDoor(UNIT_STRUCT* hUnit) { return sObjectRow(hUnit).bDoor ? 1 : 0; }
+int32_t sOrientation(UNIT_STRUCT* hUnit) { return sObjectRow(hUnit).nOrientation; }
+int32_t sHasCollision(UNIT_STRUCT* hUnit) { return sObjectRow(hUnit).bHasCollision ? 1 : 0; }
+int32_t sIsInMoveMode(UNIT_STRUCT* hUnit) { return hUnit && hUnit->eMode == kMoveMode ? 1 : 0; }
+
+int32_t sSetMode(UNIT_STRUCT* hUnit, int32_t nMode) {
+    ModeCalls().push_back({hUnit, nMode});
+    bool bChanged = hUnit->eMode != nMode;
+    hUnit->eMode = nMode;
+    return bChanged ? 1 : 0;
+}
+
+int32_t sBaseId(UNIT_STRUCT* hUnit) { return sMonsterRow(hUnit).nBaseId; }
+int32_t sCanEnterTown(UNIT_STRUCT* hUnit) {
+    return hUnit->eType == UNIT_MONSTER && sMonsterRow(hUnit).bCanEnterTown ? 1 : 0;
+}
+int32_t sFlying(UNIT_STRUCT* hUnit) { return sMonsterRow(hUnit).bFlying ? 1 : 0; }
+int32_t sOpensDoors(UNIT_STRUCT* hUnit) { return sMonsterRow(hUnit).bOpenDoors ? 1 : 0; }
+
+}  // namespace
+
+MonsterRow& Monster(int32_t nClass) { return sMonsters()[nClass]; }
+ObjectRow& Object(int32_t nClass) { return sObjects()[nClass]; }
+int32_t& MissileSize(int32_t nClass) { return sMissiles()[nClass]; }
+
+void ClearRows() {
+    sMonsters().clear();
+    sObjects().clear();
+    sMissiles().clear();
+    ModeCalls().clear();
+}
+
+std::vector<ModeCall>& ModeCalls() {
+    static std::vector<ModeCall> s_vCalls;
+    return s_vCalls;
+}
+
+const PATH_PARTS_STRUCT* Parts() {
+    static const PATH_PARTS_STRUCT s_tParts = [] {
+        PATH_PARTS_STRUCT tParts{};
+        tParts.pfnUnitGetPosX = UnitGetPosX;
+        tParts.pfnUnitGetPosY = UnitGetPosY;
+        tParts.pfnUnitGetRoom = UnitGetRoom;
+        tParts.pfnUnitGetSizeX = UnitGetSizeX;
+        tParts.pfnUnitGetSizeY = UnitGetSizeY;
+        tParts.pfnUnitGetCollisionMask = UnitGetCollisionMask;
+        tParts.pfnUnitGetDistanceToUnit = UnitGetDistanceToUnit;
+        tParts.pfnUnitAddToRoom = UnitAddToRoom;
+        tParts.pfnUnitRemoveFromRoom = UnitRemoveFromRoom;
+        tParts.pfnUnitAddToChangedList = UnitAddToChangedList;
+        tParts.pfnUnitIsDoor = sIsDoor;
+        tParts.pfnUnitTestObjectOrientation = sOrientation;
+        tParts.pfnUnitGetHasCollision = sHasCollision;
+        tParts.pfnUnitIsInMoveMode = sIsInMoveMode;
+        tParts.pfnUnitSetMode = sSetMode;
+        tParts.pfnMonsterGetBaseId = sBaseId;
+        tParts.pfnMonsterCanEnterTown = sCanEnterTown;
+        tParts.pfnMonsterIsFlying = sFlying;
+        tParts.pfnMonsterOpensDoors = sOpensDoors;
+        return tParts;
+    }();
+    return &s_tParts;
+}
+
+}  // namespace pathtest
+
+extern "C" {
+
+int32_t StatsGetStateListStat172(UNIT_STRUCT* hUnit) {
+    if (hUnit && hUnit->ptStats) {
+        pathtest::sTrap("StatsGetStateListStat172");
+    }
+    return 2;
+}
+
+void StatesSetState(UNIT_STRUCT*, int32_t, int32_t) { pathtest::sTrap("StatesSetState"); }
+
+}  // extern "C"
+
+void UnitsGetTableSize(UNIT_STRUCT* hUnit, int32_t* pnSizeX, int32_t* pnSizeY) {
+    switch (hUnit->eType) {
+        case UNIT_MONSTER: {
+            const pathtest::MonsterRow& tRow = pathtest::sMonsterRow(hUnit);
+            *pnSizeX = tRow.nSizeX;
+            *pnSizeY = tRow.nSizeY;
+            return;
+        }
+        case UNIT_OBJECT: {
+            const pathtest::ObjectRow& tRow = pathtest::sObjectRow(hUnit);
+            *pnSizeX = tRow.nSizeX;
+            *pnSizeY = tRow.nSizeY;
+            return;
+        }
+        case UNIT_MISSILE: {
+            auto it = pathtest::sMissiles().find(hUnit->nClass);
+            if (it == pathtest::sMissiles().end()) {
+                pathtest::sTrap("a missile row the test did not write");
+            }
+            *pnSizeX = it->second;
+            *pnSizeY = it->second;
+            return;
+        }
+        default:
+            pathtest::sTrap("UnitsGetTableSize");
+    }
+}
+
+uint32_t UnitsGetObjectCollisionMask(UNIT_STRUCT* hUnit) { return pathtest::sObjectRow(hUnit).dwCollisionMask; }
+int32_t UnitsIsUndeadMonster(UNIT_STRUCT*) { pathtest::sTrap("UnitsIsUndeadMonster"); }
+int32_t UnitsMissileHasExplosion(UNIT_STRUCT*) { pathtest::sTrap("UnitsMissileHasExplosion"); }
