@@ -1,5 +1,6 @@
 #include "DATATBLS/ItemBaseTbls.h"
 
+#include <array>
 #include <cstring>
 #include <iterator>
 
@@ -32,20 +33,6 @@ constexpr int32_t TYPE_STRING7 = 7;
 #define ITEM_DWORD(szName, member) EXCEL_FIELD(szName, EXCEL_TYPE_DWORD, 0, R, member)
 #define ITEM_CODE(szName, member) EXCEL_FIELD(szName, EXCEL_TYPE_CODE, 0, R, member)
 
-/* The five columns of one vendor slot. */
-#define ITEM_VENDOR(n)                                                                                \
-    EXCEL_FIELD_STRUCT{sgtVendorColumns.aszNames[n][0], EXCEL_TYPE_BYTE, 0,                                  \
-                       static_cast<uint32_t>(offsetof(R, abVendorMin) + (n))},                        \
-        EXCEL_FIELD_STRUCT{sgtVendorColumns.aszNames[n][1], EXCEL_TYPE_BYTE, 0,                              \
-                           static_cast<uint32_t>(offsetof(R, abVendorMax) + (n))},                    \
-        EXCEL_FIELD_STRUCT{sgtVendorColumns.aszNames[n][2], EXCEL_TYPE_BYTE, 0,                              \
-                           static_cast<uint32_t>(offsetof(R, abVendorMagicMin) + (n))},               \
-        EXCEL_FIELD_STRUCT{sgtVendorColumns.aszNames[n][3], EXCEL_TYPE_BYTE, 0,                              \
-                           static_cast<uint32_t>(offsetof(R, abVendorMagicMax) + (n))},               \
-        EXCEL_FIELD_STRUCT {                                                                          \
-        sgtVendorColumns.aszNames[n][4], EXCEL_TYPE_BYTE, 0, static_cast<uint32_t>(offsetof(R, abVendorMagicLvl) + (n)) \
-    }
-
 /* Vendor column names: the vendor's name followed by each suffix. */
 constexpr size_t VENDOR_COLUMN_NAME_SIZE = 32;
 struct VENDOR_COLUMNS_STRUCT {
@@ -67,6 +54,23 @@ constexpr VENDOR_COLUMNS_STRUCT sMakeVendorColumns() {
     return t;
 }
 constexpr VENDOR_COLUMNS_STRUCT sgtVendorColumns = sMakeVendorColumns();
+
+/* The vendor byte columns: all Min columns in slot order, then all Max,
+ * MagicMin, MagicMax and MagicLvl, each into its 17-byte array. */
+constexpr std::array<EXCEL_FIELD_STRUCT, NUM_VENDORS * NUM_VENDOR_COLUMNS> sVendorFields() {
+    constexpr uint32_t anArrays[NUM_VENDOR_COLUMNS] = {
+        offsetof(R, abVendorMin), offsetof(R, abVendorMax), offsetof(R, abVendorMagicMin),
+        offsetof(R, abVendorMagicMax), offsetof(R, abVendorMagicLvl)};
+    std::array<EXCEL_FIELD_STRUCT, NUM_VENDORS * NUM_VENDOR_COLUMNS> atFields{};
+    for (int nColumn = 0; nColumn < NUM_VENDOR_COLUMNS; ++nColumn) {
+        for (int nVendor = 0; nVendor < NUM_VENDORS; ++nVendor) {
+            atFields[nColumn * NUM_VENDORS + nVendor] =
+                EXCEL_FIELD_STRUCT{sgtVendorColumns.aszNames[nVendor][nColumn], EXCEL_TYPE_BYTE, 0,
+                                   anArrays[nColumn] + static_cast<uint32_t>(nVendor)};
+        }
+    }
+    return atFields;
+}
 
 /* One list for all three files; a column that a file lacks stays zero. */
 constexpr auto sgtItemStatsFields = ExcelFieldList(
@@ -100,10 +104,7 @@ constexpr auto sgtItemStatsFields = ExcelFieldList(
     EXCEL_FIELD("group", TYPE_STRING7, sizeof(R::szGroup) - 1, R, szGroup), ITEM_CODE("TMogType", dwTMogType),
     EXCEL_FIELD_STRING("name", R, szName), EXCEL_FIELD_STRING("flippyfile", R, szFlippyFile),
     EXCEL_FIELD_STRING("invfile", R, szInvFile), EXCEL_FIELD_STRING("uniqueinvfile", R, szUniqueInvFile),
-    ITEM_CODE("BetterGem", dwBetterGem), ITEM_BYTE("SkipName", bSkipName), ITEM_VENDOR(0), ITEM_VENDOR(1),
-    ITEM_VENDOR(2), ITEM_VENDOR(3), ITEM_VENDOR(4), ITEM_VENDOR(5), ITEM_VENDOR(6), ITEM_VENDOR(7), ITEM_VENDOR(8),
-    ITEM_VENDOR(9), ITEM_VENDOR(10), ITEM_VENDOR(11), ITEM_VENDOR(12), ITEM_VENDOR(13), ITEM_VENDOR(14),
-    ITEM_VENDOR(15), ITEM_VENDOR(16), ITEM_BYTE("NightmareUpgrade", bNightmareUpgrade),
+    ITEM_CODE("BetterGem", dwBetterGem), ITEM_BYTE("SkipName", bSkipName), sVendorFields(), ITEM_BYTE("NightmareUpgrade", bNightmareUpgrade),
     ITEM_BYTE("HellUpgrade", bHellUpgrade), ITEM_BYTE("PermStoreItem", bPermStoreItem));
 static_assert(sgtItemStatsFields.size() == 173 + 1, "173 columns and the end");
 static_assert(ExcelFindUnsoundField(sgtItemStatsFields.data(), sizeof(ITEM_STATS_STRUCT)) == -1);
@@ -320,3 +321,5 @@ int DataTablesGetItemIndexByCode(uint32_t dwCode) {
 int DataTablesEchoValue(int nValue) { return nValue; }
 
 }  // extern "C"
+
+const EXCEL_FIELD_STRUCT* DataTablesGetItemStatsFields() { return sgtItemStatsFields.data(); }

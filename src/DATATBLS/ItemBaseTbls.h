@@ -158,6 +158,11 @@ int DataTablesEchoValue(int nValue);
 extern int sgnWeaponGroupTblSize;
 extern int sgnSpellFuncConversionTblSize;
 extern int sgnGemConversionTblSize;
+
+struct EXCEL_FIELD_STRUCT;
+/* The one column descriptor list of the three files, ended by "end", so
+ * that the data set can be checked against it. */
+const EXCEL_FIELD_STRUCT* DataTablesGetItemStatsFields();
 #endif
 
 #endif

@@ -11,6 +11,7 @@
 #include "DATATBLS/DataTbls.h"
 #include "DATATBLS/ItemBaseTbls.h"
 #include "DataGen.h"
+#include "Excel/Excel.h"
 #include "TableKit.h"
 #include "Platform/QuorlLang.h"
 #include "support/TestHost.h"
@@ -208,9 +209,25 @@ TEST(ItemBaseTablesDataSet, LoadsWithTheManager) {
     }
     EXPECT_EQ(std::u16string(DataTablesGetItemStatsByCode(sCode("hax"), nullptr)->wszName), u"Item hax");
     EXPECT_EQ(std::u16string(DataTablesGetItemStatsByCode(sCode("box"), nullptr)->wszName).size(), 63u);
-    EXPECT_GE(DataTablesGetItemIndexByCode(sCode("hdm")), nArmor > 0 ? nWeapons : 0) << "the preset item code";
+    const int nHdm = DataTablesGetItemIndexByCode(sCode("hdm"));
+    EXPECT_TRUE(nHdm >= nWeapons && nHdm < nWeapons + nArmor) << "the preset item code is an armour row";
     DataTablesFreeAll();
     EXPECT_EQ(DataTablesGetItemIndexByCode(sCode("lbb")), -1);
+}
+
+TEST(ItemBaseTablesDataSet, EveryFileHasEveryColumnTheLoaderReads) {
+    for (const char* szTable : {"weapons", "armor", "misc"}) {
+        const std::string sText =
+            quorltest::ReadHostFile(quorltest::GeneratedDataRoot() + "/DATA/GLOBAL/EXCEL/" + szTable + ".txt");
+        const std::string sHeader = "\t" + sText.substr(0, sText.find("\r\n")) + "\t";
+        int nColumns = 0;
+        for (const EXCEL_FIELD_STRUCT* pt = DataTablesGetItemStatsFields(); pt->nType != EXCEL_TYPE_END; ++pt) {
+            EXPECT_NE(sHeader.find(std::string("\t") + pt->szName + "\t"), std::string::npos)
+                << szTable << ": " << pt->szName;
+            ++nColumns;
+        }
+        EXPECT_EQ(nColumns, 173);
+    }
 }
 
 using ItemBaseTablesDeathTest = ::testing::Test;
