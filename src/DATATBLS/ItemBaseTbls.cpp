@@ -284,12 +284,18 @@ void DataTablesLoadItemStats(void* pWeapons, uint32_t dwWeaponsSize, void* pArmo
     }
 }
 
+/* The count stays, so that a row asked for after the free ends the process
+ * rather than passing for a missing row; the sub-table starts are cleared
+ * with the array, so that nothing is left pointing into freed memory. */
 void DataTablesFreeItemStats(void) {
     sFreeCodeTree();
     if (sgtItemStatsDataTblDesc.ptItemStats) {
         TovikPoolFree(nullptr, sgtItemStatsDataTblDesc.ptItemStats, sgszSourceFile, __LINE__, 0);
         sgtItemStatsDataTblDesc.ptItemStats = nullptr;
     }
+    sgtItemStatsDataTblDesc.ptWeaponStats = nullptr;
+    sgtItemStatsDataTblDesc.ptArmorStats = nullptr;
+    sgtItemStatsDataTblDesc.ptMiscStats = nullptr;
 }
 
 ITEM_STATS_DATA_TBL_DESC_STRUCT* DataTablesGetItemStatsDesc(void) { return &sgtItemStatsDataTblDesc; }

@@ -132,8 +132,8 @@ typedef struct ITEM_STATS_DATA_TBL_DESC_STRUCT {
  * "weapons", "armor" and "misc", which the loader consumes. */
 void DataTablesLoadItemStats(void* pWeapons, uint32_t dwWeaponsSize, void* pArmor, uint32_t dwArmorSize,
                              void* pMisc, uint32_t dwMiscSize);
-/* Frees the code tree and the combined array. The count and the sub-table
- * starts stay as they were. */
+/* Frees the code tree and the combined array and clears the sub-table
+ * starts. The count stays. */
 void DataTablesFreeItemStats(void);
 
 ITEM_STATS_DATA_TBL_DESC_STRUCT* DataTablesGetItemStatsDesc(void);

@@ -149,6 +149,8 @@ TEST(ItemBaseTablesFree, LookupsFindNothingAndTheCountStays) {
     sLoad(kWeapons, kArmor, kMisc);
     DataTablesFreeItemStats();
     EXPECT_EQ(DataTablesGetItemStatsDesc()->ptItemStats, nullptr);
+    EXPECT_EQ(DataTablesGetItemStatsDesc()->ptArmorStats, nullptr) << "nothing points into the freed rows";
+    EXPECT_EQ(DataTablesGetItemStatsDesc()->ptMiscStats, nullptr);
     EXPECT_EQ(DataTablesGetItemStatsDesc()->nCount, 18u);
     EXPECT_EQ(DataTablesGetItemIndexByCode(sCode("bow")), -1);
     EXPECT_EQ(DataTablesGetItemStats(18), nullptr);
