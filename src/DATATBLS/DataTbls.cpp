@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "DATATBLS/FieldTbls.h"
+#include "DATATBLS/ItemBaseTbls.h"
 #include "DATATBLS/ItemTbls.h"
 #include "DATATBLS/LvlTbls.h"
 #include "Logging/Logging.h"
@@ -85,9 +86,13 @@ void DataTablesLoadAll(HARCHIVE hArchive, int bPreloadLevelFiles, int bPreloadSu
     sReadWithoutLoader(hArchive, "skills");                    /* no loader yet */
     sReadWithoutLoader(hArchive, "chartemplate");              /* no loader yet */
     /* 6. item base tables, read together */
-    sReadWithoutLoader(hArchive, "weapons");                   /* no loader yet */
-    sReadWithoutLoader(hArchive, "armor");                     /* no loader yet */
-    sReadWithoutLoader(hArchive, "misc");                      /* no loader yet */
+    {
+        uint32_t dwWeaponsSize = 0, dwArmorSize = 0, dwMiscSize = 0;
+        void* pWeapons = DataTablesReadTextFile(hArchive, "weapons", &dwWeaponsSize);
+        void* pArmor = DataTablesReadTextFile(hArchive, "armor", &dwArmorSize);
+        void* pMisc = DataTablesReadTextFile(hArchive, "misc", &dwMiscSize);
+        DataTablesLoadItemStats(pWeapons, dwWeaponsSize, pArmor, dwArmorSize, pMisc, dwMiscSize);
+    }
     /* 7, 8. affixes, suffixes first */
     sReadWithoutLoader(hArchive, "magicsuffix");               /* no loader yet */
     sReadWithoutLoader(hArchive, "magicprefix");               /* no loader yet */
@@ -169,8 +174,9 @@ void DataTablesFreeAll(void) {
      * with no pool; a table without a loader holds nothing to free. The four
      * monster-name lists and the superuniques are freed with monstats. */
     /* charstats, missiles, overlay, skills: nothing loaded yet */
-    /* item base tables, affixes, uniques, sets, quality, low quality, gems,
-     * books, item ratios: nothing loaded yet */
+    DataTablesFreeItemStats();
+    /* affixes, uniques, sets, quality, low quality, gems, books, item
+     * ratios: nothing loaded yet */
     DataTablesFreeItemStatCost();
     /* gamble: nothing loaded yet */
     /* tokens, experience, animation data, monstats: nothing loaded yet */

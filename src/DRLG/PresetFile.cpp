@@ -3,15 +3,10 @@
 #include <bit>
 #include <cstring>
 
+#include "DATATBLS/ItemBaseTbls.h"
 #include "DRLG/PresetIdTables.h"
 #include "Platform/Tovik.h"
 
-/* The item table's code lookup. Until the item tables are part of the
- * library the reference is weak: without them no item code is found, and
- * item units are dropped as unknown. */
-struct ITEM_STATS_STRUCT;
-extern "C" ITEM_STATS_STRUCT* DataTablesGetItemStatsByCode(uint32_t dwCode, int* pnClass)
-    __attribute__((weak));
 
 namespace {
 
@@ -128,7 +123,7 @@ int32_t sItemRowOfSlot(int32_t nSlot) {
     uint32_t dwCode;
     std::memcpy(&dwCode, abCode, sizeof(dwCode));
     int nClass = -1;
-    if (!DataTablesGetItemStatsByCode || !DataTablesGetItemStatsByCode(dwCode, &nClass)) {
+    if (!DataTablesGetItemStatsByCode(dwCode, &nClass)) {
         return -1;
     }
     return nClass;

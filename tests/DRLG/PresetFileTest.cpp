@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "DATATBLS/ItemBaseTbls.h"
 #include "DRLG/DrlgPresetFile.h"
 #include "DRLG/PresetIdTables.h"
 #include "DataGen.h"
-#include "PresetItemFixture.h"
 #include "support/TestHost.h"
 
 namespace {
@@ -55,6 +55,25 @@ private:
     DRLG_PRESET_FILE_STRUCT m_tFile;
 };
 
+/* A small item table in which the preset item code "hdm " is a known
+ * item, with this class id. */
+constexpr int kHdmClass = 3;
+
+class ScopedItemTable {
+public:
+    ScopedItemTable() {
+        const std::string sWeapons = "code\r\nhax\r\n2ax\r\n";
+        const std::string sArmor = "code\r\ncap\r\nhdm\r\n";
+        const std::string sMisc = "code\r\ngld\r\n";
+        DataTablesLoadItemStats(quorltest::MakeTableBuffer(sWeapons), static_cast<uint32_t>(sWeapons.size()),
+                                quorltest::MakeTableBuffer(sArmor), static_cast<uint32_t>(sArmor.size()),
+                                quorltest::MakeTableBuffer(sMisc), static_cast<uint32_t>(sMisc.size()));
+    }
+    ~ScopedItemTable() { DataTablesFreeItemStats(); }
+    ScopedItemTable(const ScopedItemTable&) = delete;
+    ScopedItemTable& operator=(const ScopedItemTable&) = delete;
+};
+
 class PresetFileTest : public ::testing::Test {
 protected:
     void Parse(ParsedFile& tFile, const std::string& sBytes) {
@@ -63,6 +82,7 @@ protected:
     }
     void Parse(ParsedFile& tFile, const PresetMapSpec& tSpec) { Parse(tFile, datagen::MakePresetFile(tSpec)); }
 
+    ScopedItemTable m_tItems;
     quorltest::ScratchFolder m_tFolder;
     quorltest::ScopedMount m_tMount{m_tFolder.Path()};
 };
@@ -212,7 +232,7 @@ TEST_P(PresetFileBandTest, ReadsWhatTheVersionHolds) {
     if (v >= 2) {
         const int nAct = v >= 8 ? 1 : 0;
         vExpected.push_back({kOther, 9, 0, 13, 0});
-        vExpected.push_back({kItem, v >= 5 ? kPresetFixtureHdmClass : 7, 3, 12, 0});
+        vExpected.push_back({kItem, v >= 5 ? kHdmClass : 7, 3, 12, 0});
         vExpected.push_back({kObject, v >= 6 ? gtPresetIdTables.anObjects[nAct][4] : 37, 0, 11, v >= 6 ? 0x10u : 0u});
         if (v >= 5) {
             vExpected.push_back({kMonster, gtPresetIdTables.anMonsters[nAct][3], 1, 10, v >= 6 ? 0x1u : 0u});
@@ -334,10 +354,9 @@ TEST_F(PresetFileTest, ItemWhoseCodeTheTableLacksIsDropped) {
     t.vWalls = {{}};
     t.vFloors = {{}};
     t.vUnits = {{kItem, 0, 5, 5, 0}};
-    gbPresetFixtureKnowsHdm = false;
+    DataTablesFreeItemStats(); /* the code lookups now find nothing */
     ParsedFile tFile;
     Parse(tFile, t);
-    gbPresetFixtureKnowsHdm = true;
     EXPECT_EQ(tFile->ptUnitFirst, nullptr);
 }
 

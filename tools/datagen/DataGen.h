@@ -220,6 +220,8 @@ std::vector<StringSpec> DataSetStrings();
 /* The level names and entrance texts, keyed as the levels table names them.
  * One name is longer than the level records keep. */
 std::vector<StringSpec> LevelStrings();
+/* The localized item names, keyed by item code. */
+std::vector<StringSpec> ItemStrings();
 constexpr int kLongLevelNameId = 17;
 constexpr size_t kLongLevelNameLength = 50;
 /* The portal levels the levels table marks; id 109 among them, which the

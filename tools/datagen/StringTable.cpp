@@ -35,6 +35,9 @@ std::string MakeStringTable(const std::vector<StringSpec>& vStrings) {
 
 std::vector<StringSpec> DataSetStrings() {
     std::vector<StringSpec> vStrings = LevelStrings();
+    for (const StringSpec& tString : ItemStrings()) {
+        vStrings.push_back(tString);
+    }
     for (size_t i = 0; i < vStrings.size(); ++i) {
         vStrings[i].wId = static_cast<uint16_t>(i + 1);
     }

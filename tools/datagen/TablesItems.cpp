@@ -163,7 +163,7 @@ struct ArmorKind {
 
 const std::vector<ArmorKind>& sArmorKinds() {
     static const std::vector<ArmorKind> vKinds = {
-        {37, 1, 1, 0, 2, 2, 3, {"cap", "skp", "hlm", "fhl", "ghm", "crn", "msk", "bhm"}},
+        {37, 1, 1, 0, 2, 2, 3, {"cap", "skp", "hlm", "fhl", "ghm", "crn", "msk", "bhm", "hdm"}},
         {3, 3, 3, 1, 2, 3, 8, {"qui", "lea", "hla", "stu", "rng", "scl", "chn", "brs", "spl", "plt", "fld",
                                   "gth", "ful", "aar", "ltp"}},
         {2, 5, 4, 7, 2, 2, 4, {"buc", "sml", "lrg", "kit", "tow", "gts", "bsh", "spk"}},
@@ -649,6 +649,25 @@ const std::vector<std::string>& ArmorCodes() {
 const std::vector<std::string>& MiscCodes() {
     static const std::vector<std::string> vCodes = sCodesOf(sMisc());
     return vCodes;
+}
+
+/* One localized name per item kind, keyed by its code. One name is longer
+ * than an item record holds, so that the cut shows. */
+std::vector<StringSpec> ItemStrings() {
+    std::vector<StringSpec> vStrings;
+    for (const std::vector<ItemRow>* pvRows : {&sWeapons(), &sArmor(), &sMisc()}) {
+        for (const ItemRow& t : *pvRows) {
+            std::u16string sText = u"Item ";
+            for (unsigned char c : t.sCode) {
+                sText.push_back(c);
+            }
+            if (t.sCode == "box") {
+                sText += std::u16string(70, u'~');
+            }
+            vStrings.push_back(StringSpec{t.sCode, sText, 0});
+        }
+    }
+    return vStrings;
 }
 
 Table MakeWeapons() { return sItemTable("weapons", sWeapons()); }
