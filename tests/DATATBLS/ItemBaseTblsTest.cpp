@@ -221,7 +221,9 @@ TEST(ItemBaseTablesDataSet, EveryFileHasEveryColumnTheLoaderReads) {
     for (const char* szTable : {"weapons", "armor", "misc"}) {
         const std::string sText =
             quorltest::ReadHostFile(quorltest::GeneratedDataRoot() + "/DATA/GLOBAL/EXCEL/" + szTable + ".txt");
-        const std::string sHeader = "\t" + sText.substr(0, sText.find("\r\n")) + "\t";
+        std::string sHeader(1, '\t');
+        sHeader.append(sText, 0, sText.find("\r\n"));
+        sHeader.push_back('\t');
         int nColumns = 0;
         for (const EXCEL_FIELD_STRUCT* pt = DataTablesGetItemStatsFields(); pt->nType != EXCEL_TYPE_END; ++pt) {
             EXPECT_NE(sHeader.find(std::string("\t") + pt->szName + "\t"), std::string::npos)
