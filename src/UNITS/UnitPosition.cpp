@@ -209,42 +209,49 @@ uint8_t UnitGetDirectionToTarget(UNIT_STRUCT* ptUnit) {
 
 /* ---- Sizes and collision mask ---------------------------------------------------- */
 
-int32_t UnitGetSizeX(UNIT_STRUCT* hUnit) {
-    TOVIK_ASSERT(hUnit);
-    int32_t nSizeX = 0;
-    int32_t nSizeY = 0;
+}  // extern "C"
+
+namespace {
+
+/* A unit's footprint size on both axes: fixed for players and items, from
+ * the class's table row for monsters, objects and missiles, none for room
+ * tiles. */
+void sGetUnitSize(UNIT_STRUCT* hUnit, int32_t* pnSizeX, int32_t* pnSizeY) {
+    *pnSizeX = 0;
+    *pnSizeY = 0;
     switch (hUnit->eType) {
         case UNIT_PLAYER:
-            return PLAYER_SIZE;
+            *pnSizeX = *pnSizeY = PLAYER_SIZE;
+            break;
         case UNIT_MONSTER:
         case UNIT_OBJECT:
         case UNIT_MISSILE:
-            UnitsGetTableSize(hUnit, &nSizeX, &nSizeY);
-            return nSizeX;
+            UnitsGetTableSize(hUnit, pnSizeX, pnSizeY);
+            break;
         case UNIT_ITEM:
-            return ITEM_SIZE;
+            *pnSizeX = *pnSizeY = ITEM_SIZE;
+            break;
         default:
-            return 0;
+            break;
     }
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t UnitGetSizeX(UNIT_STRUCT* hUnit) {
+    TOVIK_ASSERT(hUnit);
+    int32_t nSizeX, nSizeY;
+    sGetUnitSize(hUnit, &nSizeX, &nSizeY);
+    return nSizeX;
 }
 
 int32_t UnitGetSizeY(UNIT_STRUCT* hUnit) {
     TOVIK_ASSERT(hUnit);
-    int32_t nSizeX = 0;
-    int32_t nSizeY = 0;
-    switch (hUnit->eType) {
-        case UNIT_PLAYER:
-            return PLAYER_SIZE;
-        case UNIT_MONSTER:
-        case UNIT_OBJECT:
-        case UNIT_MISSILE:
-            UnitsGetTableSize(hUnit, &nSizeX, &nSizeY);
-            return nSizeY;
-        case UNIT_ITEM:
-            return ITEM_SIZE;
-        default:
-            return 0;
-    }
+    int32_t nSizeX, nSizeY;
+    sGetUnitSize(hUnit, &nSizeX, &nSizeY);
+    return nSizeY;
 }
 
 /* A moving unit without a path puts no bits into any map. */
