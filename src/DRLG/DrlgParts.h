@@ -61,11 +61,21 @@ typedef struct DRLG_PARTS_STRUCT {
     void (*pfnOutRoomAlloc)(DRLG_ROOM_STRUCT* ptRoom);
     void (*pfnOutRoomFree)(DRLG_ROOM_STRUCT* ptRoom);
     int32_t (*pfnOutRoomTestCellFlag)(DRLG_ROOM_STRUCT* ptRoom);
+    /* The grids and tile records of an outdoor room's build, and freeing
+     * its grids when it is untiled. */
+    void (*pfnOutRoomInitGrids)(DRLG_ROOM_STRUCT* ptRoom);
+    void (*pfnOutRoomInitTiles)(DRLG_ROOM_STRUCT* ptRoom);
+    void (*pfnOutRoomFreeGrids)(DRLG_ROOM_STRUCT* ptRoom);
 
     /* Kind data of preset rooms (kind 2) and what they show. */
     void (*pfnPresetAllocRoomData)(DRLG_ROOM_STRUCT* ptRoom);
     void (*pfnPresetFreeRoomData)(DRLG_ROOM_STRUCT* ptRoom);
     void (*pfnPresetInitRoomUnits)(DRLG_ROOM_STRUCT* ptRoom);
+    /* The grid views and tile records of a preset room's build, and
+     * freeing its views when it is untiled. */
+    void (*pfnPresetInitRoomGrids)(DRLG_ROOM_STRUCT* ptRoom);
+    void (*pfnPresetInitRoomTiles)(DRLG_ROOM_STRUCT* ptRoom);
+    void (*pfnPresetFreeRoomGrids)(DRLG_ROOM_STRUCT* ptRoom);
     const char* (*pfnPresetGetRoomFileName)(DRLG_ROOM_STRUCT* ptRoom);
     void (*pfnPresetGetRoomTilePositions)(DRLG_ROOM_STRUCT* ptRoom, void** ppPositions,
                                           int32_t* pnCount);
@@ -83,10 +93,19 @@ typedef struct DRLG_PARTS_STRUCT {
                                                  struct UNIT_STRUCT* hWarpUnit);
     void (*pfnWarpShowLit)(DRLG_ROOM_STRUCT* ptRoom, uint8_t bSlot);
     void (*pfnWarpShowUnlit)(DRLG_ROOM_STRUCT* ptRoom, uint8_t bSlot);
+    /* The lvlwarp row of one of a level's link slots; null for none. */
+    struct WARP_DEF_STRUCT* (*pfnWarpGetWarpDefForSlot)(DRLG_LEVEL_STRUCT* ptDrlgLevel, int32_t nSlot);
     ROOM_STRUCT* (*pfnWarpGetArrival)(DRLG_STRUCT* ptDrlg, int32_t eLevelId, int32_t nKind,
                                       int32_t* pnTileX, int32_t* pnTileY);
 
-    /* Animated tiles. */
+    /* Animated tiles: counting a layer's extra frames, building a room's
+     * frame records after its lists, and the tick. */
+    void (*pfnAnimMarkRoom)(DRLG_ROOM_STRUCT* ptRoom, DRLG_GRID_STRUCT* ptWordGrid,
+                            DRLG_GRID_STRUCT* ptOrientationGrid, int32_t nOrientation, int32_t bNoExtraColumn,
+                            int32_t bNoExtraRow);
+    void (*pfnAnimInitRoom)(DRLG_ROOM_STRUCT* ptRoom, int32_t nSpeed, DRLG_GRID_STRUCT* ptWallGrids,
+                            int32_t nWallGrids, DRLG_GRID_STRUCT* ptFloorGrids, int32_t nFloorGrids,
+                            DRLG_GRID_STRUCT* ptShadowGrid);
     void (*pfnAnimUpdateRoom)(DRLG_ROOM_STRUCT* ptRoom);
     void (*pfnAnimCopyPhase)(DRLG_ROOM_STRUCT* ptFrom, DRLG_ROOM_STRUCT* ptTo);
 
