@@ -53,7 +53,8 @@ typedef struct DRLG_PRESET_ROOM_STRUCT {
     int32_t nFileIndex; /* only while the maze lays out its chambers; -1 to be chosen */
     DRLG_PRESET_REGION_STRUCT* ptRegion;
     uint32_t dwFlags; /* DRLG_PRESET_ROOM_* */
-    /* Views into the file's layers, made when the room is built. */
+    /* The room's own copies of its part of the file's layers, (width + 1)
+     * x (height + 1) cells, made and marked when the room is built. */
     DRLG_GRID_STRUCT tWallViews[4];
     DRLG_GRID_STRUCT tOrientationViews[4];
     DRLG_GRID_STRUCT tFloorViews[2];
