@@ -10,13 +10,23 @@ namespace {
 constexpr const char* sgszSourceFile = "DRLG\\DrlgParts";
 
 /* An entry is empty until its module is built: so far the preset
- * generator, its regions and the kind data of its rooms. */
+ * generator, its regions and its rooms (their tile lists once the room
+ * tile builder is part of the library). */
 constexpr DRLG_PARTS_STRUCT sMakeLibraryParts() {
     DRLG_PARTS_STRUCT t = {};
     t.tGenerators[DRLG_TYPE_PRESET] = {DrlgPresetInitLevel, DrlgPresetGenerateLevel, DrlgPresetFreeLevel};
     t.pfnPresetAllocRoomData = DrlgPresetAllocRoomData;
     t.pfnPresetFreeRoomData = DrlgPresetFreeRoomData;
     t.pfnPresetFreeRegions = DrlgPresetFreeRegions;
+    t.pfnPresetInitRoomUnits = DrlgPresetInitRoomUnits;
+    t.pfnPresetInitRoomGrids = DrlgPresetInitRoomGrids;
+#if defined(QUORL_ROOM_TILES)
+    t.pfnPresetInitRoomTiles = DrlgPresetInitRoomTiles;
+#endif
+    t.pfnPresetFreeRoomGrids = DrlgPresetFreeRoomGrids;
+    t.pfnPresetGetRoomFileName = DrlgPresetGetRoomFileName;
+    t.pfnPresetGetRoomTilePositions = DrlgPresetGetRoomTilePositions;
+    t.pfnPresetFadeRoomTiles = DrlgPresetFadeRoomTiles;
     return t;
 }
 

@@ -14,7 +14,9 @@
  * the same seed therefore get the same rooms.
  *
  * The preset file a region shows belongs to the file cache and is shared by
- * every act on every thread: nothing here writes it.
+ * every act on every thread: nothing here writes it. A built room reads
+ * its layers through grids of its own, copied from the file and marked
+ * there.
  */
 #ifndef QUORL_DRLG_DRLGPRESET_H
 #define QUORL_DRLG_DRLGPRESET_H
@@ -51,7 +53,8 @@ typedef struct DRLG_PRESET_ROOM_STRUCT {
     int32_t nFileIndex; /* only while the maze lays out its chambers; -1 to be chosen */
     DRLG_PRESET_REGION_STRUCT* ptRegion;
     uint32_t dwFlags; /* DRLG_PRESET_ROOM_* */
-    /* Views into the file's layers, made when the room is built. */
+    /* The room's own copies of its part of the file's layers, (width + 1)
+     * x (height + 1) cells, made and marked when the room is built. */
     DRLG_GRID_STRUCT tWallViews[4];
     DRLG_GRID_STRUCT tOrientationViews[4];
     DRLG_GRID_STRUCT tFloorViews[2];
@@ -99,6 +102,50 @@ void DrlgPresetCopyUnits(HMEMPOOL hMemPool, DRLG_PRESET_REGION_STRUCT* ptRegion,
 /* A row's SizeX and SizeY; 0 for an id outside the table. */
 int32_t DrlgPresetGetSizeX(int32_t nPresetId);
 int32_t DrlgPresetGetSizeY(int32_t nPresetId);
+
+/* ---- Preset rooms: units, grids, tiles and fading --------------------------------- */
+
+/* The preset part of a room's first preparation: takes the region's file
+ * and copies its units when the region has none yet (drawing from the
+ * seed of the region's first room in the level's list), adds the level's
+ * own units once per region, and sets room flag 0x2000000. */
+void DrlgPresetInitRoomUnits(DRLG_ROOM_STRUCT* ptRoom);
+/* The room's grids over its region's file layers, (width + 1) x (height
+ * + 1) cells each, copied into the room and marked there; then the
+ * region's units that stand in the room move into it, room-relative. */
+void DrlgPresetInitRoomGrids(DRLG_ROOM_STRUCT* ptRoom);
+/* The room's tile lists from its grids, through the room tile builder. */
+void DrlgPresetInitRoomTiles(DRLG_ROOM_STRUCT* ptRoom);
+/* Frees the room's grids (the room is untiled). */
+void DrlgPresetFreeRoomGrids(DRLG_ROOM_STRUCT* ptRoom);
+/* In level 17, on a room's first build, up to 6 positions (game cells) of
+ * the special tiles of its first wall layer, in row order. */
+void DrlgPresetRecordTilePositions(DRLG_ROOM_STRUCT* ptRoom);
+/* The room's special tile positions (DRLG_PRESET_POSITION_STRUCT); null
+ * and 0 for any other room. */
+void DrlgPresetGetRoomTilePositions(DRLG_ROOM_STRUCT* ptRoom, void** ppPositions, int32_t* pnCount);
+/* Fades the pop areas of the near rooms' regions around game position
+ * (nX, nY): the current area's group in, every other faded area out; with
+ * bForce the current group's fade is restarted. */
+void DrlgPresetFadeRoomTiles(DRLG_ROOM_STRUCT* ptRoom, int32_t nX, int32_t nY, int32_t bForce);
+
+/* ---- Exports on preset rooms and preset unit paths -------------------------------- */
+
+/* A generator room's lvlprest id; 0 for a null room or one of another
+ * kind. */
+int32_t DrlgPresetGetRoomDefId(DRLG_ROOM_STRUCT* ptRoom);
+/* The lvlprest file name that the room's region shows; null for a null
+ * room or one of another kind. */
+const char* DrlgPresetGetRoomFileName(DRLG_ROOM_STRUCT* ptRoom);
+/* A new path record from the pool with a copy of the points; null for a
+ * null path. */
+struct DRLG_PRESET_PATH_STRUCT* DrlgPresetCopyUnitPath(HMEMPOOL hMemPool,
+                                                       const struct DRLG_PRESET_PATH_STRUCT* ptPath);
+/* Moves the pointer in *ppSource to *ppDestination, nulls the source and
+ * returns the pointer. */
+void* DrlgPresetTakePointer(void** ppSource, void** ppDestination);
+/* Frees the points, then the record; null is allowed. */
+void DrlgPresetFreeUnitPath(HMEMPOOL hMemPool, struct DRLG_PRESET_PATH_STRUCT* ptPath);
 
 /* ---- Preset levels (DrlgType 2) ------------------------------------------------- */
 

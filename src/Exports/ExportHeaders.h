@@ -9,6 +9,7 @@
 #include "DATATBLS/ItemBaseTbls.h"
 #include "DATATBLS/LvlTbls.h"
 #include "DRLG/Drlg.h"
+#include "DRLG/DrlgPreset.h"
 #include "DRLG/DrlgPresetFile.h"
 #include "DUNGEON/Dungeon.h"
 #include "DUNGEON/DungeonRegion.h"
