@@ -1,6 +1,7 @@
 #include "DRLG/DrlgParts.h"
 
 #include "DRLG/DrlgPreset.h"
+#include "DRLG/DrlgRoomTile.h"
 
 #include "Platform/Platform.h"
 #include "Platform/Tovik.h"
@@ -10,13 +11,18 @@ namespace {
 constexpr const char* sgszSourceFile = "DRLG\\DrlgParts";
 
 /* An entry is empty until its module is built: so far the preset
- * generator, its regions and the kind data of its rooms. */
+ * generator, its regions, the kind data of its rooms and the room tiles. */
 constexpr DRLG_PARTS_STRUCT sMakeLibraryParts() {
     DRLG_PARTS_STRUCT t = {};
     t.tGenerators[DRLG_TYPE_PRESET] = {DrlgPresetInitLevel, DrlgPresetGenerateLevel, DrlgPresetFreeLevel};
     t.pfnPresetAllocRoomData = DrlgPresetAllocRoomData;
     t.pfnPresetFreeRoomData = DrlgPresetFreeRoomData;
     t.pfnPresetFreeRegions = DrlgPresetFreeRegions;
+    t.pfnTileLoadFiles = DrlgRoomTileLoadFiles;
+    t.pfnTileInitGrids = DrlgRoomTileInitGrids;
+    t.pfnTileInitLists = DrlgRoomTileInitLists;
+    t.pfnTileUnTile = DrlgRoomTileUnTile;
+    t.pfnTileFree = DrlgRoomTileFree;
     return t;
 }
 

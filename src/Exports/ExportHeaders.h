@@ -10,6 +10,7 @@
 #include "DATATBLS/LvlTbls.h"
 #include "DRLG/Drlg.h"
 #include "DRLG/DrlgPresetFile.h"
+#include "DRLG/DrlgRoomTile.h"
 #include "DUNGEON/Dungeon.h"
 #include "DUNGEON/DungeonRegion.h"
 #include "Excel/Excel.h"
