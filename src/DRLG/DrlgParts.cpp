@@ -1,6 +1,7 @@
 #include "DRLG/DrlgParts.h"
 
 #include "DRLG/DrlgPreset.h"
+#include "DRLG/DrlgRoomTile.h"
 
 #include "Platform/Platform.h"
 #include "Platform/Tovik.h"
@@ -10,8 +11,7 @@ namespace {
 constexpr const char* sgszSourceFile = "DRLG\\DrlgParts";
 
 /* An entry is empty until its module is built: so far the preset
- * generator, its regions and its rooms (their tile lists once the room
- * tile builder is part of the library). */
+ * generator, its regions, its rooms and the room tiles. */
 constexpr DRLG_PARTS_STRUCT sMakeLibraryParts() {
     DRLG_PARTS_STRUCT t = {};
     t.tGenerators[DRLG_TYPE_PRESET] = {DrlgPresetInitLevel, DrlgPresetGenerateLevel, DrlgPresetFreeLevel};
@@ -20,13 +20,16 @@ constexpr DRLG_PARTS_STRUCT sMakeLibraryParts() {
     t.pfnPresetFreeRegions = DrlgPresetFreeRegions;
     t.pfnPresetInitRoomUnits = DrlgPresetInitRoomUnits;
     t.pfnPresetInitRoomGrids = DrlgPresetInitRoomGrids;
-#if defined(QUORL_ROOM_TILES)
     t.pfnPresetInitRoomTiles = DrlgPresetInitRoomTiles;
-#endif
     t.pfnPresetFreeRoomGrids = DrlgPresetFreeRoomGrids;
     t.pfnPresetGetRoomFileName = DrlgPresetGetRoomFileName;
     t.pfnPresetGetRoomTilePositions = DrlgPresetGetRoomTilePositions;
     t.pfnPresetFadeRoomTiles = DrlgPresetFadeRoomTiles;
+    t.pfnTileLoadFiles = DrlgRoomTileLoadFiles;
+    t.pfnTileInitGrids = DrlgRoomTileInitGrids;
+    t.pfnTileInitLists = DrlgRoomTileInitLists;
+    t.pfnTileUnTile = DrlgRoomTileUnTile;
+    t.pfnTileFree = DrlgRoomTileFree;
     return t;
 }
 

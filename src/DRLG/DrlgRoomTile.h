@@ -68,6 +68,10 @@ void DrlgRoomTileFree(DRLG_ROOM_STRUCT* ptRoom);
 /* Drops the room's tiles, removing its host room unless bKeepHostRoom. */
 void DrlgRoomTileUnTile(DRLG_ROOM_STRUCT* ptRoom, int32_t bKeepHostRoom);
 
+/* Export: the number of shadow records of the host room's generator room;
+ * 0 for a null room or one without tile data. */
+int32_t DrlgRoomTileGetCount(struct ROOM_STRUCT* hRoom);
+
 #ifdef __cplusplus
 }
 #endif

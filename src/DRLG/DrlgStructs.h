@@ -181,7 +181,23 @@ struct DRLG_TILES_STRUCT {
     int32_t nFloorsMax;
     DRLG_TILE_STRUCT* ptShadows; /* may move when grown */
     int32_t nShadowsMax;
+    /* The pool the arrays came from (the level generator's), so that the
+     * shadow array can grow from the tile data alone. */
+    HMEMPOOL hMemPool;
 };
+
+/* One animated tile: the records of its frames (in the room's arrays, one
+ * visible at a time) and its phase. Made from the level generator's pool;
+ * hangs, newest first, from the room's tile data, which frees the frame
+ * array and then the record. */
+struct DRLG_ANIM_TILE_STRUCT {
+    DRLG_TILE_STRUCT** pptFrames; /* nFrames records; owned array */
+    int32_t nFrames;              /* at least 1 */
+    int32_t nPos;                 /* 8.8 fixed point: frame nPos >> 8 shows */
+    int32_t nSpeed;               /* added per update, in 1/256 frames */
+    struct DRLG_ANIM_TILE_STRUCT* ptNext;
+};
+typedef struct DRLG_ANIM_TILE_STRUCT DRLG_ANIM_TILE_STRUCT;
 
 /* ------------------------------------------------------------------------ */
 /* Logic regions and outline vertices                                       */

@@ -11,6 +11,7 @@
 #include "DRLG/Drlg.h"
 #include "DRLG/DrlgPreset.h"
 #include "DRLG/DrlgPresetFile.h"
+#include "DRLG/DrlgRoomTile.h"
 #include "DUNGEON/Dungeon.h"
 #include "DUNGEON/DungeonRegion.h"
 #include "Excel/Excel.h"

@@ -97,7 +97,9 @@ TEST(CollisionMap, TileFlagsStampAWordOverTheWholeTile) {
     };
     const Case atCases[] = {
         {0x2, 0x10},          {0x40, 0x1},         {0x80, 0x4}, {0x2 | 0x40 | 0x80, 0x15},
-        {0x1 | 0x4 | 0x8, 0}, {0xFFFFFFFFu, 0x15},
+        {0x1 | 0x4 | 0x20, 0}, {0xFFFFFFF7u, 0x15},
+        /* A hidden record stamps nothing. */
+        {0x2 | 0x40 | 0x80 | 0x8, 0}, {0xFFFFFFFFu, 0},
     };
     for (const Case& tCase : atCases) {
         SCOPED_TRACE(tCase.dwFlags);

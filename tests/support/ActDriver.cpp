@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "DATATBLS/DataTbls.h"
 #include "DATATBLS/LvlTbls.h"
 #include "DRLG/DrlgLogic.h"
+#include "DRLG/DrlgGrid.h"
 #include "DRLG/DrlgPreset.h"
+#include "DRLG/DrlgRoomTile.h"
 #include "DRLG/PresetIdTables.h"
 #include "Platform/Tovik.h"
 #include "support/RoomFixture.h"
@@ -19,24 +22,6 @@ TestParts* sgptCurrentParts = nullptr;
 std::map<ACT_STRUCT*, ActDriver*>& sDrivers() {
     static std::map<ACT_STRUCT*, ActDriver*> s_mDrivers;
     return s_mDrivers;
-}
-
-HGARVICTILE sFloorTile() {
-    static const HGARVICTILE s_hTile = MakeFakeTiles({SubtileBytes{}})[0];
-    return s_hTile;
-}
-
-HGARVICTILE sBlockedTile() {
-    static const HGARVICTILE s_hTile = [] {
-        SubtileBytes abBytes{};
-        abBytes.fill(0x1);
-        return MakeFakeTiles({abBytes})[0];
-    }();
-    return s_hTile;
-}
-
-HMEMPOOL sRoomPool(DRLG_ROOM_STRUCT* ptRoom) {
-    return ptRoom->ptDrlgLevel->ptDrlg->hMemPool;
 }
 
 /* ---- The stand-in generator ----------------------------------------------------- */
@@ -68,6 +53,7 @@ void sGenerateLevel(DRLG_LEVEL_STRUCT* ptDrlgLevel) {
                     ptRoom->dwFlags |= DRLG_ROOM_FLAG_EXIT(nSlot);
                 }
             }
+            ptRoom->dwKwtMask = 1;
             if (nIndex == tLayout.nStartRoom) {
                 ptRoom->dwFlags |= DRLG_ROOM_FLAG_START_1;
             }
@@ -82,15 +68,7 @@ void sLayoutAct(DRLG_STRUCT* /*ptDrlg*/, uint8_t /*bActIndex*/) {
     ++TestParts::Current()->nLayoutCalls;
 }
 
-/* ---- The stand-in room tiles ---------------------------------------------------- */
-
-void sTileLoadFiles(DRLG_ROOM_STRUCT* ptRoom) {
-    ptRoom->dwFlags |= DRLG_ROOM_FLAG_FILES_LOADED;
-}
-
-void sTileInitGrids(DRLG_ROOM_STRUCT* ptRoom) {
-    RandomInitSeed(&ptRoom->tSeed, ptRoom->dwTileRandom);
-}
+/* ---- Rooms whose kind builds no tiles yet ------------------------------------------ */
 
 int32_t sRoomIndex(DRLG_ROOM_STRUCT* ptRoom) {
     /* The position in generation order: the list is newest first. */
@@ -102,68 +80,42 @@ int32_t sRoomIndex(DRLG_ROOM_STRUCT* ptRoom) {
     return ptRoom->ptDrlgLevel->nRooms - 1 - nFromHead;
 }
 
-/* Every tile of the room a plain floor, a bare room none. */
-void sTileInitLists(DRLG_ROOM_STRUCT* ptRoom) {
-    HMEMPOOL hMemPool = sRoomPool(ptRoom);
-    auto* ptTiles = static_cast<DRLG_TILES_STRUCT*>(
-        TovikPoolAlloc(hMemPool, sizeof(DRLG_TILES_STRUCT), __FILE__, __LINE__, 0));
-    std::memset(ptTiles, 0, sizeof(*ptTiles));
-    ptRoom->ptDrlgTiles = ptTiles;
+/* Every tile of the room a plain floor (one that blocks walking with
+ * bBlockedFloors), a bare room none, built by the library's room tiles from
+ * a floor grid of the room's size. */
+void sBuildFloors(DRLG_ROOM_STRUCT* ptRoom) {
     const GridLayout& tLayout = TestParts::Current()->LayoutOf(ptRoom->ptDrlgLevel->eLevelId);
     bool bBare = false;
     for (int32_t nBare : tLayout.vBareRooms) {
         bBare = bBare || nBare == sRoomIndex(ptRoom);
     }
-    int32_t nFloors = bBare ? 0 : ptRoom->tCoords.nSizeTileX * ptRoom->tCoords.nSizeTileY;
-    if (nFloors > 0) {
-        ptTiles->ptFloors = static_cast<DRLG_TILE_STRUCT*>(TovikPoolAlloc(
-            hMemPool, sizeof(DRLG_TILE_STRUCT) * static_cast<size_t>(nFloors), __FILE__, __LINE__, 0));
-        std::memset(ptTiles->ptFloors, 0, sizeof(DRLG_TILE_STRUCT) * static_cast<size_t>(nFloors));
-        for (int32_t ii = 0; ii < nFloors; ++ii) {
-            DRLG_TILE_STRUCT& tTile = ptTiles->ptFloors[ii];
-            tTile.nTileX = ii % ptRoom->tCoords.nSizeTileX;
-            tTile.nTileY = ii / ptRoom->tCoords.nSizeTileX;
-            tTile.hTile = tLayout.bBlockedFloors ? sBlockedTile() : sFloorTile();
-            tTile.bAlpha = tTile.bFadeStartAlpha = tTile.bFadeEndAlpha = 255;
-        }
-        ptTiles->nFloors = ptTiles->nFloorsMax = nFloors;
-    }
+    int32_t nWidth = ptRoom->tCoords.nSizeTileX;
+    int32_t nHeight = ptRoom->tCoords.nSizeTileY;
+    uint32_t dwWord = bBare ? 0u : DRLG_TILEWORD_FLOOR | (tLayout.bBlockedFloors ? DRLG_TILEWORD_BLOCK_WALK : 0u);
+    std::vector<uint32_t> vCells(static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight));
+    std::vector<int32_t> vRows(static_cast<size_t>(nHeight));
+    DRLG_GRID_STRUCT tGrid{};
+    DrlgGridInit(&tGrid, nWidth, nHeight, vCells.data(), vRows.data());
+    std::fill(vCells.begin(), vCells.end(), dwWord);
+    DrlgRoomTileAlloc(ptRoom);
+    DrlgRoomTileCountGrid(ptRoom, &tGrid, 0, 1, 1);
+    DrlgRoomTileAllocArrays(ptRoom);
+    DrlgRoomTileBuildLists(ptRoom, &tGrid, nullptr, 0, 1, 1);
+    DrlgGridClear(&tGrid);
     DrlgLogicInitSingleRegion(ptRoom);
-    ptRoom->dwFlags |= DRLG_ROOM_FLAG_TILED;
 }
 
-void sTileFree(DRLG_ROOM_STRUCT* ptRoom) {
-    HMEMPOOL hMemPool = sRoomPool(ptRoom);
-    DRLG_TILES_STRUCT* ptTiles = ptRoom->ptDrlgTiles;
-    if (!ptTiles) {
-        return;
+/* The library's tile lists; the stand-in generator's rooms have no kind, so
+ * they get their floors here. */
+void sTileInitLists(DRLG_ROOM_STRUCT* ptRoom) {
+    DrlgRoomTileInitLists(ptRoom);
+    if (ptRoom->eKind != DRLG_ROOM_KIND_OUTDOOR && ptRoom->eKind != DRLG_ROOM_KIND_PRESET) {
+        sBuildFloors(ptRoom);
     }
-    if (ptTiles->ptFloors) {
-        TovikPoolFree(hMemPool, ptTiles->ptFloors, __FILE__, __LINE__, 0);
-    }
-    TovikPoolFree(hMemPool, ptTiles, __FILE__, __LINE__, 0);
-    ptRoom->ptDrlgTiles = nullptr;
 }
 
-/* Untiling as the room tiles do it: the host room goes first (which
- * releases this room and untiles it once more from inside), then whatever
- * is still there. */
-void sTileUnTile(DRLG_ROOM_STRUCT* ptRoom, int32_t bKeepHostRoom) {
-    ++TestParts::Current()->nUnTileCalls;
-    if (!bKeepHostRoom && ptRoom->hRoom) {
-        DungeonRemoveRoom(ptRoom->hRoom->ptAct, ptRoom->hRoom);
-    }
-    ptRoom->hRoom = nullptr;
-    DrlgLogicFreeRoom(ptRoom);
-    if (ptRoom->dwFlags & DRLG_ROOM_FLAG_TILED) {
-        ptRoom->dwFlags &= ~DRLG_ROOM_FLAG_TILED;
-        ++ptRoom->ptDrlgLevel->ptDrlg->nRoomsUntiled;
-        sTileFree(ptRoom);
-        if (bKeepHostRoom) {
-            ptRoom->dwFlags |= DRLG_ROOM_FLAG_HOST_UNTILED;
-        }
-    }
-}
+void sPresetInitRoomGrids(DRLG_ROOM_STRUCT* /*ptRoom*/) {}
+void sPresetFreeRoomGrids(DRLG_ROOM_STRUCT* /*ptRoom*/) {}
 
 /* ---- What preset rooms still lack ---------------------------------------------- */
 
@@ -246,15 +198,18 @@ TestParts::TestParts(Generators eGenerators) {
         m_tParts.pfnPresetFreeRoomData = tLibrary.pfnPresetFreeRoomData;
         m_tParts.pfnPresetFreeRegions = tLibrary.pfnPresetFreeRegions;
         m_tParts.pfnPresetInitRoomUnits = sPresetInitRoomUnits;
+        m_tParts.pfnPresetInitRoomGrids = sPresetInitRoomGrids;
+        m_tParts.pfnPresetInitRoomTiles = sBuildFloors;
+        m_tParts.pfnPresetFreeRoomGrids = sPresetFreeRoomGrids;
         m_tParts.pfnPresetGetRoomFileName = sPresetGetRoomFileName;
         m_tParts.pfnObjectGetSubClass = sObjectGetSubClass;
     }
     m_tParts.pfnLayoutAct = sLayoutAct;
-    m_tParts.pfnTileLoadFiles = sTileLoadFiles;
-    m_tParts.pfnTileInitGrids = sTileInitGrids;
+    m_tParts.pfnTileLoadFiles = tLibrary.pfnTileLoadFiles;
+    m_tParts.pfnTileInitGrids = tLibrary.pfnTileInitGrids;
     m_tParts.pfnTileInitLists = sTileInitLists;
-    m_tParts.pfnTileUnTile = sTileUnTile;
-    m_tParts.pfnTileFree = sTileFree;
+    m_tParts.pfnTileUnTile = tLibrary.pfnTileUnTile;
+    m_tParts.pfnTileFree = tLibrary.pfnTileFree;
     m_tParts.pfnWarpGetArrival = sWarpGetArrival;
     m_tParts.pfnEnvAlloc = sEnvAlloc;
     m_tParts.pfnEnvFree = sEnvFree;

@@ -4,14 +4,16 @@
  * act's callbacks receive, moves viewers and players, ticks as a host does
  * and frees the act, checking that the pool is back to zero live blocks.
  *
- * The generators, the tile builder and the other parts that the world is
- * built from come from their own modules; while those are not built, the
- * driver installs stand-ins through the generator's test seam (see
- * TestParts below): every level is a grid of square rooms with floors, exits
- * and a start room, and every room tile is a plain floor. The preset
- * generator is built: with Generators::RealPreset, preset levels (the towns)
- * are made by it, and only what preset rooms still lack (their units and
- * file name) and the object table's SubClass column are stood in for.
+ * The generators and the other parts that the world is built from come from
+ * their own modules; while those are not built, the driver installs
+ * stand-ins through the generator's test seam (see TestParts below): every
+ * level is a grid of square rooms with exits and a start room. The room
+ * tiles are the library's own: the stand-in rooms, which have no kind, and
+ * preset rooms, whose tile building is not there yet, get a plain floor on
+ * every tile through them. The preset generator is built: with
+ * Generators::RealPreset, preset levels (the towns) are made by it, and only
+ * what preset rooms still lack (their units, grids, tiles and file name) and
+ * the object table's SubClass column are stood in for.
  */
 #ifndef QUORL_TESTS_SUPPORT_ACTDRIVER_H
 #define QUORL_TESTS_SUPPORT_ACTDRIVER_H
@@ -72,7 +74,6 @@ public:
     /* What the stand-ins were asked to do. */
     int32_t nLayoutCalls = 0;
     int32_t nGenerateCalls = 0;
-    int32_t nUnTileCalls = 0;
     int32_t nRoomUnitCalls = 0;
 
     const GridLayout& LayoutOf(int32_t eLevelId) const;

@@ -1,0 +1,737 @@
+/* Room tiles: records, flags and collision from small grids, the weighted
+ * pick, doors, warps, shared borders and merges, growing the shadows,
+ * loading the tile files and untiling. */
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <map>
+#include <set>
+#include <tuple>
+#include <string>
+#include <vector>
+
+#include "COLLISN/Collision.h"
+#include "DATATBLS/LvlTbls.h"
+#include "DRLG/Drlg.h"
+#include "DRLG/DrlgGrid.h"
+#include "DRLG/DrlgParts.h"
+#include "DRLG/DrlgPresetFile.h"
+#include "DRLG/DrlgRoomTile.h"
+#include "Platform/Garvic.h"
+#include "RANDOM/Random.h"
+#include "UNITS/Units.h"
+#include "support/ActDriver.h"
+#include "support/RoomFixture.h"
+#include "support/TestHost.h"
+
+namespace {
+
+using quorltest::ActDriver;
+using quorltest::Generators;
+using quorltest::ReportCapture;
+using quorltest::ScopedPool;
+using quorltest::TestParts;
+
+constexpr const char* kRoomTile = "DRLG\\RoomTile";
+
+uint32_t Word(uint32_t dwBits, int32_t nMain, int32_t nSub) {
+    return dwBits | (static_cast<uint32_t>(nMain) << DRLG_TILEWORD_MAIN_SHIFT) |
+           (static_cast<uint32_t>(nSub) << DRLG_TILEWORD_SUB_SHIFT);
+}
+
+/* Warp records by slot for the stand-in lookup; a slot not listed has none. */
+std::map<int32_t, WARP_DEF_STRUCT>& WarpDefs() {
+    static std::map<int32_t, WARP_DEF_STRUCT> s_mDefs;
+    return s_mDefs;
+}
+
+WARP_DEF_STRUCT* sWarpDefForSlot(DRLG_LEVEL_STRUCT* /*ptLevel*/, int32_t nSlot) {
+    auto it = WarpDefs().find(nSlot);
+    return it == WarpDefs().end() ? nullptr : &it->second;
+}
+
+/* A grid of (width + 1) x (height + 1) cells over storage of its own. */
+struct Layer {
+    std::vector<uint32_t> vCells;
+    std::vector<int32_t> vRows;
+    DRLG_GRID_STRUCT tGrid{};
+    Layer(int32_t nWidth, int32_t nHeight) : vCells(static_cast<size_t>(nWidth * nHeight)), vRows(nHeight) {
+        DrlgGridInit(&tGrid, nWidth, nHeight, vCells.data(), vRows.data());
+    }
+    void Set(int32_t nX, int32_t nY, uint32_t dwValue) { vCells[static_cast<size_t>(nY * tGrid.nWidth + nX)] = dwValue; }
+};
+
+/* Generator rooms by hand in one level, with the data set's tile files and
+ * a parts table whose warp lookup is the stand-in above. */
+class TileWorld {
+public:
+    explicit TileWorld(int32_t eLevelId = 1, int32_t eLevelType = 1) {
+        quorltest::EnsureDataTables();
+        m_tParts = *DrlgPartsGet();
+        m_tParts.pfnWarpGetWarpDefForSlot = sWarpDefForSlot;
+        m_ptOld = DrlgPartsSetForTesting(&m_tParts);
+        m_tDrlg.hMemPool = m_tPool.Get();
+        m_tLevel.ptDrlg = &m_tDrlg;
+        m_tLevel.eLevelId = eLevelId;
+        m_tLevel.eLevelType = eLevelType;
+    }
+    ~TileWorld() {
+        for (DRLG_ROOM_STRUCT& tRoom : m_dRooms) {
+            DrlgRoomTileFree(&tRoom);
+            DrlgFreePresetUnits(m_tPool.Get(), &tRoom.ptPresetUnits);
+        }
+        DrlgPartsSetForTesting(m_ptOld);
+        EXPECT_EQ(m_tPool.LiveBlocks(), 0u);
+    }
+    DRLG_ROOM_STRUCT* Room(int32_t nX, int32_t nY, int32_t nW, int32_t nH, uint32_t dwSeed = 7) {
+        DRLG_ROOM_STRUCT& tRoom = m_dRooms.emplace_back();
+        tRoom.ptDrlgLevel = &m_tLevel;
+        tRoom.tCoords = {nX, nY, nW, nH};
+        tRoom.dwKwtMask = 1;
+        tRoom.dwTileRandom = dwSeed;
+        DrlgRoomTileLoadFiles(&tRoom);
+        RandomInitSeed(&tRoom.tSeed, dwSeed);
+        return &tRoom;
+    }
+    DRLG_WARP_STRUCT* AddWarp(DRLG_ROOM_STRUCT* ptRoom, uint8_t bSlot) {
+        DRLG_WARP_STRUCT& tWarp = m_dWarps.emplace_back();
+        tWarp.bSlot = bSlot;
+        tWarp.ptNext = ptRoom->ptWarpFirst;
+        ptRoom->ptWarpFirst = &tWarp;
+        return &tWarp;
+    }
+    /* Every room near every room, in the order they were made. */
+    void LinkAll() {
+        m_vNear.clear();
+        for (DRLG_ROOM_STRUCT& tRoom : m_dRooms) {
+            m_vNear.push_back(&tRoom);
+        }
+        for (DRLG_ROOM_STRUCT& tRoom : m_dRooms) {
+            tRoom.pptNearRooms = m_vNear.data();
+            tRoom.nNearRooms = static_cast<int32_t>(m_vNear.size());
+        }
+    }
+    HMEMPOOL Pool() const { return m_tPool.Get(); }
+
+private:
+    ScopedPool m_tPool{"tiles"};
+    DRLG_PARTS_STRUCT m_tParts{};
+    const DRLG_PARTS_STRUCT* m_ptOld = nullptr;
+    DRLG_STRUCT m_tDrlg{};
+    DRLG_LEVEL_STRUCT m_tLevel{};
+    std::deque<DRLG_ROOM_STRUCT> m_dRooms;
+    std::deque<DRLG_WARP_STRUCT> m_dWarps;
+    std::vector<DRLG_ROOM_STRUCT*> m_vNear;
+};
+
+struct LayerRef {
+    Layer* ptWords;
+    Layer* ptOrientations; /* null for floors and shadows */
+    int32_t bFill;
+};
+
+/* Counts every layer, makes the arrays, then builds the layers in order. */
+void Build(DRLG_ROOM_STRUCT* ptRoom, std::initializer_list<LayerRef> lLayers, int32_t bNoExtra = 0) {
+    DrlgRoomTileAlloc(ptRoom);
+    for (const LayerRef& t : lLayers) {
+        DrlgRoomTileCountGrid(ptRoom, &t.ptWords->tGrid, t.bFill, bNoExtra, bNoExtra);
+        if (t.ptOrientations) {
+            DrlgRoomTileCountExtras(ptRoom, &t.ptWords->tGrid, &t.ptOrientations->tGrid, bNoExtra, bNoExtra);
+        }
+    }
+    DrlgRoomTileAllocArrays(ptRoom);
+    for (const LayerRef& t : lLayers) {
+        DrlgRoomTileBuildLists(ptRoom, &t.ptWords->tGrid, t.ptOrientations ? &t.ptOrientations->tGrid : nullptr,
+                               t.bFill, bNoExtra, bNoExtra);
+    }
+}
+
+std::vector<HGARVICTILE> Candidates(DRLG_ROOM_STRUCT* ptRoom, int32_t nOrientation, int32_t nMain, int32_t nSub) {
+    HGARVICTILE ahTiles[GARVIC_MAX_CANDIDATES];
+    int32_t n = GarvicFindTiles(&ptRoom->tTileLib, nOrientation, nMain, nSub, ahTiles, GARVIC_MAX_CANDIDATES);
+    return std::vector<HGARVICTILE>(ahTiles, ahTiles + n);
+}
+
+/* The first seed whose first draw of nMax is nWanted. */
+uint32_t SeedDrawing(int32_t nMax, uint32_t nWanted) {
+    for (uint32_t dwSeed = 1;; ++dwSeed) {
+        SEED_STRUCT tSeed;
+        RandomInitSeed(&tSeed, dwSeed);
+        if (RandomNumber(&tSeed, nMax) == nWanted) {
+            return dwSeed;
+        }
+    }
+}
+
+int32_t ChainLength(const DRLG_TILE_STRUCT* ptFirst) {
+    int32_t n = 0;
+    for (; ptFirst && n < 1000; ptFirst = ptFirst->ptNext) {
+        ++n;
+    }
+    return n;
+}
+
+/* ---- Records, flags and collision ---------------------------------------------- */
+
+TEST(RoomTile, RecordsFlagsAndCollisionOfASmallRoom) {
+    TileWorld tWorld;
+    DRLG_ROOM_STRUCT* ptRoom = tWorld.Room(10, 20, 2, 2);
+    /* Floors (main 1, sub 1: one candidate) on three tiles, a fill floor on
+     * the fourth; a blocking wall, a corner and a hidden wall. */
+    Layer tFloors(3, 3), tWalls(3, 3), tOrient(3, 3);
+    for (auto [x, y] : {std::pair{0, 0}, {1, 0}, {0, 1}}) {
+        tFloors.Set(x, y, Word(DRLG_TILEWORD_FLOOR, 1, 1));
+    }
+    tWalls.Set(1, 0, Word(DRLG_TILEWORD_WALL | DRLG_TILEWORD_BLOCK_WALK, 1, 0));
+    tOrient.Set(1, 0, 1);
+    tWalls.Set(0, 1, Word(DRLG_TILEWORD_WALL, 1, 0));
+    tOrient.Set(0, 1, 3);
+    tWalls.Set(1, 1, Word(DRLG_TILEWORD_WALL | DRLG_TILEWORD_HIDDEN, 1, 0));
+    tOrient.Set(1, 1, 2);
+    Build(ptRoom, {{&tFloors, nullptr, 1}, {&tWalls, &tOrient, 0}});
+
+    const DRLG_TILES_STRUCT* ptTiles = ptRoom->ptDrlgTiles;
+    struct Expected {
+        int32_t nX, nY, nOrientation;
+        uint32_t dwFlags;
+    };
+    const Expected atFloors[] = {{0, 0, 0, 0x4000}, {1, 0, 0, 0x4000}, {0, 1, 0, 0x4000}, {1, 1, 0, 0x4008}};
+    const Expected atWalls[] = {{1, 0, 1, 0x4040}, {0, 1, 3, 0x4000}, {0, 1, 4, 0x4000}, {1, 1, 2, 0x4008}};
+    ASSERT_EQ(ptTiles->nFloors, 4);
+    ASSERT_EQ(ptTiles->nWalls, 4);
+    EXPECT_LE(ptTiles->nWalls, ptTiles->nWallsMax);
+    EXPECT_LE(ptTiles->nFloors, ptTiles->nFloorsMax);
+    for (int32_t ii = 0; ii < 4; ++ii) {
+        for (auto [ptRecords, ptExpected] : {std::pair{ptTiles->ptFloors, atFloors}, {ptTiles->ptWalls, atWalls}}) {
+            const DRLG_TILE_STRUCT& t = ptRecords[ii];
+            SCOPED_TRACE(ii);
+            EXPECT_EQ(t.nTileX, ptExpected[ii].nX);
+            EXPECT_EQ(t.nTileY, ptExpected[ii].nY);
+            EXPECT_EQ(t.nOrientation, ptExpected[ii].nOrientation);
+            EXPECT_EQ(t.dwFlags, ptExpected[ii].dwFlags);
+            int32_t nX = 10 + t.nTileX, nY = 20 + t.nTileY;
+            EXPECT_EQ(t.nScreenX, 80 * (nX - (nY + 1)));
+            EXPECT_EQ(t.nScreenY, 40 * (nX + nY + 1) + 40);
+            EXPECT_EQ(t.bAlpha, 255);
+            EXPECT_EQ(t.ptNext, nullptr);
+        }
+    }
+    EXPECT_EQ(GarvicTileGetMainIndex(ptTiles->ptFloors[3].hTile), 30) << "the blank fill floor";
+    EXPECT_EQ(GarvicTileGetFlags(ptTiles->ptWalls[2].hTile), 0u);
+
+    /* The collision map stamped from these records: walls block along their
+     * edge (odd orientations the left column, even ones the top row, the
+     * corner both), flag 0x40 blocks walking over the tile, and the hidden
+     * wall stamps nothing. */
+    std::vector<quorltest::TestTile> vFloors, vWalls;
+    for (int32_t ii = 0; ii < ptTiles->nFloors; ++ii) {
+        const DRLG_TILE_STRUCT& t = ptTiles->ptFloors[ii];
+        vFloors.push_back({t.nTileX, t.nTileY, t.hTile, t.dwFlags});
+    }
+    for (int32_t ii = 0; ii < ptTiles->nWalls; ++ii) {
+        const DRLG_TILE_STRUCT& t = ptTiles->ptWalls[ii];
+        vWalls.push_back({t.nTileX, t.nTileY, t.hTile, t.dwFlags});
+    }
+    quorltest::TestRooms tRooms;
+    ROOM_STRUCT* hRoom = tRooms.Add({0, 0, 2, 2, vFloors, vWalls, {}});
+    const char* aszExpected[] = {
+        "0000071111", "0000071111", "0000071111", "0000071111", "0000071111",
+        "7777700000", "7000000000", "7000000000", "7000000000", "7000000000",
+    };
+    for (int32_t nY = 0; nY < 10; ++nY) {
+        std::string sRow;
+        for (int32_t nX = 0; nX < 10; ++nX) {
+            sRow += "0123456789ABCDEF"[CollisionGetMask(hRoom, nX, nY, 0xFFFF) & 0xF];
+        }
+        EXPECT_EQ(sRow, aszExpected[nY]) << "row " << nY;
+    }
+}
+
+TEST(RoomTile, FlagsFromTheWordTheOrientationAndTheLibrary) {
+    struct Case {
+        uint32_t dwWord;
+        int32_t nOrientation;
+        int32_t nLibMain, nLibSub; /* the graphic: a floor of the data set, -1 none */
+        uint32_t dwFlags;
+    };
+    const uint32_t kVariant2 = 2u << DRLG_TILEWORD_VARIANT_SHIFT;
+    const Case atCases[] = {
+        {0, 1, -1, -1, 0x4000},
+        {kVariant2, 1, -1, -1, 0xC000},
+        {kVariant2, 13, -1, -1, 0},
+        {0, 14, -1, -1, 0x4004},
+        {0, 8, -1, -1, 0x4002},
+        {0, 9, -1, -1, 0x4002},
+        {0, 10, -1, -1, 0x4002},
+        {0, 11, -1, -1, 0x4002},
+        {DRLG_TILEWORD_MERGE, 1, -1, -1, 0x4001},
+        {DRLG_TILEWORD_BIT28, 1, -1, -1, 0x4102},
+        {DRLG_TILEWORD_BLOCK_WALK, 1, -1, -1, 0x4040},
+        {DRLG_TILEWORD_BLOCK_MISSILE, 1, -1, -1, 0x4080},
+        {DRLG_TILEWORD_BIT3, 1, -1, -1, 0x4004},
+        {DRLG_TILEWORD_HIDDEN, 1, -1, -1, 0x4008},
+        {DRLG_TILEWORD_BIT26, 1, -1, -1, 0x420C},
+        {DRLG_TILEWORD_BIT29, 1, -1, -1, 0x4800},
+        {DRLG_TILEWORD_BORDER, 1, -1, -1, 0x6000},
+        {0, 1, 43, 0, 0x4004},
+        {0, 1, 43, 1, 0x4800},
+        {0, 1, 43, 2, 0x4804},
+    };
+    TileWorld tWorld;
+    DRLG_ROOM_STRUCT* ptRoom = tWorld.Room(0, 0, 4, 4);
+    DrlgRoomTileAlloc(ptRoom)->nWallsMax = static_cast<int32_t>(std::size(atCases));
+    DrlgRoomTileAllocArrays(ptRoom);
+    for (const Case& t : atCases) {
+        SCOPED_TRACE(testing::Message() << std::hex << t.dwWord << " o" << std::dec << t.nOrientation);
+        HGARVICTILE hTile = t.nLibMain < 0 ? nullptr : Candidates(ptRoom, 0, t.nLibMain, t.nLibSub).at(0);
+        DRLG_TILE_STRUCT* ptTile = DrlgRoomTileAddWall(ptRoom, nullptr, 1, 1, t.dwWord, hTile, t.nOrientation);
+        EXPECT_EQ(ptTile->dwFlags, t.dwFlags);
+    }
+    EXPECT_EQ(ptRoom->ptPresetUnits, nullptr) << "level 1 has no door rows";
+}
+
+/* ---- The pick --------------------------------------------------------------------- */
+
+TEST(RoomTile, PickDrawsByRarityFromTheRoomSeed) {
+    TileWorld tWorld;
+    DRLG_ROOM_STRUCT* ptRoom = tWorld.Room(0, 0, 2, 2);
+    const std::vector<HGARVICTILE> vWeighted = Candidates(ptRoom, 0, 40, 0);
+    ASSERT_EQ(vWeighted.size(), 3u);
+    ASSERT_EQ(GarvicTileGetRarity(vWeighted[1]), 2);
+    struct Case {
+        uint32_t dwWord;
+        uint32_t dwSeed;
+        int32_t nDraws; /* of sum, on the seed */
+        int32_t nSum;
+        HGARVICTILE hExpected;
+    };
+    const std::vector<HGARVICTILE> vZero = Candidates(ptRoom, 0, 40, 1);
+    const std::vector<HGARVICTILE> vSingle = Candidates(ptRoom, 0, 1, 1);
+    ASSERT_EQ(vZero.size(), 2u);
+    ASSERT_EQ(vSingle.size(), 1u);
+    const Case atCases[] = {
+        {Word(0, 40, 0), SeedDrawing(3, 0), 1, 3, vWeighted[1]},
+        {Word(0, 40, 0), SeedDrawing(3, 1), 1, 3, vWeighted[1]},
+        {Word(0, 40, 0), SeedDrawing(3, 2), 1, 3, vWeighted[2]},
+        {Word(0, 40, 1), 5, 0, 0, vZero[0]},                       /* all rarities 0: no draw */
+        {Word(0, 1, 1), 5, 1, 1, vSingle[0]},                      /* one candidate still draws */
+        {Word(0, 63, 200), 5, 0, 0, Candidates(ptRoom, 10, 0, 0).at(0)}, /* none: the stand-in */
+    };
+    for (const Case& t : atCases) {
+        SCOPED_TRACE(testing::Message() << std::hex << t.dwWord << " seed " << t.dwSeed);
+        RandomInitSeed(&ptRoom->tSeed, t.dwSeed);
+        SEED_STRUCT tExpected = ptRoom->tSeed;
+        for (int32_t ii = 0; ii < t.nDraws; ++ii) {
+            RandomNumber(&tExpected, t.nSum);
+        }
+        EXPECT_EQ(DrlgRoomTilePickTile(ptRoom, 0, t.dwWord), t.hExpected);
+        EXPECT_EQ(ptRoom->tSeed.dwLow, tExpected.dwLow);
+        EXPECT_EQ(ptRoom->tSeed.dwHigh, tExpected.dwHigh);
+    }
+}
+
+TEST(RoomTile, NoCandidateAtAllGivesANullGraphicAndAWarning) {
+    TileWorld tWorld;
+    DRLG_ROOM_STRUCT* ptRoom = tWorld.Room(0, 0, 1, 1);
+    std::memset(&ptRoom->tTileLib, 0, sizeof(ptRoom->tTileLib));
+    ReportCapture tCapture;
+    EXPECT_EQ(DrlgRoomTilePickTile(ptRoom, 0, Word(0, 1, 1)), nullptr);
+    ASSERT_EQ(tCapture.Reports().size(), 1u);
+    EXPECT_EQ(tCapture.Reports()[0].sText, "nSize");
+    EXPECT_EQ(tCapture.Reports()[0].sFile, kRoomTile);
+}
+
+/* ---- Doors ------------------------------------------------------------------------ */
+
+TEST(RoomTile, DoorsPlaceTheirObjectInsideTheRoom) {
+    struct Case {
+        int32_t eLevelId;
+        int32_t nMain, nSub, nOrientation;
+        int32_t nRelX, nRelY;
+        int32_t nClass; /* 0: none */
+        int32_t nGameX, nGameY;
+        bool bDone;
+        bool bDraws;
+    };
+    const Case atCases[] = {
+        {28, 5, 0, 9, 1, 1, 16, 5, 5, true, false},  /* row 2: right side */
+        {28, 5, 0, 8, 1, 1, 15, 5, 5, true, false},  /* row 3: left side */
+        {28, 7, 0, 9, 3, 0, 0, 0, 0, false, false},  /* row 0: dx 5 from the last column is outside */
+        {28, 7, 0, 8, 0, 3, 0, 0, 0, false, false},  /* row 1: dy 5 from the last row is outside */
+        {28, 6, 0, 9, 1, 1, 0, 0, 0, false, false},  /* no row of the level matches */
+        {1, 5, 0, 9, 1, 1, 0, 0, 0, false, false},   /* no door rows */
+        {55, 2, 4, 9, 2, 2, 92, 11, 10, true, true}, /* class 92 draws */
+        {55, 2, 1, 8, 2, 1, 91, 10, 7, true, true},  /* class 91 draws */
+    };
+    for (const Case& t : atCases) {
+        for (uint32_t dwDraw : {0u, 1u}) {
+            SCOPED_TRACE(testing::Message() << "level " << t.eLevelId << " row of " << t.nMain << "," << t.nSub
+                                            << " o" << t.nOrientation << " draw " << dwDraw);
+            TileWorld tWorld(t.eLevelId);
+            DRLG_ROOM_STRUCT* ptRoom = tWorld.Room(10, 10, 4, 4, SeedDrawing(3, dwDraw));
+            DrlgRoomTileAlloc(ptRoom)->nWallsMax = 1;
+            DrlgRoomTileAllocArrays(ptRoom);
+            SEED_STRUCT tSeed = ptRoom->tSeed;
+            DRLG_TILE_STRUCT* ptTile = DrlgRoomTileAddWall(ptRoom, nullptr, 10 + t.nRelX, 10 + t.nRelY,
+                                                           Word(DRLG_TILEWORD_WALL, t.nMain, t.nSub), nullptr,
+                                                           t.nOrientation);
+            EXPECT_EQ((ptTile->dwFlags & DRLG_TILE_FLAG_DOOR_DONE) != 0, t.bDone);
+            EXPECT_EQ(ptRoom->tSeed.dwLow != tSeed.dwLow, t.bDraws);
+            bool bPlaced = t.nClass && !(t.bDraws && dwDraw == 0);
+            ASSERT_EQ(ptRoom->ptPresetUnits != nullptr, bPlaced);
+            if (bPlaced) {
+                const DRLG_PRESET_UNIT_STRUCT& tUnit = *ptRoom->ptPresetUnits;
+                EXPECT_EQ(tUnit.nUnitType, static_cast<int32_t>(UNIT_OBJECT));
+                EXPECT_EQ(tUnit.nClassId, t.nClass);
+                EXPECT_EQ(tUnit.nMode, 0);
+                EXPECT_EQ(tUnit.nX, t.nGameX);
+                EXPECT_EQ(tUnit.nY, t.nGameY);
+                EXPECT_EQ(tUnit.ptNext, nullptr);
+            }
+        }
+    }
+}
+
+/* ---- Warps ------------------------------------------------------------------------ */
+
+class RoomTileWarp : public testing::Test {
+protected:
+    void SetUp() override {
+        WarpDefs().clear();
+        WARP_DEF_STRUCT tLit{};
+        tLit.nOffsetX = 2;
+        tLit.nOffsetY = 3;
+        tLit.nLitVersion = 1;
+        WarpDefs()[0] = tLit;
+        tLit.nLitVersion = 0;
+        WarpDefs()[1] = tLit;
+    }
+    void TearDown() override { WarpDefs().clear(); }
+};
+
+TEST_F(RoomTileWarp, VisibleWarpsGetTheirUnitTheirChainsAndTheirLitVersion) {
+    struct Case {
+        int32_t nSlot, nSub;
+        bool bUnit, bPlain, bLit;
+        const char* szWarning;
+    };
+    const Case atCases[] = {
+        {0, 0, true, true, true, nullptr},
+        {0, 4, true, true, true, nullptr},
+        {0, 1, false, true, true, nullptr},
+        {1, 0, true, true, false, nullptr},
+        {2, 0, false, false, false, nullptr}, /* no warp record */
+        {2, 1, false, true, false, "pctWarpDef"},
+        {3, 0, false, false, false, "ptWarp"}, /* no warp entry */
+    };
+    for (const Case& t : atCases) {
+        SCOPED_TRACE(testing::Message() << "slot " << t.nSlot << " sub " << t.nSub);
+        TileWorld tWorld;
+        DRLG_ROOM_STRUCT* ptRoom = tWorld.Room(10, 10, 3, 3);
+        DRLG_WARP_STRUCT* ptWarps[3] = {tWorld.AddWarp(ptRoom, 0), tWorld.AddWarp(ptRoom, 1), tWorld.AddWarp(ptRoom, 2)};
+        Layer tWalls(4, 4), tOrient(4, 4);
+        tWalls.Set(1, 1, Word(DRLG_TILEWORD_WALL, t.nSlot, t.nSub));
+        tOrient.Set(1, 1, 10);
+        tWalls.Set(2, 2, Word(DRLG_TILEWORD_WALL, 8, 0)); /* main 8 or more: nothing */
+        tOrient.Set(2, 2, 11);
+        ReportCapture tCapture;
+        Build(ptRoom, {{&tWalls, &tOrient, 0}});
+        const DRLG_TILES_STRUCT* ptTiles = ptRoom->ptDrlgTiles;
+        ASSERT_EQ(ptTiles->nWalls, t.bLit ? 2 : 1);
+        const DRLG_TILE_STRUCT* ptWall = &ptTiles->ptWalls[0];
+        EXPECT_EQ(ptWall->dwFlags & DRLG_TILE_FLAG_HIDDEN, 0u);
+        ASSERT_EQ(ptRoom->ptPresetUnits != nullptr, t.bUnit);
+        if (t.bUnit) {
+            EXPECT_EQ(ptRoom->ptPresetUnits->nUnitType, static_cast<int32_t>(UNIT_ROOMTILE));
+            EXPECT_EQ(ptRoom->ptPresetUnits->nClassId, t.nSlot);
+            EXPECT_EQ(ptRoom->ptPresetUnits->nX, 5 + 2);
+            EXPECT_EQ(ptRoom->ptPresetUnits->nY, 5 + 3);
+        }
+        if (t.nSlot < 3) {
+            DRLG_WARP_STRUCT* ptWarp = ptWarps[t.nSlot];
+            EXPECT_EQ(ptWarp->ptPlainTiles, t.bPlain ? ptWall : nullptr);
+            EXPECT_EQ(ptWarp->ptLitTiles, t.bLit ? &ptTiles->ptWalls[1] : nullptr);
+            if (t.bLit) {
+                const DRLG_TILE_STRUCT& tLit = ptTiles->ptWalls[1];
+                EXPECT_EQ(tLit.nOrientation, 10);
+                EXPECT_NE(tLit.dwFlags & DRLG_TILE_FLAG_HIDDEN, 0u);
+                EXPECT_EQ(GarvicTileGetSubIndex(tLit.hTile), t.nSub | 2) << "the word's bit 9";
+                EXPECT_EQ(tLit.ptNext, nullptr);
+            }
+        }
+        ASSERT_EQ(tCapture.Reports().size(), t.szWarning ? 1u : 0u);
+        if (t.szWarning) {
+            EXPECT_EQ(tCapture.Reports()[0].sText, t.szWarning);
+        }
+    }
+}
+
+TEST_F(RoomTileWarp, HiddenWarpCellsLightFourFloorsAndPushEachFloorOnce) {
+    TileWorld tWorld;
+    DRLG_ROOM_STRUCT* ptRoom = tWorld.Room(10, 10, 3, 3);
+    DRLG_WARP_STRUCT* ptWarp = tWorld.AddWarp(ptRoom, 0);
+    Layer tFloors(4, 4), tWalls(4, 4), tOrient(4, 4);
+    for (int32_t y = 0; y < 3; ++y) {
+        for (int32_t x = 0; x < 3; ++x) {
+            tFloors.Set(x, y, Word(DRLG_TILEWORD_FLOOR, 1, 1));
+        }
+    }
+    /* Two hidden warp cells of one slot whose look is main 1. */
+    for (int32_t x : {1, 2}) {
+        tWalls.Set(x, 1, Word(DRLG_TILEWORD_WALL | DRLG_TILEWORD_HIDDEN, 0, 1));
+        tOrient.Set(x, 1, 10);
+    }
+    Build(ptRoom, {{&tFloors, nullptr, 0}, {&tWalls, &tOrient, 0}});
+    const DRLG_TILES_STRUCT* ptTiles = ptRoom->ptDrlgTiles;
+    EXPECT_NE(ptRoom->dwFlags & DRLG_ROOM_FLAG_NOT_COUNTED, 0u);
+    EXPECT_EQ(ptTiles->nWalls, 0);
+    ASSERT_EQ(ptTiles->nFloors, 9 + 8);
+    /* The lit floors of the first cell, at (X - 1, Y - 1) .. (X, Y). */
+    const int32_t anPos[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (int32_t ii = 0; ii < 4; ++ii) {
+        const DRLG_TILE_STRUCT& t = ptTiles->ptFloors[9 + ii];
+        EXPECT_EQ(t.nTileX, anPos[ii][0]);
+        EXPECT_EQ(t.nTileY, anPos[ii][1]);
+        EXPECT_NE(t.dwFlags & DRLG_TILE_FLAG_HIDDEN, 0u);
+        EXPECT_EQ(GarvicTileGetMainIndex(t.hTile), 1);
+        EXPECT_EQ(GarvicTileGetSubIndex(t.hTile), 4 + ii);
+    }
+    EXPECT_EQ(ChainLength(ptWarp->ptLitTiles), 8);
+    EXPECT_EQ(ChainLength(ptWarp->ptPlainTiles), 9) << "each plain floor once, no cycle";
+    int32_t nUnits = 0;
+    for (const DRLG_PRESET_UNIT_STRUCT* p = ptRoom->ptPresetUnits; p; p = p->ptNext) {
+        EXPECT_EQ(p->nUnitType, static_cast<int32_t>(UNIT_ROOMTILE));
+        ++nUnits;
+    }
+    EXPECT_EQ(nUnits, 2);
+}
+
+/* ---- Borders ---------------------------------------------------------------------- */
+
+/* Rooms A (0, 0) and B (2, 0), 2 x 2 each; A's extra column is B's first. */
+struct TwoRooms {
+    TileWorld tWorld;
+    DRLG_ROOM_STRUCT* ptA = tWorld.Room(0, 0, 2, 2, 11);
+    DRLG_ROOM_STRUCT* ptB = tWorld.Room(2, 0, 2, 2, 12);
+    Layer tFloorsA{3, 3}, tFloorsB{3, 3}, tWallsA{3, 3}, tWallsB{3, 3}, tOrientA{3, 3}, tOrientB{3, 3};
+    TwoRooms() {
+        tWorld.LinkAll();
+        for (int32_t y = 0; y < 3; ++y) {
+            for (int32_t x = 0; x < 3; ++x) {
+                tFloorsA.Set(x, y, Word(DRLG_TILEWORD_FLOOR | (x == 2 ? DRLG_TILEWORD_BORDER : 0), 1, 1));
+                tFloorsB.Set(x, y, Word(DRLG_TILEWORD_FLOOR | (x == 0 ? DRLG_TILEWORD_BORDER : 0), 1, 1));
+            }
+        }
+    }
+    void BuildA() { Build(ptA, {{&tFloorsA, nullptr, 0}, {&tWallsA, &tOrientA, 0}}); }
+    void BuildB() { Build(ptB, {{&tFloorsB, nullptr, 0}, {&tWallsB, &tOrientB, 0}}); }
+};
+
+/* The absolute x of every floor record of a room. */
+std::vector<int32_t> FloorColumns(const DRLG_ROOM_STRUCT* ptRoom) {
+    std::vector<int32_t> v;
+    for (int32_t ii = 0; ii < ptRoom->ptDrlgTiles->nFloors; ++ii) {
+        v.push_back(ptRoom->tCoords.nTileX + ptRoom->ptDrlgTiles->ptFloors[ii].nTileX);
+    }
+    return v;
+}
+
+TEST(RoomTileBorder, SharedTilesBelongToTheRoomBuiltFirst) {
+    for (bool bAFirst : {true, false}) {
+        SCOPED_TRACE(bAFirst ? "A first" : "B first");
+        TwoRooms t;
+        if (bAFirst) {
+            t.BuildA();
+            t.BuildB();
+        } else {
+            t.BuildB();
+            t.BuildA();
+        }
+        DRLG_ROOM_STRUCT* ptFirst = bAFirst ? t.ptA : t.ptB;
+        DRLG_ROOM_STRUCT* ptSecond = bAFirst ? t.ptB : t.ptA;
+        EXPECT_EQ(ptFirst->ptDrlgTiles->nFloors, 9);
+        EXPECT_EQ(ptSecond->ptDrlgTiles->nFloors, 6);
+        for (int32_t nX : FloorColumns(ptSecond)) {
+            EXPECT_NE(nX, 2) << "the shared column is the first room's";
+        }
+        /* The first room's border chain holds the three shared floors. */
+        ASSERT_NE(ptFirst->ptDrlgTiles->ptBorderFirst, nullptr);
+        EXPECT_EQ(ptFirst->ptDrlgTiles->ptBorderFirst->bFloor, 1);
+        EXPECT_EQ(ChainLength(ptFirst->ptDrlgTiles->ptBorderFirst->ptFirst), 3);
+        EXPECT_EQ(ptSecond->ptDrlgTiles->ptBorderFirst, nullptr);
+    }
+}
+
+TEST(RoomTileBorder, MergeIntoACornerHidesTheNeighboursWallAndStaysInCapacity) {
+    TwoRooms t;
+    /* A: wall of orientation 2 on the shared column; B: orientation 1 at the
+     * same place. Row 1 against 2 gives a corner. */
+    t.tWallsA.Set(2, 1, Word(DRLG_TILEWORD_WALL | DRLG_TILEWORD_BORDER, 1, 0));
+    t.tOrientA.Set(2, 1, 2);
+    t.tWallsB.Set(0, 1, Word(DRLG_TILEWORD_WALL | DRLG_TILEWORD_BORDER, 1, 0));
+    t.tOrientB.Set(0, 1, 1);
+    t.BuildA();
+    const DRLG_TILE_STRUCT tBefore = t.ptA->ptDrlgTiles->ptWalls[0];
+    SEED_STRUCT tSeedA = t.ptA->tSeed;
+    t.BuildB();
+    const DRLG_TILE_STRUCT& tHidden = t.ptA->ptDrlgTiles->ptWalls[0];
+    EXPECT_EQ(tHidden.dwFlags, tBefore.dwFlags | 0xC008u) << "hidden, and stays hidden";
+    EXPECT_EQ(tHidden.nOrientation, 2);
+    EXPECT_EQ(tHidden.hTile, tBefore.hTile) << "not picked again";
+    EXPECT_EQ(t.ptA->tSeed.dwLow, tSeedA.dwLow) << "nothing drawn on the neighbour's seed";
+    const DRLG_TILES_STRUCT* ptB = t.ptB->ptDrlgTiles;
+    ASSERT_EQ(ptB->nWalls, 2);
+    EXPECT_LE(ptB->nWalls, ptB->nWallsMax);
+    EXPECT_EQ(ptB->ptWalls[0].nOrientation, 3);
+    EXPECT_EQ(ptB->ptWalls[1].nOrientation, 4);
+    EXPECT_EQ(ptB->ptWalls[0].nTileX, 0);
+    EXPECT_EQ(ptB->ptWalls[0].nTileY, 1);
+}
+
+TEST(RoomTileDeathTest, ARecordPastItsArrayIsRefused) {
+    TileWorld tWorld;
+    DRLG_ROOM_STRUCT* ptRoom = tWorld.Room(0, 0, 2, 2);
+    DrlgRoomTileAlloc(ptRoom)->nWallsMax = 1;
+    DrlgRoomTileAllocArrays(ptRoom);
+    DrlgRoomTileAddWall(ptRoom, nullptr, 0, 0, 0, nullptr, 1);
+    EXPECT_QUORL_FATAL_ASSERT(DrlgRoomTileAddWall(ptRoom, nullptr, 1, 0, 0, nullptr, 1), "nUsed < nMax", kRoomTile);
+    /* A corner needs two slots. */
+    TileWorld tOther;
+    DRLG_ROOM_STRUCT* ptCorner = tOther.Room(0, 0, 2, 2);
+    DrlgRoomTileAlloc(ptCorner)->nWallsMax = 1;
+    DrlgRoomTileAllocArrays(ptCorner);
+    EXPECT_QUORL_FATAL_ASSERT(DrlgRoomTileAddWall(ptCorner, nullptr, 1, 0, 0, nullptr, 3), "nUsed < nMax",
+                              kRoomTile);
+}
+
+/* ---- Shadows ------------------------------------------------------------------------ */
+
+TEST(RoomTile, GrowShadowsKeepsTheRecordsAndChainsThem) {
+    TileWorld tWorld;
+    DRLG_ROOM_STRUCT* ptRoom = tWorld.Room(0, 0, 2, 2);
+    DRLG_TILES_STRUCT* ptTiles = DrlgRoomTileAlloc(ptRoom);
+    DrlgRoomTileGrowShadows(ptTiles, 0);
+    EXPECT_EQ(ptTiles->ptShadows, nullptr);
+    EXPECT_EQ(ptTiles->nShadowsMax, 0);
+    ptTiles->nShadowsMax = 2;
+    DrlgRoomTileAllocArrays(ptRoom);
+    Layer tShadow(3, 3);
+    tShadow.Set(0, 0, Word(DRLG_TILEWORD_SHADOW | DRLG_TILEWORD_BORDER, 1, 0));
+    tShadow.Set(1, 0, Word(DRLG_TILEWORD_SHADOW | DRLG_TILEWORD_BORDER, 1, 0));
+    DrlgRoomTileBuildLists(ptRoom, &tShadow.tGrid, nullptr, 0, 1, 1);
+    ASSERT_EQ(ptTiles->nShadows, 2);
+    const DRLG_TILE_STRUCT tFirst = ptTiles->ptShadows[0];
+    DrlgRoomTileGrowShadows(ptTiles, 3);
+    EXPECT_EQ(ptTiles->nShadowsMax, 5);
+    EXPECT_EQ(ptTiles->nShadows, 2);
+    EXPECT_EQ(ptTiles->ptShadows[0].hTile, tFirst.hTile);
+    EXPECT_EQ(ptTiles->ptShadows[0].dwFlags, tFirst.dwFlags);
+    EXPECT_EQ(ptTiles->ptShadows[0].ptNext, &ptTiles->ptShadows[1]);
+    EXPECT_EQ(ptTiles->ptShadows[1].ptNext, nullptr);
+    /* The border chain follows the moved records. */
+    EXPECT_EQ(ptTiles->ptBorderFirst->ptFirst, &ptTiles->ptShadows[1]);
+    /* A grown slot gets every field written. */
+    DrlgRoomTilePlaceShadow(ptRoom, 1, 1, Word(0, 1, 0));
+    const DRLG_TILE_STRUCT& tNew = ptTiles->ptShadows[2];
+    EXPECT_EQ(tNew.ptLogicRegion, nullptr);
+    EXPECT_EQ(tNew.dwFadeEndTick, 0u);
+    EXPECT_EQ(tNew.ptNext, nullptr);
+    EXPECT_EQ(tNew.nOrientation, 13);
+}
+
+/* ---- Loading, untiling, the export ---------------------------------------------------- */
+
+TEST(RoomTile, LoadFilesTakesTheMaskedFilesThenTheFixedOnes) {
+    quorltest::EnsureDataTables();
+    struct Case {
+        uint32_t dwMask;
+        std::vector<int32_t> vFiles; /* of level type 2 (20 files) */
+    };
+    const Case atCases[] = {
+        {0, {}},
+        {0x1, {0}},
+        {0x80005, {0, 2, 19}},
+        {0x80000000u, {}}, /* past the first "0": the list has ended */
+        {0x80100000u, {}},
+    };
+    for (const Case& t : atCases) {
+        SCOPED_TRACE(t.dwMask);
+        DRLG_LEVEL_STRUCT tLevel{};
+        tLevel.eLevelType = 2;
+        DRLG_ROOM_STRUCT tRoom{};
+        tRoom.ptDrlgLevel = &tLevel;
+        tRoom.dwKwtMask = t.dwMask;
+        DrlgRoomTileLoadFiles(&tRoom);
+        EXPECT_NE(tRoom.dwFlags & DRLG_ROOM_FLAG_FILES_LOADED, 0u);
+        GARVIC_TILELIB_STRUCT tExpected{};
+        for (int32_t nFile : t.vFiles) {
+            char szPath[LEVEL_FILE_PATH_LENGTH + 1];
+            DataTablesGetLevelTypeFile(2, nFile, szPath);
+            GarvicLoadTileFile(&tExpected, szPath);
+        }
+        for (const char* szPath : {"DATA\\GLOBAL\\Tiles\\Act1\\Outdoors\\Blank.kwt",
+                                   "DATA\\GLOBAL\\Tiles\\Act1\\Barracks\\InvisWal.kwt",
+                                   "DATA\\GLOBAL\\Tiles\\Act1\\Barracks\\Warp.kwt"}) {
+            EXPECT_EQ(GarvicLoadTileFile(&tExpected, szPath), 1);
+        }
+        ASSERT_EQ(tRoom.tTileLib.nFiles, tExpected.nFiles);
+        for (uint32_t ii = 0; ii < tExpected.nFiles; ++ii) {
+            EXPECT_EQ(tRoom.tTileLib.aptFiles[ii], tExpected.aptFiles[ii]) << ii;
+        }
+    }
+}
+
+TEST(RoomTile, UnTilingFromTheHostRoomCountsOnce) {
+    for (bool bClient : {true, false}) {
+        SCOPED_TRACE(bClient ? "client" : "server");
+        TestParts tParts;
+        ActDriver tAct(0, 5, bClient);
+        DRLG_ROOM_STRUCT* ptRoom = tAct.RoomAt(1, 1, 1);
+        ASSERT_NE(DrlgActivateInitRoom(ptRoom), nullptr);
+        ASSERT_NE(ptRoom->dwFlags & DRLG_ROOM_FLAG_TILED, 0u);
+        EXPECT_EQ(DrlgRoomTileGetCount(ptRoom->hRoom), 0);
+        int32_t nUntiled = tAct.Drlg()->nRoomsUntiled;
+        DrlgRoomTileUnTile(ptRoom, 0);
+        EXPECT_EQ(tAct.Drlg()->nRoomsUntiled, nUntiled + 1);
+        EXPECT_EQ(ptRoom->hRoom, nullptr);
+        EXPECT_EQ(ptRoom->ptDrlgTiles, nullptr);
+        EXPECT_EQ(ptRoom->dwFlags & DRLG_ROOM_FLAG_TILED, 0u);
+        /* The nested untiling is the host room's release, with bServer. */
+        EXPECT_EQ((ptRoom->dwFlags & DRLG_ROOM_FLAG_HOST_UNTILED) != 0, !bClient);
+        /* Tiled again, it comes out the same. */
+        ASSERT_NE(DrlgActivateInitRoom(ptRoom), nullptr);
+        EXPECT_EQ(ptRoom->ptDrlgTiles->nFloors, 64);
+    }
+    EXPECT_EQ(DrlgRoomTileGetCount(nullptr), 0);
+}
+
+TEST(RoomTile, ClientAndServerBuildTheSameRecords) {
+    TestParts tParts(Generators::RealPreset);
+    ActDriver tServer(0, 77, false, 1);
+    ActDriver tClient(0, 77, true);
+    auto fnRecords = [](ActDriver& tAct) {
+        std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t, uint32_t, HGARVICTILE, int32_t>> v;
+        for (DRLG_ROOM_STRUCT* ptRoom : tAct.Rooms(1)) {
+            DrlgActivateInitRoom(ptRoom);
+            const DRLG_TILES_STRUCT* ptTiles = ptRoom->ptDrlgTiles;
+            for (int32_t ii = 0; ptTiles && ii < ptTiles->nFloors; ++ii) {
+                const DRLG_TILE_STRUCT& t = ptTiles->ptFloors[ii];
+                v.emplace_back(t.nScreenX, t.nScreenY, t.nTileX, t.nTileY, t.dwFlags, t.hTile, t.nOrientation);
+            }
+        }
+        return v;
+    };
+    const auto vServer = fnRecords(tServer);
+    const auto vClient = fnRecords(tClient);
+    ASSERT_FALSE(vServer.empty());
+    ASSERT_EQ(vServer.size(), vClient.size());
+    std::set<HGARVICTILE> sGraphics;
+    for (size_t ii = 0; ii < vServer.size(); ++ii) {
+        EXPECT_EQ(vServer[ii], vClient[ii]) << ii;
+        sGraphics.insert(std::get<5>(vServer[ii]));
+    }
+    EXPECT_GT(sGraphics.size(), 1u) << "the weighted pick drew different looks";
+}
+
+}  // namespace
