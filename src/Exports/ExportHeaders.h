@@ -12,6 +12,8 @@
 #include "DRLG/DrlgPresetFile.h"
 #include "DUNGEON/Dungeon.h"
 #include "DUNGEON/DungeonRegion.h"
+#include "ITEMS/Items.h"
+#include "ITEMS/SaveLoad.h"
 #include "Excel/Excel.h"
 #include "Logging/Logging.h"
 #include "PATH/Path.h"
