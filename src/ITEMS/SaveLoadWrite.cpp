@@ -49,8 +49,12 @@ ITEM_STATS_STRUCT* sGetItemStats(UNIT_STRUCT* hItem) {
  * (0, 0) without one. */
 const UNITPOS_STRUCT* sGetItemPos(const UNIT_STRUCT* hItem) { return static_cast<const UNITPOS_STRUCT*>(hItem->hPath); }
 
+/* An item that has no inventory of its own holds nothing. */
 int32_t sCountNodes(struct INVENTORY_STRUCT* ptInventory) {
     int32_t nCount = 0;
+    if (!ptInventory) {
+        return 0;
+    }
     for (INVNODE_STRUCT* ptNode = InventoryGetFirstNode(ptInventory); ptNode; ptNode = InvListGetNext(ptNode)) {
         ++nCount;
     }
