@@ -16,6 +16,13 @@
 
 namespace {
 
+/* A field of the packed record, read out by value (a reference to it
+ * would be misaligned). */
+template <typename T>
+T sField(T tValue) {
+    return tValue;
+}
+
 using itemstest::kSaveSource;
 
 ITEMSAVE_STRUCT sZero() {
@@ -223,8 +230,8 @@ TEST(SaveLoadPackTest, NamedItemPacksToTheHandComputedBytesWithItsPositionZeroed
     SaveLoadPackItemSave(vPacked.data(), &tItemSave, ITEMSAVE_PACKED_SIZE);
     EXPECT_EQ(vPacked, std::vector<uint8_t>(kNamedGolden, kNamedGolden + ITEMSAVE_PACKED_SIZE));
     /* The out-of-range positions are zeroed in the caller's record too. */
-    EXPECT_EQ(tItemSave.nPosX, 0);
-    EXPECT_EQ(tItemSave.nPosY, 0);
+    EXPECT_EQ(sField(tItemSave.nPosX), 0);
+    EXPECT_EQ(sField(tItemSave.nPosY), 0);
     ITEMSAVE_STRUCT tExpected = tItemSave;
     tExpected.nLevelId = 1;
     EXPECT_TRUE(sSame(sRead(vPacked), tExpected));
@@ -242,8 +249,8 @@ TEST(SaveLoadPackTest, PositionsThatDoNotFitTheirFieldsAreSavedAsZero) {
             tItemSave.nPosX = tCase.nX;
             tItemSave.nPosY = tCase.nY;
             ITEMSAVE_STRUCT tRead = sRead(sPack(tItemSave));
-            EXPECT_EQ(tRead.nPosX, tCase.nSavedX) << tCase.nX;
-            EXPECT_EQ(tRead.nPosY, tCase.nSavedY) << tCase.nY;
+            EXPECT_EQ(sField(tRead.nPosX), tCase.nSavedX) << tCase.nX;
+            EXPECT_EQ(sField(tRead.nPosY), tCase.nSavedY) << tCase.nY;
         }
     }
 }
@@ -253,7 +260,7 @@ TEST(SaveLoadPackTest, PositionsThatDoNotFitTheirFieldsAreSavedAsZero) {
 TEST(SaveLoadPackTest, NegativeLevelIdComesBackAsItsLow12Bits) {
     ITEMSAVE_STRUCT tItemSave = sZero();
     tItemSave.nLevelId = -1;
-    EXPECT_EQ(sRead(sPack(tItemSave)).nLevelId, 4095);
+    EXPECT_EQ(sField(sRead(sPack(tItemSave)).nLevelId), 4095);
 }
 
 /* Any 25 bytes read within the 25 bytes; with the named bit and no zero
@@ -264,10 +271,10 @@ TEST(SaveLoadPackTest, ReaderStaysInsideItsBytesWhateverTheyHold) {
         EXPECT_LT(std::strlen(tRead.szPlayerName), size_t{ITEMSAVE_NAME_SAVED + 1}) << int{bFill};
     }
     ITEMSAVE_STRUCT tAllOnes = sRead(std::vector<uint8_t>(ITEMSAVE_PACKED_SIZE, 0xFF));
-    EXPECT_EQ(tAllOnes.dwItemFlags, 0xFFFFFFFFu);
+    EXPECT_EQ(sField(tAllOnes.dwItemFlags), 0xFFFFFFFFu);
     EXPECT_EQ(std::string(tAllOnes.szPlayerName), std::string(16, '\x7F'));
-    EXPECT_EQ(tAllOnes.nId, 1023);
-    EXPECT_EQ(tAllOnes.nModClass, -1);
+    EXPECT_EQ(sField(tAllOnes.nId), 1023);
+    EXPECT_EQ(sField(tAllOnes.nModClass), -1);
 }
 
 TEST(SaveLoadPackDeathTest, FieldsOutsideTheirBoundsStopThePacker) {

@@ -17,6 +17,13 @@
 
 namespace {
 
+/* A field of the packed record, read out by value (a reference to it
+ * would be misaligned). */
+template <typename T>
+T sField(T tValue) {
+    return tValue;
+}
+
 using namespace itemstest;
 
 /* The host's walk of a written list: every saved item in order, attached
@@ -137,7 +144,7 @@ TEST_F(SaveLoadWriteTest, BuildTakesStat14ForType4AndTheNameForType7) {
     UNIT_STRUCT* hGold = Item(CLASS_GOLD, 1);
     StatsSetBaseStat(hGold, 14, 5000);
     StatsSetBaseStat(hGold, 70, 3);
-    EXPECT_EQ(SaveLoadBuildItemSave(hGold).nValue, 5000);
+    EXPECT_EQ(sField(SaveLoadBuildItemSave(hGold).nValue), 5000);
 
     UNIT_STRUCT* hEar = Item(CLASS_EAR, 2);
     ITEMSDataSetNameByte(hEar, 9);
@@ -219,7 +226,7 @@ TEST_F(SaveLoadWriteTest, NamedItemIsWrittenWithoutItsAttachedItems) {
     PARSED_LIST tList = Write(&tInventory);
     EXPECT_EQ(m_nBytes, 4u + 2 * 27);
     EXPECT_EQ(tList.nCount, 2u);
-    EXPECT_EQ(tList.vItems[1].dwUnitValue, 3u);
+    EXPECT_EQ(sField(tList.vItems[1].dwUnitValue), 3u);
 }
 
 TEST_F(SaveLoadWriteTest, ListOrderIsListThenHandsThenTheExtraItem) {
