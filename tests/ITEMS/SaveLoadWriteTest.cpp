@@ -194,7 +194,7 @@ TEST_F(SaveLoadWriteTest, AttachedItemsFollowTheirHolderAndAreNotCounted) {
 
 /* An attached item that holds items itself is written with a count of 0,
  * since what it holds is not written; a reader stays in step. */
-TEST_F(SaveLoadWriteTest, AttachedItemsAreOneLevelDeepAndSayso) {
+TEST_F(SaveLoadWriteTest, AttachedItemsAreOneLevelDeep) {
     INVENTORY_STRUCT tInner;
     InventoryAdd(&tInner, Item(CLASS_GEM, 3), 1);
     UNIT_STRUCT* hShield = Item(CLASS_SHIELD, 2);
@@ -305,7 +305,9 @@ TEST_F(SaveLoadWriteTest, ExactlySizedBuffersAreEnough) {
     EXPECT_EQ(m_nBytes, 4u + 2 * 27);
 }
 
-TEST_F(SaveLoadWriteTest, DeathCasesStopWithTheBufferMessage) {
+using SaveLoadWriteDeathTest = SaveLoadWriteTest;
+
+TEST_F(SaveLoadWriteDeathTest, BuffersTooSmallForWhatIsWrittenStopWithTheMessage) {
     const std::string sFull = "Out of memory in save buffer.\n";
     INVENTORY_STRUCT tSockets;
     InventoryAdd(&tSockets, Item(CLASS_GEM, 2), 1);
@@ -330,8 +332,6 @@ TEST_F(SaveLoadWriteTest, DeathCasesStopWithTheBufferMessage) {
             sFull, kSaveSource);
     }
 }
-
-using SaveLoadWriteDeathTest = SaveLoadWriteTest;
 
 TEST_F(SaveLoadWriteDeathTest, BuilderAndListChecks) {
     UNIT_STRUCT* hSword = Item(CLASS_SWORD, 1);
