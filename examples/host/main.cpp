@@ -1,8 +1,9 @@
 /*
  * The example host: plays the game's server around the library. It mounts
  * the generated data folder, loads its string table and every data table,
- * looks a level up, draws from a seed, prints what it saw, and frees
- * everything again.
+ * looks a level up, draws from a seed, creates an item and rolls its fields
+ * from the item's own seed, saves it and reads it back, prints what it saw,
+ * and frees everything again.
  *
  *   quorl_example_host [data folder]
  *
@@ -12,9 +13,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <cstring>
+
 #include "DATATBLS/DataTbls.h"
+#include "DATATBLS/ItemBaseTbls.h"
 #include "DATATBLS/LvlTbls.h"
 #include "Exports/Exports.h"
+#include "ITEMS/Items.h"
+#include "ITEMS/SaveLoad.h"
 #include "Platform/QuorlLang.h"
 #include "Platform/Tovik.h"
 #include "Platform/Zarvel.h"
@@ -30,6 +36,108 @@ FUNCTION sBind(uint32_t dwOrdinal) {
         std::exit(1);
     }
     return reinterpret_cast<FUNCTION>(pfnAddress);
+}
+
+/* An export that this build of the library may not have yet. */
+template <typename FUNCTION>
+FUNCTION sBindOptional(uint32_t dwOrdinal) {
+    return reinterpret_cast<FUNCTION>(QuorlGetProcByOrdinal(dwOrdinal));
+}
+
+void sPrintItemSave(const char* szTitle, const ITEMSAVE_STRUCT& t) {
+    std::printf("%s: class %d, level %d, quality %u, location %u, page %u, mode %u, at (%d, %d), value %d, "
+                "durability %d/%d, row %d, flags 0x%08X, unit value 0x%08X, host value 0x%08X, attached %u\n",
+                szTitle, t.nId, t.nLevelId, t.bSpecMods, t.bLocation, t.bPage, t.bMode, t.nPosX, t.nPosY, t.nValue,
+                t.nDurability, t.nMaxDurability, t.nModClass, t.dwItemFlags, t.dwUnitValue, t.dwHostValue,
+                t.bNumItemsAttached);
+}
+
+/* The host creates the item unit, hangs the item record on it, seeds the
+ * item and rolls its fields from that seed, in this order: quality, level
+ * id, three magic affixes, durability, host value. */
+void sItemRoundTrip(HMEMPOOL hPool) {
+    auto pfnGetItemStats = sBind<ITEM_STATS_STRUCT* (*)(int)>(10570);
+    auto pfnStatsAttach = sBind<void (*)(UNIT_STRUCT*, uint32_t)>(10504);
+    auto pfnStatsDetach = sBind<void (*)(UNIT_STRUCT*)>(10505);
+    auto pfnStatsSetBase = sBind<void (*)(UNIT_STRUCT*, int32_t, int32_t)>(10495);
+    auto pfnInit = sBind<void (*)(HMEMPOOL, UNIT_STRUCT*)>(10647);
+    auto pfnRelease = sBind<void (*)(HMEMPOOL, UNIT_STRUCT*)>(10648);
+    auto pfnGetHRand = sBind<SEED_STRUCT* (*)(UNIT_STRUCT*)>(10651);
+    auto pfnSetHostValue = sBind<void (*)(UNIT_STRUCT*, uint32_t)>(10654);
+    auto pfnGetQuality = sBind<int32_t (*)(UNIT_STRUCT*)>(10655);
+    auto pfnSetQuality = sBind<void (*)(UNIT_STRUCT*, int32_t)>(10656);
+    auto pfnGetAffixA = sBind<int32_t (*)(UNIT_STRUCT*, int32_t)>(10657);
+    auto pfnSetAffixA = sBind<void (*)(UNIT_STRUCT*, int32_t, int32_t)>(10658);
+    auto pfnSetFlag = sBind<void (*)(UNIT_STRUCT*, uint32_t, int32_t)>(10666);
+    auto pfnGetFlags = sBind<uint32_t (*)(UNIT_STRUCT*)>(10667);
+    auto pfnGetLevelId = sBind<int32_t (*)(UNIT_STRUCT*)>(10675);
+    auto pfnSetLevelId = sBind<void (*)(UNIT_STRUCT*, int32_t)>(10676);
+    auto pfnSetBodyLocation = sBind<void (*)(UNIT_STRUCT*, uint8_t)>(10650);
+    auto pfnSetPage = sBind<void (*)(UNIT_STRUCT*, uint8_t)>(10678);
+    auto pfnInitSeed = sBind<void (*)(SEED_STRUCT*, uint32_t)>(10814);
+    auto pfnNumber = sBind<uint32_t (*)(SEED_STRUCT*, int32_t)>(10819);
+    auto pfnNext = sBind<uint32_t (*)(SEED_STRUCT*)>(10818);
+    auto pfnReadItem = sBind<int32_t (*)(ITEMSAVE_STRUCT*, const uint8_t*)>(11087);
+
+    UNIT_STRUCT tItem;
+    std::memset(&tItem, 0, sizeof(tItem));
+    tItem.eType = UNIT_ITEM;
+    tItem.nClass = 0;
+    tItem.dwUnitId = 1;
+    tItem.eMode = 1;
+    tItem.hMemPool = hPool;
+    tItem.dwUnitValue = 0x00C0FFEEu;
+    pfnStatsAttach(&tItem, 0);
+    pfnInit(hPool, &tItem);
+
+    SEED_STRUCT* hRand = pfnGetHRand(&tItem);
+    pfnInitSeed(hRand, 1234);
+    pfnSetQuality(&tItem, static_cast<int32_t>(pfnNumber(hRand, 8)));
+    pfnSetLevelId(&tItem, 1 + static_cast<int32_t>(pfnNumber(hRand, 132)));
+    for (int32_t i = 0; i < ITEMDATA_NUM_AFFIXES; ++i) {
+        pfnSetAffixA(&tItem, static_cast<int32_t>(pfnNumber(hRand, 300)), i);
+    }
+    const int32_t nDurability = 1 + static_cast<int32_t>(pfnNumber(hRand, 250));
+    pfnStatsSetBase(&tItem, 72, nDurability);
+    pfnStatsSetBase(&tItem, 73, nDurability);
+    pfnSetHostValue(&tItem, pfnNext(hRand));
+    pfnSetBodyLocation(&tItem, 4);
+    pfnSetPage(&tItem, 0);
+    pfnSetFlag(&tItem, ITEMFLAG_IDENTIFIED, 1);
+
+    const ITEM_STATS_STRUCT* ptRow = pfnGetItemStats(tItem.nClass);
+    char szCode[5] = {};
+    std::memcpy(szCode, &ptRow->dwCode, 4);
+    std::printf("item \"%s\" (class %d) seeded with 1234: quality %d, level %d, affixes %d %d %d, durability %d, "
+                "flags 0x%08X\n",
+                szCode, tItem.nClass, pfnGetQuality(&tItem), pfnGetLevelId(&tItem), pfnGetAffixA(&tItem, 0),
+                pfnGetAffixA(&tItem, 1), pfnGetAffixA(&tItem, 2), nDurability, pfnGetFlags(&tItem));
+
+    /* Saving goes through an inventory: the host puts the item in one and
+     * writes its list, then reads the item's 25 bytes behind its magic. */
+    auto pfnBuildSave = sBindOptional<ITEMSAVE_STRUCT (*)(UNIT_STRUCT*)>(11104);
+    auto pfnWriteList = sBindOptional<uint32_t (*)(struct INVENTORY_STRUCT*, uint8_t*, int32_t, int32_t)>(11086);
+    auto pfnInventoryCreate =
+        sBindOptional<struct INVENTORY_STRUCT* (*)(HMEMPOOL, uint32_t, uint32_t, int32_t, int32_t)>(10237);
+    auto pfnInventoryFree = sBindOptional<void (*)(struct INVENTORY_STRUCT*)>(10238);
+    auto pfnInventoryAdd = sBindOptional<int32_t (*)(struct INVENTORY_STRUCT*, UNIT_STRUCT*, int32_t)>(10239);
+    if (pfnBuildSave && pfnWriteList && pfnInventoryCreate && pfnInventoryFree && pfnInventoryAdd) {
+        sPrintItemSave("saved", pfnBuildSave(&tItem));
+        struct INVENTORY_STRUCT* ptInventory = pfnInventoryCreate(hPool, 2, 0, 0, 0);
+        pfnInventoryAdd(ptInventory, &tItem, 1);
+        uint8_t abBuffer[64];
+        uint32_t nBytes = pfnWriteList(ptInventory, abBuffer, sizeof(abBuffer), 0);
+        pfnInventoryFree(ptInventory);
+        std::printf("item list: %u bytes, count %u\n", nBytes, abBuffer[2] | (abBuffer[3] << 8));
+        ITEMSAVE_STRUCT tRead;
+        pfnReadItem(&tRead, abBuffer + ITEMSAVE_LIST_HEADER_SIZE + ITEMSAVE_MAGIC_SIZE);
+        sPrintItemSave("read back", tRead);
+    } else {
+        std::printf("item lists are not written by this build: it has no inventory yet\n");
+    }
+
+    pfnRelease(hPool, &tItem);
+    pfnStatsDetach(&tItem);
 }
 
 }  // namespace
@@ -75,6 +183,11 @@ int main(int argc, char** argv) {
         std::printf(" %u", pfnNumber(&tSeed, 100));
     }
     std::printf("\n");
+
+    HMEMPOOL hItemPool = TovikPoolCreate("example items");
+    sItemRoundTrip(hItemPool);
+    std::printf("item released; blocks left in its pool: %u\n", TovikPoolGetLiveBlocks(hItemPool));
+    TovikPoolDestroy(hItemPool);
 
     pfnFreeAll();
     std::printf("data tables freed; blocks left: %u table, %u file\n", TovikPoolGetLiveBlocks(nullptr),

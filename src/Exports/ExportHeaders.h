@@ -15,6 +15,8 @@
 #include "DUNGEON/Dungeon.h"
 #include "DUNGEON/DungeonRegion.h"
 #include "Excel/Excel.h"
+#include "ITEMS/Items.h"
+#include "ITEMS/SaveLoad.h"
 #include "Logging/Logging.h"
 #include "PATH/Path.h"
 #include "RANDOM/Random.h"

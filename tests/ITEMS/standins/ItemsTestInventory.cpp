@@ -1,0 +1,50 @@
+#include "ItemsTestInventory.h"
+
+namespace itemstest {
+
+INVNODE_STRUCT* InventoryAdd(INVENTORY_STRUCT* ptInventory, UNIT_STRUCT* hItem, int32_t nKind, int32_t nPrimary) {
+    ptInventory->tNodes.push_back({nPrimary, hItem, hItem ? hItem->dwUnitId : 0, nKind, nullptr});
+    INVNODE_STRUCT* ptNode = &ptInventory->tNodes.back();
+    if (ptInventory->ptLast) {
+        ptInventory->ptLast->ptNext = ptNode;
+    } else {
+        ptInventory->ptFirst = ptNode;
+    }
+    ptInventory->ptLast = ptNode;
+    return ptNode;
+}
+
+}  // namespace itemstest
+
+extern "C" {
+
+INVNODE_STRUCT* InventoryGetFirstNode(INVENTORY_STRUCT* ptInventory) { return ptInventory->ptFirst; }
+
+INVNODE_STRUCT* InvListGetNext(INVNODE_STRUCT* ptNode) { return ptNode->ptNext; }
+
+UNIT_STRUCT* InvListGetItem(INVNODE_STRUCT* ptNode) { return ptNode->hItem; }
+
+int32_t InvListGetNodeKind(INVNODE_STRUCT* ptNode) { return ptNode->nKind; }
+
+UNIT_STRUCT* InventoryGetExtraItem(INVENTORY_STRUCT* ptInventory) { return ptInventory->hExtraItem; }
+
+UNIT_STRUCT* InventoryGetItemFromBodyLoc(INVENTORY_STRUCT* ptInventory, int32_t nBodyLoc) {
+    return ptInventory->ahBodyLocs[nBodyLoc];
+}
+
+/* The item of the first body location whose node has the primary mark. */
+UNIT_STRUCT* InventoryGetPrimaryWeapon(INVENTORY_STRUCT* ptInventory) {
+    for (UNIT_STRUCT* hItem : ptInventory->ahBodyLocs) {
+        if (!hItem) {
+            continue;
+        }
+        for (INVNODE_STRUCT* ptNode = ptInventory->ptFirst; ptNode; ptNode = ptNode->ptNext) {
+            if (ptNode->hItem == hItem && ptNode->nPrimary) {
+                return hItem;
+            }
+        }
+    }
+    return nullptr;
+}
+
+}  // extern "C"

@@ -1,0 +1,39 @@
+/*
+ * A test inventory: the item list (nodes with kind and primary mark), the
+ * eleven body locations and the extra item, walked through the inventory's
+ * list calls the save writer makes. It stands in for the inventory module
+ * until that is built.
+ */
+#ifndef QUORL_TESTS_ITEMS_ITEMSTESTINVENTORY_H
+#define QUORL_TESTS_ITEMS_ITEMSTESTINVENTORY_H
+
+#include <cstdint>
+#include <deque>
+
+#include "ITEMS/ItemsWaiting.h"
+#include "UNITS/Units.h"
+
+struct INVNODE_STRUCT {
+    int32_t nPrimary;
+    UNIT_STRUCT* hItem;
+    uint32_t dwItemId;
+    int32_t nKind;
+    INVNODE_STRUCT* ptNext;
+};
+
+struct INVENTORY_STRUCT {
+    UNIT_STRUCT* hExtraItem = nullptr;
+    UNIT_STRUCT* ahBodyLocs[11] = {};
+    INVNODE_STRUCT* ptFirst = nullptr;
+    INVNODE_STRUCT* ptLast = nullptr;
+    std::deque<INVNODE_STRUCT> tNodes;
+};
+
+namespace itemstest {
+
+/* Appends a node (null item allowed, to show the writer's check). */
+INVNODE_STRUCT* InventoryAdd(INVENTORY_STRUCT* ptInventory, UNIT_STRUCT* hItem, int32_t nKind, int32_t nPrimary = 0);
+
+}  // namespace itemstest
+
+#endif
