@@ -71,6 +71,15 @@ constexpr DRLG_PRESET_ID_TABLES_STRUCT sMakePresetIdTables() {
     for (int i = 5; i <= 7; ++i) {
         t.anObjects[3][i] = DRLG_PRESET_DROPPED_CLASS;
     }
+    /* The first act's rows also hold every class that preset rooms keep
+     * only by chance, so the data set's files can carry each of them. */
+    t.anMonsters[0][29] = 204;
+    t.anMonsters[0][30] = 205;
+    t.anMonsters[0][31] = 371;
+    t.anMonsters[0][32] = 372;
+    t.anObjects[0][62] = 261;
+    t.anObjects[0][63] = 196;
+    t.anObjects[0][64] = 418;
     t.anMonsters[0][17] = DRLG_PRESET_DROPPED_CLASS;
     t.anMonsters[0][18] = DRLG_PRESET_DROPPED_CLASS;
     t.anMonsters[DRLG_PRESET_OBJECT_MONSTER_ACT][15] = DRLG_PRESET_OBJECT_MONSTER_A;

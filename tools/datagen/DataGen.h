@@ -188,9 +188,36 @@ struct PresetFileEntry {
     int nSizeY = 0;
     int nPops = 0; /* the row's Pops */
     bool bScan = false;
+    bool bAnimate = false; /* the row's Animate */
     std::vector<int> vWarpSlots; /* the level's link slots that have a warp */
 };
 std::vector<PresetFileEntry> PresetFilesNamed();
+
+/* What the preset files carry for the preset rooms, beyond the ground,
+ * walls and units every file has. */
+namespace presetkeys {
+/* Units of the classes a room keeps only by chance, one of each class in
+ * every file of the presets kFirstChancePreset .. kLastChancePreset (the
+ * level-2 camp presets among them). */
+constexpr int kChanceMonsters[] = {204, 205, 371, 372};
+constexpr int kChanceObjects[] = {196, 261, 418};
+constexpr int kFirstChancePreset = 1;
+constexpr int kLastChancePreset = 7;
+/* Presets whose first floor layer lays out decoration for a client: row 0
+ * holds (main 2, sub 24) floors at columns 0, 5, 10, ..., and each such
+ * column holds gap floors of main 4 at rows 1, 5, 9, ... with subs from
+ * kDecorGapSubs. */
+constexpr int kDecorPresets[] = {1, 3, 26, 27, 28, 300};
+constexpr int kDecorColumnMain = 2, kDecorColumnSub = 24;
+constexpr int kDecorGapMain = 4;
+constexpr int kDecorGapSubs[] = {0, 4, 8, 16, 29, 39};
+/* A level-17 preset of the outdoor tile set: wall layer 0 of its files
+ * holds eight tiles of main 10 and sub 23 .. 27 in its first 8 x 8 room,
+ * two more than a room records. */
+constexpr int kSpecialTilePreset = 24;
+constexpr int kSpecialTileMain = 10, kSpecialTileFirstSub = 23, kSpecialTileLastSub = 27;
+constexpr int kSpecialTileCount = 8;
+}  // namespace presetkeys
 
 struct SubstitutionFileEntry {
     std::string sName;

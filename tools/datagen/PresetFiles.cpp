@@ -16,6 +16,8 @@
  *   paths (v >= 14): count, then point count, x, y of the walking unit and
  *   the points x, y and a host value (v >= 15). */
 #include <algorithm>
+#include <iterator>
+#include <stdexcept>
 
 #include "DRLG/PresetIdTables.h"
 #include "DataGen.h"
@@ -72,6 +74,22 @@ int sFloorMain(int nSalt) {
     return n < 30 ? n : 31;
 }
 
+bool sIsDecorPreset(int nPresetId) {
+    return std::find(std::begin(presetkeys::kDecorPresets), std::end(presetkeys::kDecorPresets), nPresetId) !=
+           std::end(presetkeys::kDecorPresets);
+}
+
+/* The index under which an act's row holds a class; a class the row lacks
+ * is a fault of the tables, not something to write around. */
+int sActIndexOf(const int32_t* pnRow, int nUsed, int nClass) {
+    for (int i = 0; i < nUsed; ++i) {
+        if (pnRow[i] == nClass) {
+            return i;
+        }
+    }
+    throw std::logic_error("an act-relative table lacks class " + std::to_string(nClass));
+}
+
 /* The versions the data set's files are written in, so that loading the
  * tables parses every band of the format. */
 int sPresetVersion(const PresetFileEntry& e) {
@@ -113,13 +131,44 @@ PresetMapSpec sPresetSpec(const PresetFileEntry& e) {
     vWalls[0].At(cx + 1, cy) = PresetWallWord(nWallMain, nWallSub);
     vOrient[0].At(cx + 1, cy) = 2;
     tShadow.At(cx + 1, cy + 1) = PresetShadowWord(nWallMain, nWallSub);
-    /* Pop areas: two corner tiles each, main index 8, 12, ... (groups 1 up). */
+    /* Pop areas: two corner tiles each, main index 8, 12, ... (groups 1 up),
+     * and between them a wall whose main index is the group, which fades. */
     for (int k = 0; k < e.nPops; ++k) {
         const uint32_t dwPop = PresetWallWord(8 + 4 * k, k);
         vWalls[0].At(1, 1 + 2 * k) = dwPop;
         vOrient[0].At(1, 1 + 2 * k) = 10;
         vWalls[0].At(3, 2 + 2 * k) = dwPop;
         vOrient[0].At(3, 2 + 2 * k) = 10;
+        vWalls[0].At(2, 1 + 2 * k) = PresetWallWord(k + 1, 0);
+        vOrient[0].At(2, 1 + 2 * k) = 1;
+    }
+    if (sIsDecorPreset(e.nPresetId)) {
+        /* Decoration columns, each with gap floors down its column; the
+         * gap subs run through the whole list over a preset's files. */
+        int nGap = e.nFile;
+        for (int c = 0; c < W; c += 5) {
+            tFloor.At(c, 0) = PresetFloorWord(presetkeys::kDecorColumnMain, presetkeys::kDecorColumnSub);
+            for (int r = 1; r < H; r += 4) {
+                const int nSub = presetkeys::kDecorGapSubs[nGap++ % std::size(presetkeys::kDecorGapSubs)];
+                tFloor.At(c, r) = PresetFloorWord(presetkeys::kDecorGapMain, nSub);
+            }
+        }
+    }
+    if (e.nPresetId == presetkeys::kSpecialTilePreset) {
+        /* Two rows of four, clear of the pop areas' columns. */
+        for (int i = 0; i < presetkeys::kSpecialTileCount; ++i) {
+            const int nSpan = presetkeys::kSpecialTileLastSub - presetkeys::kSpecialTileFirstSub + 1;
+            const int x = 4 + i % 4, y = 1 + i / 4;
+            vWalls[0].At(x, y) =
+                PresetWallWord(presetkeys::kSpecialTileMain, presetkeys::kSpecialTileFirstSub + i % nSpan);
+            vOrient[0].At(x, y) = 1;
+        }
+    }
+    if (e.bAnimate) {
+        /* An animated floor and wall in the far corner. */
+        tFloor.At(W - 1, H - 1) = PresetFloorWord(tilekeys::kAnimatedMain, 0);
+        vWalls[0].At(W - 1, 0) = PresetWallWord(tilekeys::kAnimatedMain, 0);
+        vOrient[0].At(W - 1, 0) = 1;
     }
     if (e.bScan) {
         /* The warp tile of every link slot with a warp, and two arrivals. */
@@ -164,6 +213,19 @@ PresetMapSpec sPresetSpec(const PresetFileEntry& e) {
                             static_cast<uint32_t>(Mix(nSalt, 10, 2))});
         if (t.nVersion >= 14) {
             t.vPaths.push_back({nMx, nMy, {{nMx - 5, nMy, 1}, {nMx - 5, nMy - 5, 2}}});
+        }
+    }
+    if (e.nPresetId >= presetkeys::kFirstChancePreset && e.nPresetId <= presetkeys::kLastChancePreset) {
+        /* One unit of each chance class along row 3. */
+        const int nAct = e.nAct;
+        int nColumn = 0;
+        for (int nClass : presetkeys::kChanceMonsters) {
+            const int nIndex = sActIndexOf(gtPresetIdTables.anMonsters[nAct], gnPresetActMonstersUsed[nAct], nClass);
+            t.vUnits.push_back({kUnitMonster, nIndex, fnCell(nColumn++), fnCell(3), 0});
+        }
+        for (int nClass : presetkeys::kChanceObjects) {
+            const int nIndex = sActIndexOf(gtPresetIdTables.anObjects[nAct], gnPresetActObjectsUsed[nAct], nClass);
+            t.vUnits.push_back({kUnitObject, nIndex, fnCell(nColumn++), fnCell(3), 0});
         }
     }
     return t;

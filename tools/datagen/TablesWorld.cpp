@@ -290,6 +290,7 @@ const std::vector<PresetRow>& sPresets() {
 }
 
 int sPresetPops(const PresetRow& r) { return r.nLevelType ? Mix(r.nDef, 1, 4) : 0; }
+int sPresetAnimate(const PresetRow& r) { return r.nDef % 11 == 0 ? 1 : 0; }
 
 std::string sPresetFile(const PresetRow& p, int nFile) {
     if (nFile >= p.nFiles || p.nLevelType == 0) {
@@ -354,6 +355,7 @@ std::vector<PresetFileEntry> PresetFilesNamed() {
             e.nSizeY = r.nSizeY;
             e.nPops = sPresetPops(r);
             e.bScan = r.nLevelId != 0;
+            e.bAnimate = sPresetAnimate(r) != 0;
             if (r.nLevelId) {
                 const LevelRow& tLevel = sLevels()[r.nLevelId];
                 for (int nSlot = 0; nSlot < 8; ++nSlot) {
@@ -515,7 +517,7 @@ Table MakePresets() {
     Field(t, "Populate", p, [](const PresetRow& r) { return r.nLevelType ? 1 : 0; });
     Field(t, "Logicals", p, [](const PresetRow& r) { return r.bOutdoor ? 0 : 1; });
     Field(t, "Outdoors", p, [](const PresetRow& r) { return r.bOutdoor; });
-    Field(t, "Animate", p, [](const PresetRow& r) { return r.nDef % 11 == 0 ? 1 : 0; });
+    Field(t, "Animate", p, [](const PresetRow& r) { return sPresetAnimate(r); });
     Field(t, "KillEdge", p, [](const PresetRow& r) { return r.bOutdoor && r.nSizeX == 8 ? 1 : 0; });
     Field(t, "FillBlanks", p, [](const PresetRow& r) { return r.bOutdoor; });
     Field(t, "SizeX", p, [](const PresetRow& r) { return r.nSizeX; });
