@@ -146,6 +146,12 @@ std::string MakeLevelTypeTileFile() {
             }
         }
     }
+    /* The decoration floors of the town presets: the column marker (2, 24)
+     * and the gap floors below it (main 4; sub 0 is among the floors above). */
+    vTiles.push_back(sTile(0, 2, 24));
+    for (int nSub : {4, 8, 16, 29, 39}) {
+        vTiles.push_back(sTile(0, 4, nSub));
+    }
     /* Walls of every wall orientation (orientation 3 and its companion 4 for
      * the same keys, doors 8 and 9), main 0..15, sub 0..7, and main 10 with
      * sub 23..27 (the special wall tiles of one preset level). */
