@@ -113,16 +113,17 @@ void sItemRoundTrip(HMEMPOOL hPool) {
                 szCode, tItem.nClass, pfnGetQuality(&tItem), pfnGetLevelId(&tItem), pfnGetAffixA(&tItem, 0),
                 pfnGetAffixA(&tItem, 1), pfnGetAffixA(&tItem, 2), nDurability, pfnGetFlags(&tItem));
 
-    /* Saving goes through an inventory: the host puts the item in one and
-     * writes its list, then reads the item's 25 bytes behind its magic. */
-    auto pfnBuildSave = sBindOptional<ITEMSAVE_STRUCT (*)(UNIT_STRUCT*)>(11104);
-    auto pfnWriteList = sBindOptional<uint32_t (*)(struct INVENTORY_STRUCT*, uint8_t*, int32_t, int32_t)>(11086);
+    /* The item's save record; then saving goes through an inventory: the
+     * host puts the item in one and writes its list, then reads the item's
+     * 25 bytes behind its magic. */
+    auto pfnBuildSave = sBind<ITEMSAVE_STRUCT (*)(UNIT_STRUCT*)>(11104);
+    auto pfnWriteList = sBind<uint32_t (*)(struct INVENTORY_STRUCT*, uint8_t*, int32_t, int32_t)>(11086);
+    sPrintItemSave("save record", pfnBuildSave(&tItem));
     auto pfnInventoryCreate =
         sBindOptional<struct INVENTORY_STRUCT* (*)(HMEMPOOL, uint32_t, uint32_t, int32_t, int32_t)>(10237);
     auto pfnInventoryFree = sBindOptional<void (*)(struct INVENTORY_STRUCT*)>(10238);
     auto pfnInventoryAdd = sBindOptional<int32_t (*)(struct INVENTORY_STRUCT*, UNIT_STRUCT*, int32_t)>(10239);
-    if (pfnBuildSave && pfnWriteList && pfnInventoryCreate && pfnInventoryFree && pfnInventoryAdd) {
-        sPrintItemSave("saved", pfnBuildSave(&tItem));
+    if (pfnInventoryCreate && pfnInventoryFree && pfnInventoryAdd) {
         struct INVENTORY_STRUCT* ptInventory = pfnInventoryCreate(hPool, 2, 0, 0, 0);
         pfnInventoryAdd(ptInventory, &tItem, 1);
         uint8_t abBuffer[64];

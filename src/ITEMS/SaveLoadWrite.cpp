@@ -2,14 +2,14 @@
  * Building an item's save record, writing one saved item with the items
  * attached to it, and writing an inventory's item list.
  *
- * The inventory is walked through the inventory module's list calls only
- * (ItemsWaiting.h); this file joins the library with that module.
+ * The inventory is walked through the inventory module's list calls only,
+ * reached through ItemsParts.h while that module is not in the library.
  */
 #include <cstring>
 
 #include "DATATBLS/ItemBaseTbls.h"
 #include "ITEMS/Items.h"
-#include "ITEMS/ItemsWaiting.h"
+#include "ITEMS/ItemsParts.h"
 #include "ITEMS/SaveLoad.h"
 #include "Platform/Platform.h"
 #include "Platform/Tovik.h"
@@ -55,7 +55,7 @@ int32_t sCountNodes(struct INVENTORY_STRUCT* ptInventory) {
     if (!ptInventory) {
         return 0;
     }
-    for (INVNODE_STRUCT* ptNode = InventoryGetFirstNode(ptInventory); ptNode; ptNode = InvListGetNext(ptNode)) {
+    for (INVNODE_STRUCT* ptNode = ITEMS_PART(InventoryGetFirstNode)(ptInventory); ptNode; ptNode = ITEMS_PART(InvListGetNext)(ptNode)) {
         ++nCount;
     }
     return nCount;
@@ -68,13 +68,13 @@ bool sIsHand(int32_t nBodyLoc) { return nBodyLoc == BODYLOC_HAND_A || nBodyLoc =
 /* The list walk leaves out worn items in the hands: the hands are written
  * after it. */
 bool sWrittenByListWalk(INVNODE_STRUCT* ptNode, UNIT_STRUCT* hItem) {
-    return !(InvListGetNodeKind(ptNode) == INVNODE_KIND_WORN && sIsHand(ITEMSDataGetBodyLocation(hItem)));
+    return !(ITEMS_PART(InvListGetNodeKind)(ptNode) == INVNODE_KIND_WORN && sIsHand(ITEMSDataGetBodyLocation(hItem)));
 }
 
 /* Whether the list walk already wrote the item. */
 bool sInListWalk(struct INVENTORY_STRUCT* ptInventory, UNIT_STRUCT* hItem) {
-    for (INVNODE_STRUCT* ptNode = InventoryGetFirstNode(ptInventory); ptNode; ptNode = InvListGetNext(ptNode)) {
-        if (InvListGetItem(ptNode) == hItem && sWrittenByListWalk(ptNode, hItem)) {
+    for (INVNODE_STRUCT* ptNode = ITEMS_PART(InventoryGetFirstNode)(ptInventory); ptNode; ptNode = ITEMS_PART(InvListGetNext)(ptNode)) {
+        if (ITEMS_PART(InvListGetItem)(ptNode) == hItem && sWrittenByListWalk(ptNode, hItem)) {
             return true;
         }
     }
@@ -158,10 +158,10 @@ uint32_t SaveLoadWriteItem(UNIT_STRUCT* hItem, uint8_t* pOut, int32_t nBytesLeft
     sWriteSaved(pOut, &tItemSave);
     int32_t nWritten = ITEMSAVE_SAVED_SIZE;
     if (tItemSave.bNumItemsAttached != 0 && !ITEMSTestFlagMask(tItemSave.dwItemFlags, ITEMFLAG_NAMED_SAVE)) {
-        for (INVNODE_STRUCT* ptNode = InventoryGetFirstNode(hItem->ptInventory); ptNode;
-             ptNode = InvListGetNext(ptNode)) {
+        for (INVNODE_STRUCT* ptNode = ITEMS_PART(InventoryGetFirstNode)(hItem->ptInventory); ptNode;
+             ptNode = ITEMS_PART(InvListGetNext)(ptNode)) {
             sRequireRoom(nBytesLeft - nWritten, ITEMSAVE_SAVED_SIZE);
-            ITEMSAVE_STRUCT tAttached = SaveLoadBuildItemSave(InvListGetItem(ptNode));
+            ITEMSAVE_STRUCT tAttached = SaveLoadBuildItemSave(ITEMS_PART(InvListGetItem)(ptNode));
             tAttached.bNumItemsAttached = 0;
             sWriteSaved(pOut + nWritten, &tAttached);
             nWritten += ITEMSAVE_SAVED_SIZE;
@@ -181,16 +181,16 @@ uint32_t SaveLoadWriteItemList(struct INVENTORY_STRUCT* ptInventory, uint8_t* pB
     int32_t nUsed = ITEMSAVE_LIST_HEADER_SIZE;
     uint32_t nCount = 0;
     if (ptInventory) {
-        for (INVNODE_STRUCT* ptNode = InventoryGetFirstNode(ptInventory); ptNode; ptNode = InvListGetNext(ptNode)) {
-            UNIT_STRUCT* hItem = InvListGetItem(ptNode);
+        for (INVNODE_STRUCT* ptNode = ITEMS_PART(InventoryGetFirstNode)(ptInventory); ptNode; ptNode = ITEMS_PART(InvListGetNext)(ptNode)) {
+            UNIT_STRUCT* hItem = ITEMS_PART(InvListGetItem)(ptNode);
             TOVIK_ASSERT(hItem);
             if (sWrittenByListWalk(ptNode, hItem)) {
                 sWriteListItem(hItem, pBuffer, nBufferSize, &nUsed, &nCount);
             }
         }
-        UNIT_STRUCT* hHands[2] = {InventoryGetItemFromBodyLoc(ptInventory, BODYLOC_HAND_A),
-                                  InventoryGetItemFromBodyLoc(ptInventory, BODYLOC_HAND_B)};
-        UNIT_STRUCT* hPrimary = InventoryGetPrimaryWeapon(ptInventory);
+        UNIT_STRUCT* hHands[2] = {ITEMS_PART(InventoryGetItemFromBodyLoc)(ptInventory, BODYLOC_HAND_A),
+                                  ITEMS_PART(InventoryGetItemFromBodyLoc)(ptInventory, BODYLOC_HAND_B)};
+        UNIT_STRUCT* hPrimary = ITEMS_PART(InventoryGetPrimaryWeapon)(ptInventory);
         if (hPrimary && hPrimary == hHands[1]) {
             hHands[1] = hHands[0];
             hHands[0] = hPrimary;
@@ -203,7 +203,7 @@ uint32_t SaveLoadWriteItemList(struct INVENTORY_STRUCT* ptInventory, uint8_t* pB
                 sWriteListItem(hHand, pBuffer, nBufferSize, &nUsed, &nCount);
             }
         }
-        UNIT_STRUCT* hExtra = InventoryGetExtraItem(ptInventory);
+        UNIT_STRUCT* hExtra = ITEMS_PART(InventoryGetExtraItem)(ptInventory);
         if (hExtra && hExtra != hHands[0] && hExtra != hHands[1] && !sInListWalk(ptInventory, hExtra)) {
             sWriteListItem(hExtra, pBuffer, nBufferSize, &nUsed, &nCount);
         }

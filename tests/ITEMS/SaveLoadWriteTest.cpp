@@ -357,4 +357,25 @@ TEST_F(SaveLoadWriteDeathTest, BuilderAndListChecks) {
                               SaveLoadPackItemSave(abOut, &t, 25), "ptItemSave->bNumItemsAttached < 8", kSaveSource);
 }
 
+/* With the library's own table (no inventory yet), what needs no inventory
+ * still works, and the first inventory call stops the process naming it. */
+TEST_F(SaveLoadWriteDeathTest, WithoutTheInventoryOnlyItsCallsStop) {
+    ItemsPartsSetForTesting(nullptr);
+    UNIT_STRUCT* hSword = Item(CLASS_SWORD, 1);
+    EXPECT_EQ(SaveLoadBuildItemSave(hSword).bNumItemsAttached, 0);
+    std::vector<uint8_t> vBuffer(64);
+    EXPECT_EQ(SaveLoadWriteItemList(nullptr, vBuffer.data(), 64, 0), 4u);
+
+    INVENTORY_STRUCT tSockets;
+    InventoryAdd(&tSockets, Item(CLASS_GEM, 2), 1);
+    UNIT_STRUCT* hSocketed = Item(CLASS_SOCKETED, 3);
+    hSocketed->ptInventory = &tSockets;
+    EXPECT_QUORL_FATAL_ERROR(SaveLoadBuildItemSave(hSocketed), "InventoryGetFirstNode is not in the library yet",
+                             kSaveSource);
+    INVENTORY_STRUCT tInventory;
+    EXPECT_QUORL_FATAL_ERROR(SaveLoadWriteItemList(&tInventory, vBuffer.data(), 64, 0),
+                             "InventoryGetFirstNode is not in the library yet", kSaveSource);
+    InstallTestInventory();
+}
+
 }  // namespace

@@ -16,7 +16,7 @@ INVNODE_STRUCT* InventoryAdd(INVENTORY_STRUCT* ptInventory, UNIT_STRUCT* hItem, 
 
 }  // namespace itemstest
 
-extern "C" {
+namespace {
 
 INVNODE_STRUCT* InventoryGetFirstNode(INVENTORY_STRUCT* ptInventory) { return ptInventory->ptFirst; }
 
@@ -47,4 +47,15 @@ UNIT_STRUCT* InventoryGetPrimaryWeapon(INVENTORY_STRUCT* ptInventory) {
     return nullptr;
 }
 
-}  // extern "C"
+constexpr ITEMS_PARTS_STRUCT sgtTestInventory = {
+    InventoryGetFirstNode,  InvListGetNext,         InvListGetItem,           InvListGetNodeKind,
+    InventoryGetExtraItem,  InventoryGetItemFromBodyLoc, InventoryGetPrimaryWeapon,
+};
+
+/* Every test of the program, death tests' children included, starts with
+ * the test inventory in place. */
+[[maybe_unused]] const bool sgbInstalled = (itemstest::InstallTestInventory(), true);
+
+}  // namespace
+
+void itemstest::InstallTestInventory() { ItemsPartsSetForTesting(&sgtTestInventory); }

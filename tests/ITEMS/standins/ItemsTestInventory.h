@@ -2,7 +2,9 @@
  * A test inventory: the item list (nodes with kind and primary mark), the
  * eleven body locations and the extra item, walked through the inventory's
  * list calls the save writer makes. It stands in for the inventory module
- * until that is built.
+ * until that is built: the test program installs it in the item module's
+ * parts table when it starts (InstallTestInventory undoes a test's own
+ * table).
  */
 #ifndef QUORL_TESTS_ITEMS_ITEMSTESTINVENTORY_H
 #define QUORL_TESTS_ITEMS_ITEMSTESTINVENTORY_H
@@ -10,7 +12,7 @@
 #include <cstdint>
 #include <deque>
 
-#include "ITEMS/ItemsWaiting.h"
+#include "ITEMS/ItemsParts.h"
 #include "UNITS/Units.h"
 
 struct INVNODE_STRUCT {
@@ -33,6 +35,9 @@ namespace itemstest {
 
 /* Appends a node (null item allowed, to show the writer's check). */
 INVNODE_STRUCT* InventoryAdd(INVENTORY_STRUCT* ptInventory, UNIT_STRUCT* hItem, int32_t nKind, int32_t nPrimary = 0);
+
+/* Puts the test inventory's calls in the parts table. */
+void InstallTestInventory();
 
 }  // namespace itemstest
 
