@@ -27,6 +27,16 @@ inline uint32_t sCapacityBits(const TOVIK_BITBUFFER_STRUCT* ptBuffer) {
     return qwBits > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(qwBits);
 }
 
+/* The bits to move in one step: the rest of the current byte, no more than
+ * are wanted or left in the block. */
+inline uint32_t sChunk(uint32_t nOffset, uint32_t nWanted, uint32_t nLeft) {
+    uint32_t nTake = 8u - nOffset;
+    if (nTake > nWanted) {
+        nTake = nWanted;
+    }
+    return nTake > nLeft ? nLeft : nTake;
+}
+
 /* Whole codes that nBytes bytes hold. */
 inline uint32_t sCodesIn(const TOVIK_TEXTCODEC_STRUCT* ptCodec, uint32_t nBytes) {
     return static_cast<uint32_t>(static_cast<uint64_t>(nBytes) * 8u / ptCodec->nBits);
@@ -48,13 +58,21 @@ void TovikBitBufferWrite(TOVIK_BITBUFFER_STRUCT* ptBuffer, uint32_t dwValue, uin
         nBits = 32;
     }
     const uint32_t nCapacity = sCapacityBits(ptBuffer);
-    for (uint32_t i = 0; i < nBits; ++i) {
+    /* A byte's worth at a time: the bits of the value that fall into the
+     * current byte replace the bits there. */
+    uint32_t nDone = 0;
+    while (nDone < nBits) {
         if (ptBuffer->dwBitPos >= nCapacity) {
             ptBuffer->fOverflow = 1;
             return;
         }
-        sPutBit(ptBuffer->pBlock, ptBuffer->dwBitPos, (dwValue >> i) & 1u);
-        ++ptBuffer->dwBitPos;
+        const uint32_t nOffset = ptBuffer->dwBitPos & 7u;
+        const uint32_t nTake = sChunk(nOffset, nBits - nDone, nCapacity - ptBuffer->dwBitPos);
+        const uint32_t dwMask = ((1u << nTake) - 1u) << nOffset;
+        uint8_t& bByte = ptBuffer->pBlock[ptBuffer->dwBitPos >> 3];
+        bByte = static_cast<uint8_t>((bByte & ~dwMask) | (((dwValue >> nDone) << nOffset) & dwMask));
+        ptBuffer->dwBitPos += nTake;
+        nDone += nTake;
     }
 }
 
@@ -64,15 +82,19 @@ uint32_t TovikBitBufferRead(TOVIK_BITBUFFER_STRUCT* ptBuffer, uint32_t nBits) {
     }
     const uint32_t nCapacity = sCapacityBits(ptBuffer);
     uint32_t dwValue = 0;
-    for (uint32_t i = 0; i < nBits; ++i) {
+    uint32_t nDone = 0;
+    while (nDone < nBits) {
         if (ptBuffer->dwBitPos >= nCapacity) {
             ptBuffer->fOverflow = 1;
             break;
         }
-        if (sGetBit(ptBuffer->pBlock, ptBuffer->dwBitPos)) {
-            dwValue |= 1u << i;
-        }
-        ++ptBuffer->dwBitPos;
+        const uint32_t nOffset = ptBuffer->dwBitPos & 7u;
+        const uint32_t nTake = sChunk(nOffset, nBits - nDone, nCapacity - ptBuffer->dwBitPos);
+        const uint32_t dwBits = (static_cast<uint32_t>(ptBuffer->pBlock[ptBuffer->dwBitPos >> 3]) >> nOffset) &
+                                ((1u << nTake) - 1u);
+        dwValue |= dwBits << nDone;
+        ptBuffer->dwBitPos += nTake;
+        nDone += nTake;
     }
     return dwValue;
 }
