@@ -3,10 +3,9 @@
  * each with a floor layer of weighted floors, a wall layer (walls round the
  * edge, shared with the neighbours through the border bit, corners where
  * they meet) and a shadow layer, built by the library's room tiles; then the
- * host room with its collision map stamped from them. The level generator
- * and the room kinds are not part of the library yet, so the rooms come
- * from a stand-in generator through the generator's test seam, and the
- * stand-in tile step only fills the grids and calls the room tiles.
+ * host room with its collision map stamped from them. The rooms come from a
+ * stand-in generator through the generator's test seam, and have no kind:
+ * the stand-in tile step only fills the grids and calls the room tiles.
  *
  * Linked with the tests' act driver, it also builds every room of a real
  * town (level 1 from the data set's preset file, through the library's

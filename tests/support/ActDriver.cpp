@@ -68,7 +68,7 @@ void sLayoutAct(DRLG_STRUCT* /*ptDrlg*/, uint8_t /*bActIndex*/) {
     ++TestParts::Current()->nLayoutCalls;
 }
 
-/* ---- Rooms whose kind builds no tiles yet ------------------------------------------ */
+/* ---- The stand-in generator's rooms, which have no kind ---------------------------- */
 
 int32_t sRoomIndex(DRLG_ROOM_STRUCT* ptRoom) {
     /* The position in generation order: the list is newest first. */
