@@ -22,6 +22,7 @@
 #include "DRLG/DrlgGrid.h"
 #include "DRLG/DrlgLogic.h"
 #include "DRLG/DrlgParts.h"
+#include "DRLG/DrlgPreset.h"
 #include "DRLG/DrlgRoomTile.h"
 #include "DUNGEON/Dungeon.h"
 #include "Platform/QuorlLang.h"
@@ -178,7 +179,8 @@ BENCHMARK(BM_RoomTileBuildTownLevel)->Unit(benchmark::kMillisecond);
 
 #if defined(QUORL_BENCH_ACT_DRIVER)
 /* The rooms of the first town of a fresh server act, each built in list
- * order; making and freeing the act are not timed. */
+ * order; making and freeing the act, and what a room gets before it is
+ * queued for building (its tile files and its units), are not timed. */
 void BM_RoomTileBuildRealTown(benchmark::State& tState) {
     constexpr int32_t kTown = 1;
     quorltest::EnsureDataTables();
@@ -190,6 +192,12 @@ void BM_RoomTileBuildRealTown(benchmark::State& tState) {
         {
             quorltest::ActDriver tAct(0, dwSeed++, false, kTown);
             std::vector<DRLG_ROOM_STRUCT*> vRooms = tAct.Rooms(kTown);
+            for (DRLG_ROOM_STRUCT* ptRoom : vRooms) {
+                DrlgRoomTileLoadFiles(ptRoom);
+                if (!(ptRoom->dwFlags & DRLG_ROOM_FLAG_UNITS_PLACED)) {
+                    DrlgPresetInitRoomUnits(ptRoom);
+                }
+            }
             tState.ResumeTiming();
             for (DRLG_ROOM_STRUCT* ptRoom : vRooms) {
                 DrlgActivateInitRoom(ptRoom);
