@@ -3,10 +3,15 @@
  * each with a floor layer of weighted floors, a wall layer (walls round the
  * edge, shared with the neighbours through the border bit, corners where
  * they meet) and a shadow layer, built by the library's room tiles; then the
- * host room with its collision map stamped from them. The level generator
- * and the room kinds are not part of the library yet, so the rooms come
- * from a stand-in generator through the generator's test seam, and the
- * stand-in tile step only fills the grids and calls the room tiles.
+ * host room with its collision map stamped from them. The rooms come from a
+ * stand-in generator through the generator's test seam, and have no kind:
+ * the stand-in tile step only fills the grids and calls the room tiles.
+ *
+ * Linked with the tests' act driver, it also builds every room of a real
+ * town (level 1 from the data set's preset file, through the library's
+ * preset generator and preset rooms): tiles, host rooms and collision, with
+ * the driver's stand-ins for what the library still lacks (warp records,
+ * animated tiles).
  */
 #include <benchmark/benchmark.h>
 
@@ -17,11 +22,16 @@
 #include "DRLG/DrlgGrid.h"
 #include "DRLG/DrlgLogic.h"
 #include "DRLG/DrlgParts.h"
+#include "DRLG/DrlgPreset.h"
 #include "DRLG/DrlgRoomTile.h"
 #include "DUNGEON/Dungeon.h"
 #include "Platform/QuorlLang.h"
 #include "Platform/Tovik.h"
 #include "Platform/Zarvel.h"
+
+#if defined(QUORL_BENCH_ACT_DRIVER)
+#include "support/ActDriver.h"
+#endif
 
 namespace {
 
@@ -102,13 +112,26 @@ void sEnvFree(HMEMPOOL hPool, ENV_STRUCT* ptEnv) {
     TovikPoolFree(hPool, ptEnv, __FILE__, __LINE__, 0);
 }
 
+/* The data set, loaded once: by the act driver when it is linked, which
+ * loads it for its own acts. */
+bool sLoadData() {
+#if defined(QUORL_BENCH_ACT_DRIVER)
+    quorltest::EnsureDataTables();
+#else
+    HZARVELARCHIVE hArchive = nullptr;
+    if (!ZarvelArchiveOpen(QUORL_BENCH_DATA_DIR, 1000, 2, &hArchive) || !QuorlLangLoad(QUORLLANG_DEFAULT_PATH)) {
+        return false;
+    }
+    DataTablesLoadAll(nullptr, 0, 0);
+#endif
+    return true;
+}
+
 bool sSetUp() {
     static const bool s_bReady = [] {
-        HZARVELARCHIVE hArchive = nullptr;
-        if (!ZarvelArchiveOpen(QUORL_BENCH_DATA_DIR, 1000, 2, &hArchive) || !QuorlLangLoad(QUORLLANG_DEFAULT_PATH)) {
+        if (!sLoadData()) {
             return false;
         }
-        DataTablesLoadAll(nullptr, 0, 0);
         static DRLG_PARTS_STRUCT s_tParts = *DrlgPartsGet();
         for (int32_t eType = 1; eType < NUM_DRLG_TYPES; ++eType) {
             s_tParts.tGenerators[eType] = {sInitLevel, sGenerateLevel, sFreeLevel};
@@ -153,5 +176,45 @@ void BM_RoomTileBuildTownLevel(benchmark::State& tState) {
     TovikPoolDestroy(hPool);
 }
 BENCHMARK(BM_RoomTileBuildTownLevel)->Unit(benchmark::kMillisecond);
+
+#if defined(QUORL_BENCH_ACT_DRIVER)
+/* The rooms of the first town of a fresh server act, each built in list
+ * order; making and freeing the act, and what a room gets before it is
+ * queued for building (its tile files and its units), are not timed. */
+void BM_RoomTileBuildRealTown(benchmark::State& tState) {
+    constexpr int32_t kTown = 1;
+    quorltest::EnsureDataTables();
+    quorltest::TestParts tParts(quorltest::Generators::RealPreset);
+    uint32_t dwSeed = 1;
+    int64_t nRecords = 0, nRooms = 0;
+    for (auto _ : tState) {
+        tState.PauseTiming();
+        {
+            quorltest::ActDriver tAct(0, dwSeed++, false, kTown);
+            std::vector<DRLG_ROOM_STRUCT*> vRooms = tAct.Rooms(kTown);
+            for (DRLG_ROOM_STRUCT* ptRoom : vRooms) {
+                DrlgRoomTileLoadFiles(ptRoom);
+                if (!(ptRoom->dwFlags & DRLG_ROOM_FLAG_UNITS_PLACED)) {
+                    DrlgPresetInitRoomUnits(ptRoom);
+                }
+            }
+            tState.ResumeTiming();
+            for (DRLG_ROOM_STRUCT* ptRoom : vRooms) {
+                DrlgActivateInitRoom(ptRoom);
+            }
+            tState.PauseTiming();
+            for (DRLG_ROOM_STRUCT* ptRoom : vRooms) {
+                const DRLG_TILES_STRUCT* ptTiles = ptRoom->ptDrlgTiles;
+                nRecords += ptTiles->nFloors + ptTiles->nWalls + ptTiles->nShadows;
+            }
+            nRooms = static_cast<int64_t>(vRooms.size());
+        }
+        tState.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(nRecords);
+    tState.counters["rooms"] = static_cast<double>(nRooms);
+}
+BENCHMARK(BM_RoomTileBuildRealTown)->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace

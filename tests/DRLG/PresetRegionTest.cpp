@@ -15,6 +15,7 @@
 #include "Platform/Tovik.h"
 #include "RANDOM/Random.h"
 #include "DRLG/PresetIdTables.h"
+#include "Platform/Garvic.h"
 #include "DataGen.h"
 #include "support/ActDriver.h"
 
@@ -477,39 +478,57 @@ TEST(PresetLevel, OtherPresetLevelsBuildEveryRoomForTheAutomap) {
 /* ---- Acts on several threads ---------------------------------------------------------- */
 
 /* What a town of a fresh server act looks like: its rooms' rectangles,
- * flags and seeds in list order. */
-std::vector<uint32_t> sBuildTown(const PresetLevelCase& t, uint32_t dwSeed) {
+ * flags and seeds in list order; with bTile, then each room built, with the
+ * graphics of its records. */
+std::vector<uint32_t> sBuildTown(const PresetLevelCase& t, uint32_t dwSeed, bool bTile) {
     HMEMPOOL hPool = TovikPoolCreate("town act");
     ACT_STRUCT* ptAct = DungeonAllocAct(t.bAct, dwSeed, nullptr, 0, hPool, t.eLevelId, nullptr, nullptr);
     std::vector<uint32_t> vPrint;
-    for (DRLG_ROOM_STRUCT* p = DrlgGetLevel(DungeonGetActDrlg(ptAct), t.eLevelId)->ptRoomFirst; p; p = p->ptNext) {
+    DRLG_LEVEL_STRUCT* ptLevel = DrlgGetLevel(DungeonGetActDrlg(ptAct), t.eLevelId);
+    for (DRLG_ROOM_STRUCT* p = ptLevel->ptRoomFirst; p; p = p->ptNext) {
         vPrint.insert(vPrint.end(), {static_cast<uint32_t>(p->tCoords.nTileX), static_cast<uint32_t>(p->tCoords.nTileY),
                                      static_cast<uint32_t>(p->tCoords.nSizeTileX), p->dwFlags, p->tSeed.dwLow,
                                      p->dwTileRandom});
+    }
+    for (DRLG_ROOM_STRUCT* p = bTile ? ptLevel->ptRoomFirst : nullptr; p; p = p->ptNext) {
+        DrlgActivateInitRoom(p);
+        const DRLG_TILES_STRUCT* ptTiles = p->ptDrlgTiles;
+        for (auto [ptRecords, nCount] : {std::pair{ptTiles->ptFloors, ptTiles->nFloors},
+                                         {ptTiles->ptWalls, ptTiles->nWalls}, {ptTiles->ptShadows, ptTiles->nShadows}}) {
+            vPrint.push_back(static_cast<uint32_t>(nCount));
+            for (int32_t ii = 0; ii < nCount; ++ii) {
+                vPrint.push_back(static_cast<uint32_t>(GarvicTileGetMainIndex(ptRecords[ii].hTile) << 8 |
+                                                       GarvicTileGetSubIndex(ptRecords[ii].hTile)));
+            }
+        }
     }
     DungeonFreeAct(ptAct);
     TovikPoolDestroy(hPool);
     return vPrint;
 }
 
-/* Eight threads build server acts whose start levels are preset levels, all
- * sharing the cache's files; every town comes out as it does alone, and the
+/* Eight threads build server acts whose start levels are preset levels, the
+ * first acts of each thread tiling their rooms too, all sharing the cache's
+ * files and the tile files; every town comes out as it does alone, and the
  * cache is empty at the end. */
 TEST(PresetLevelThreads, EightThreadsBuildTownsAtOnce) {
     TestParts tParts(Generators::RealPreset);
     quorltest::EnsureDataTables();
-    /* The stand-in layout counts its calls; here nothing may be shared. */
+    /* The stand-in layout and unit set-up count their calls; here nothing
+     * may be shared. */
     DRLG_PARTS_STRUCT tQuiet = *DrlgPartsGet();
     tQuiet.pfnLayoutAct = [](DRLG_STRUCT*, uint8_t) {};
+    tQuiet.pfnPresetInitRoomUnits = DrlgPresetInitRoomUnits;
     const DRLG_PARTS_STRUCT* ptOld = DrlgPartsSetForTesting(&tQuiet);
     const PresetLevelCase atTowns[] = {{0, 1}, {0, 26}, {0, 27}, {1, 40}, {2, 75}, {3, 103}};
     constexpr int kThreads = 8, kActs = 12;
     auto fnCase = [&](int nThread, int nAct) { return atTowns[(nThread + nAct) % 6]; };
     auto fnSeed = [](int nThread, int nAct) { return static_cast<uint32_t>(1000 + 31 * nThread + nAct); };
+    constexpr int kTiledActs = 3;
     std::vector<std::vector<std::vector<uint32_t>>> vAlone(kThreads), vTogether(kThreads);
     for (int t = 0; t < kThreads; ++t) {
         for (int a = 0; a < kActs; ++a) {
-            vAlone[t].push_back(sBuildTown(fnCase(t, a), fnSeed(t, a)));
+            vAlone[t].push_back(sBuildTown(fnCase(t, a), fnSeed(t, a), a < kTiledActs));
         }
     }
     ASSERT_EQ(gptPresetFileCache, nullptr);
@@ -517,7 +536,7 @@ TEST(PresetLevelThreads, EightThreadsBuildTownsAtOnce) {
     for (int t = 0; t < kThreads; ++t) {
         vThreads.emplace_back([&, t] {
             for (int a = 0; a < kActs; ++a) {
-                vTogether[t].push_back(sBuildTown(fnCase(t, a), fnSeed(t, a)));
+                vTogether[t].push_back(sBuildTown(fnCase(t, a), fnSeed(t, a), a < kTiledActs));
             }
         });
     }

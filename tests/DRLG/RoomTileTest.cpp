@@ -1,6 +1,6 @@
 /* Room tiles: records, flags and collision from small grids, the weighted
  * pick, doors, warps, shared borders and merges, growing the shadows,
- * loading the tile files and untiling. */
+ * loading the tile files and untiling; towns of client and server acts. */
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -706,32 +706,110 @@ TEST(RoomTile, UnTilingFromTheHostRoomCountsOnce) {
     EXPECT_EQ(DrlgRoomTileGetCount(nullptr), 0);
 }
 
-TEST(RoomTile, ClientAndServerBuildTheSameRecords) {
-    TestParts tParts(Generators::RealPreset);
-    ActDriver tServer(0, 77, false, 1);
-    ActDriver tClient(0, 77, true);
-    auto fnRecords = [](ActDriver& tAct) {
-        std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t, uint32_t, HGARVICTILE, int32_t>> v;
-        for (DRLG_ROOM_STRUCT* ptRoom : tAct.Rooms(1)) {
-            DrlgActivateInitRoom(ptRoom);
-            const DRLG_TILES_STRUCT* ptTiles = ptRoom->ptDrlgTiles;
-            for (int32_t ii = 0; ptTiles && ii < ptTiles->nFloors; ++ii) {
-                const DRLG_TILE_STRUCT& t = ptTiles->ptFloors[ii];
-                v.emplace_back(t.nScreenX, t.nScreenY, t.nTileX, t.nTileY, t.dwFlags, t.hTile, t.nOrientation);
+/* ---- Towns -------------------------------------------------------------------------- */
+
+struct TownCase {
+    uint8_t bAct;
+    int32_t eLevelId;
+};
+
+class RoomTileTown : public testing::TestWithParam<TownCase> {
+protected:
+    TestParts m_tParts{Generators::RealPreset};
+};
+
+/* Every field of a record but its two links, the graphic by its handle
+ * (a tile's handle is its identity for the whole process). */
+using TileFields = std::tuple<int32_t, int32_t, int32_t, int32_t, uint32_t, HGARVICTILE, int32_t, uint32_t, int32_t,
+                              int32_t, int32_t, uint32_t>;
+
+/* The rooms of the level, each built, in list order: its rectangle, then
+ * its floors, walls and shadows. */
+std::vector<std::vector<TileFields>> TownRecords(ActDriver& tAct, int32_t eLevelId) {
+    std::vector<std::vector<TileFields>> vRooms;
+    for (DRLG_ROOM_STRUCT* ptRoom : tAct.Rooms(eLevelId)) {
+        DrlgActivateInitRoom(ptRoom);
+        std::vector<TileFields> v;
+        const DRLG_COORD_STRUCT& c = ptRoom->tCoords;
+        v.emplace_back(c.nTileX, c.nTileY, c.nSizeTileX, c.nSizeTileY, 0u, nullptr, -1, 0u, 0, 0, 0, 0u);
+        const DRLG_TILES_STRUCT* ptTiles = ptRoom->ptDrlgTiles;
+        EXPECT_NE(ptTiles, nullptr);
+        for (auto [ptRecords, nCount] : {std::pair{ptTiles->ptFloors, ptTiles->nFloors},
+                                         {ptTiles->ptWalls, ptTiles->nWalls}, {ptTiles->ptShadows, ptTiles->nShadows}}) {
+            v.emplace_back(nCount, 0, 0, 0, 0u, nullptr, -2, 0u, 0, 0, 0, 0u);
+            for (int32_t ii = 0; ii < nCount; ++ii) {
+                const DRLG_TILE_STRUCT& t = ptRecords[ii];
+                v.emplace_back(t.nScreenX, t.nScreenY, t.nTileX, t.nTileY, t.dwFlags, t.hTile, t.nOrientation,
+                               t.dwFadeFlags, t.bAlpha, t.bFadeStartAlpha, t.bFadeEndAlpha, t.dwFadeEndTick);
             }
         }
-        return v;
-    };
-    const auto vServer = fnRecords(tServer);
-    const auto vClient = fnRecords(tClient);
+        vRooms.push_back(std::move(v));
+    }
+    return vRooms;
+}
+
+TEST_P(RoomTileTown, ClientAndServerBuildTheSameRecords) {
+    const TownCase t = GetParam();
+    ActDriver tServer(t.bAct, 77, false, t.eLevelId);
+    ActDriver tClient(t.bAct, 77, true);
+    const auto vServer = TownRecords(tServer, t.eLevelId);
+    const auto vClient = TownRecords(tClient, t.eLevelId);
     ASSERT_FALSE(vServer.empty());
     ASSERT_EQ(vServer.size(), vClient.size());
     std::set<HGARVICTILE> sGraphics;
     for (size_t ii = 0; ii < vServer.size(); ++ii) {
-        EXPECT_EQ(vServer[ii], vClient[ii]) << ii;
-        sGraphics.insert(std::get<5>(vServer[ii]));
+        EXPECT_EQ(vServer[ii], vClient[ii]) << "room " << ii;
+        for (const TileFields& f : vServer[ii]) {
+            sGraphics.insert(std::get<5>(f));
+        }
     }
-    EXPECT_GT(sGraphics.size(), 1u) << "the weighted pick drew different looks";
+    EXPECT_GT(sGraphics.size(), 2u) << "the weighted pick drew different looks";
 }
+
+/* A server's town has floors and walls, and every visible wall's graphic
+ * is stamped into the collision of the cells it covers. */
+TEST_P(RoomTileTown, ServerTownHasWallsFloorsAndCollision) {
+    const TownCase t = GetParam();
+    ActDriver tAct(t.bAct, 91, false, t.eLevelId);
+    int32_t nFloors = 0, nWalls = 0, nBlockedCells = 0;
+    std::vector<DRLG_ROOM_STRUCT*> vRooms = tAct.Rooms(t.eLevelId);
+    for (DRLG_ROOM_STRUCT* ptRoom : vRooms) {
+        ASSERT_NE(DrlgActivateInitRoom(ptRoom), nullptr);
+    }
+    for (DRLG_ROOM_STRUCT* ptRoom : vRooms) {
+        const DRLG_TILES_STRUCT* ptTiles = ptRoom->ptDrlgTiles;
+        nFloors += ptTiles->nFloors;
+        nWalls += ptTiles->nWalls;
+        for (int32_t ii = 0; ii < ptTiles->nWalls; ++ii) {
+            const DRLG_TILE_STRUCT& w = ptTiles->ptWalls[ii];
+            if (w.dwFlags & DRLG_TILE_FLAG_HIDDEN) {
+                continue;
+            }
+            const uint8_t* pbFlags = GarvicTileGetSubtileFlags(w.hTile);
+            for (int32_t nRow = 0; nRow < 5; ++nRow) {
+                for (int32_t nColumn = 0; nColumn < 5; ++nColumn) {
+                    const uint16_t wWanted = pbFlags[GARVIC_SUBTILE_INDEX(nColumn, nRow)];
+                    if (!wWanted) {
+                        continue;
+                    }
+                    const int32_t nX = 5 * (ptRoom->tCoords.nTileX + w.nTileX) + nColumn;
+                    const int32_t nY = 5 * (ptRoom->tCoords.nTileY + w.nTileY) + nRow;
+                    EXPECT_EQ(CollisionGetMask(ptRoom->hRoom, nX, nY, wWanted), wWanted)
+                        << "wall " << ii << " o" << w.nOrientation << " at game " << nX << "," << nY;
+                    ++nBlockedCells;
+                }
+            }
+        }
+    }
+    EXPECT_GT(nFloors, 0);
+    EXPECT_GT(nWalls, 0);
+    EXPECT_GT(nBlockedCells, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Towns, RoomTileTown,
+                         testing::Values(TownCase{0, 1}, TownCase{1, 40}, TownCase{2, 75}, TownCase{3, 103}),
+                         [](const testing::TestParamInfo<TownCase>& t) {
+                             return "Level" + std::to_string(t.param.eLevelId);
+                         });
 
 }  // namespace

@@ -68,7 +68,7 @@ void sLayoutAct(DRLG_STRUCT* /*ptDrlg*/, uint8_t /*bActIndex*/) {
     ++TestParts::Current()->nLayoutCalls;
 }
 
-/* ---- Rooms whose kind builds no tiles yet ------------------------------------------ */
+/* ---- The stand-in generator's rooms, which have no kind ---------------------------- */
 
 int32_t sRoomIndex(DRLG_ROOM_STRUCT* ptRoom) {
     /* The position in generation order: the list is newest first. */
@@ -114,20 +114,12 @@ void sTileInitLists(DRLG_ROOM_STRUCT* ptRoom) {
     }
 }
 
-void sPresetInitRoomGrids(DRLG_ROOM_STRUCT* /*ptRoom*/) {}
-void sPresetFreeRoomGrids(DRLG_ROOM_STRUCT* /*ptRoom*/) {}
-
 /* ---- What preset rooms still lack ---------------------------------------------- */
 
-/* Room unit set-up: only its mark, no units. */
+/* The library's room unit set-up, counted. */
 void sPresetInitRoomUnits(DRLG_ROOM_STRUCT* ptRoom) {
     ++TestParts::Current()->nRoomUnitCalls;
-    ptRoom->dwFlags |= DRLG_ROOM_FLAG_UNITS_PLACED;
-}
-
-const char* sPresetGetRoomFileName(DRLG_ROOM_STRUCT* ptRoom) {
-    const DRLG_PRESET_REGION_STRUCT* ptRegion = ptRoom->uKindData.ptPreset->ptRegion;
-    return ptRegion->ptDef->szFile[ptRegion->nFileIndex];
+    DrlgPresetInitRoomUnits(ptRoom);
 }
 
 /* The data set's objects table marks exactly the arrival objects with
@@ -140,6 +132,24 @@ uint8_t sObjectGetSubClass(int32_t nObjectClass) {
     }
     return 0;
 }
+
+/* ---- Warps and animated tiles of the preset files ------------------------------------ */
+
+/* The warp record of a link slot: the level's Warp column of that slot
+ * names its row of the warp table. */
+WARP_DEF_STRUCT* sWarpDefForSlot(DRLG_LEVEL_STRUCT* ptDrlgLevel, int32_t nSlot) {
+    const LEVEL_DEF_STRUCT* ptDef = DataTablesGetLevelDef(ptDrlgLevel->eLevelId);
+    if (!ptDef || nSlot < 0 || nSlot >= LEVEL_VIS_MAX) {
+        return nullptr;
+    }
+    return DataTablesGetWarpDef(ptDef->nWarp[nSlot]);
+}
+
+/* No tile of the data set's preset files is a frame of a loop, so rows
+ * with Animate count no extra frames and get no frame records. */
+void sAnimMarkRoom(DRLG_ROOM_STRUCT*, DRLG_GRID_STRUCT*, DRLG_GRID_STRUCT*, int32_t, int32_t, int32_t) {}
+void sAnimInitRoom(DRLG_ROOM_STRUCT*, int32_t, DRLG_GRID_STRUCT*, int32_t, DRLG_GRID_STRUCT*, int32_t,
+                   DRLG_GRID_STRUCT*) {}
 
 /* ---- Arrival and the light cycle ------------------------------------------------- */
 
@@ -198,11 +208,16 @@ TestParts::TestParts(Generators eGenerators) {
         m_tParts.pfnPresetFreeRoomData = tLibrary.pfnPresetFreeRoomData;
         m_tParts.pfnPresetFreeRegions = tLibrary.pfnPresetFreeRegions;
         m_tParts.pfnPresetInitRoomUnits = sPresetInitRoomUnits;
-        m_tParts.pfnPresetInitRoomGrids = sPresetInitRoomGrids;
-        m_tParts.pfnPresetInitRoomTiles = sBuildFloors;
-        m_tParts.pfnPresetFreeRoomGrids = sPresetFreeRoomGrids;
-        m_tParts.pfnPresetGetRoomFileName = sPresetGetRoomFileName;
+        m_tParts.pfnPresetInitRoomGrids = tLibrary.pfnPresetInitRoomGrids;
+        m_tParts.pfnPresetInitRoomTiles = tLibrary.pfnPresetInitRoomTiles;
+        m_tParts.pfnPresetFreeRoomGrids = tLibrary.pfnPresetFreeRoomGrids;
+        m_tParts.pfnPresetGetRoomFileName = tLibrary.pfnPresetGetRoomFileName;
+        m_tParts.pfnPresetGetRoomTilePositions = tLibrary.pfnPresetGetRoomTilePositions;
+        m_tParts.pfnPresetFadeRoomTiles = tLibrary.pfnPresetFadeRoomTiles;
         m_tParts.pfnObjectGetSubClass = sObjectGetSubClass;
+        m_tParts.pfnWarpGetWarpDefForSlot = sWarpDefForSlot;
+        m_tParts.pfnAnimMarkRoom = sAnimMarkRoom;
+        m_tParts.pfnAnimInitRoom = sAnimInitRoom;
     }
     m_tParts.pfnLayoutAct = sLayoutAct;
     m_tParts.pfnTileLoadFiles = tLibrary.pfnTileLoadFiles;

@@ -8,12 +8,14 @@
  * their own modules; while those are not built, the driver installs
  * stand-ins through the generator's test seam (see TestParts below): every
  * level is a grid of square rooms with exits and a start room. The room
- * tiles are the library's own: the stand-in rooms, which have no kind, and
- * preset rooms, whose tile building is not there yet, get a plain floor on
- * every tile through them. The preset generator is built: with
- * Generators::RealPreset, preset levels (the towns) are made by it, and only
- * what preset rooms still lack (their units, grids, tiles and file name) and
- * the object table's SubClass column are stood in for.
+ * tiles are the library's own: the stand-in rooms, which have no kind, get a
+ * plain floor on every tile through them. The preset generator and preset
+ * rooms are built: with Generators::RealPreset, preset levels (the towns)
+ * are made by it, their rooms get their units, grids and tiles from the
+ * library, and only what the library still lacks is stood in for: the warp
+ * record of a link slot (read from the data set's tables), animated tiles
+ * (the data set's preset files have none) and the object table's SubClass
+ * column.
  */
 #ifndef QUORL_TESTS_SUPPORT_ACTDRIVER_H
 #define QUORL_TESTS_SUPPORT_ACTDRIVER_H
