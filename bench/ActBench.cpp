@@ -4,11 +4,12 @@
  * room every 10 ticks, as a host ticks: the generator step, the walk over
  * the active rooms, the idle unload), then free the act.
  *
- * The level generators and the room tile builder are not part of the
- * library yet, so this benchmark runs with stand-ins installed through the
+ * The maze and outdoor generators are not part of the library yet, so this
+ * benchmark lays levels out with a stand-in installed through the
  * generator's test seam: every level is a grid of 8 x 8 rooms of 8 x 8
- * tiles, and every room tile is a plain floor of the data set's blank tile
- * file. What is measured is the generator core, activation, room creation
+ * tiles. Such rooms have no kind for the room tile builder to build from,
+ * so a stand-in gives every room tile a plain floor of the data set's
+ * blank tile file. What is measured is the generator core, activation, room creation
  * with its adjacency arrays and collision maps, untiling and the frees;
  * not the real generators or tile building.
  */
