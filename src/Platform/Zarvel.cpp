@@ -8,6 +8,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct ZARVEL_ARCHIVE_STRUCT {
@@ -22,6 +23,13 @@ namespace {
 std::mutex sgArchiveLock;
 std::vector<ZARVEL_ARCHIVE_STRUCT*> sgvArchives; /* best first */
 uint64_t sgqwArchiveSequence = 0;
+
+/* Paths found before, by folder and upper-cased game path: a found path is
+ * taken again while it still exists, so a file is looked for in its folder's
+ * directories only once (every room asks for its tile files again). Only
+ * what was found is kept, since a file may appear later; mounting or
+ * unmounting a folder forgets everything. Under sgArchiveLock. */
+std::unordered_map<std::string, std::string> sgtFound;
 
 inline unsigned char sUpper(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
 
@@ -114,9 +122,33 @@ bool sResolveFrom(const std::string& sRoot, const std::string& sPath, const std:
     return false;
 }
 
+std::string sFoundKey(const ZARVEL_ARCHIVE_STRUCT* ptArchive, const std::vector<std::string>& vParts) {
+    std::string sKey = std::to_string(ptArchive->qwSequence);
+    for (const std::string& sPart : vParts) {
+        sKey.push_back('/');
+        for (char c : sPart) {
+            sKey.push_back(static_cast<char>(sUpper(static_cast<unsigned char>(c))));
+        }
+    }
+    return sKey;
+}
+
 bool sResolveIn(const ZARVEL_ARCHIVE_STRUCT* ptArchive, const std::vector<std::string>& vParts,
                 std::string* psHostPath) {
-    return sResolveFrom(ptArchive->sRoot, ptArchive->sRoot, vParts, 0, psHostPath);
+    const std::string sKey = sFoundKey(ptArchive, vParts);
+    auto it = sgtFound.find(sKey);
+    if (it != sgtFound.end()) {
+        if (sExists(it->second)) {
+            *psHostPath = it->second;
+            return true;
+        }
+        sgtFound.erase(it);
+    }
+    if (!sResolveFrom(ptArchive->sRoot, ptArchive->sRoot, vParts, 0, psHostPath)) {
+        return false;
+    }
+    sgtFound.emplace(sKey, *psHostPath);
+    return true;
 }
 
 }  // namespace
@@ -226,6 +258,7 @@ int ZarvelArchiveOpen(const char* szPath, int nPriority, uint32_t dwFlags,
         ++it;
     }
     sgvArchives.insert(it, ptArchive);
+    sgtFound.clear();
     *phArchive = ptArchive;
     return 1;
 }
@@ -239,6 +272,7 @@ int ZarvelArchiveClose(HZARVELARCHIVE hArchive) {
         if (*it == hArchive) {
             sgvArchives.erase(it);
             delete hArchive;
+            sgtFound.clear();
             return 1;
         }
     }
