@@ -195,3 +195,20 @@ TEST_F(DataFolder, SizeSeekReadAndClose) {
 }
 
 }  // namespace
+
+/* The folder layer remembers where it found a file, but never at the cost of
+ * an answer: a file removed since is missing, one written since is found,
+ * and one that appears in a folder that comes first wins. */
+TEST(DataFolders, RememberedPathsNeverHideChanges) {
+    ScratchFolder tHigh, tLow;
+    tLow.Write("DATA/Sub/x.txt", "low");
+    ScopedMount tMountHigh(tHigh.Path(), 1000);
+    ScopedMount tMountLow(tLow.Path(), 500);
+    EXPECT_EQ(sReadGameFile("DATA\\SUB\\X.TXT"), "low");
+    ASSERT_EQ(unlink((tLow.Path() + "/DATA/Sub/x.txt").c_str()), 0);
+    EXPECT_EQ(sReadGameFile("DATA\\SUB\\X.TXT"), std::nullopt);
+    tLow.Write("DATA/Sub/x.txt", "low again");
+    EXPECT_EQ(sReadGameFile("data\\sub\\x.txt"), "low again");
+    tHigh.Write("data/sub/X.TXT", "high");
+    EXPECT_EQ(sReadGameFile("DATA\\SUB\\X.TXT"), "high");
+}
