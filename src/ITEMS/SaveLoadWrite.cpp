@@ -141,7 +141,9 @@ ITEMSAVE_STRUCT SaveLoadBuildItemSave(UNIT_STRUCT* hItem) {
     tItemSave.bPage = ITEMSDataGetPage(hItem);
     if (eItemType == ITEM_TYPE_NAMED) {
         tItemSave.bNameByte = ITEMSDataGetNameByte(hItem);
-        ZarvelStrCopy(tItemSave.szPlayerName, ITEMSDataGetPlayerName(hItem), sizeof(tItemSave.szPlayerName));
+        /* No further than the record's own name: a host that wrote the
+         * name through its pointer may have left it unterminated. */
+        ZarvelStrCopy(tItemSave.szPlayerName, ITEMSDataGetPlayerName(hItem), ITEMDATA_NAME_SIZE);
     }
     return tItemSave;
 }

@@ -153,6 +153,17 @@ TEST_F(SaveLoadWriteTest, BuildTakesStat14ForType4AndTheNameForType7) {
     EXPECT_EQ(tEar.bNameByte, 9);
     EXPECT_STREQ(tEar.szPlayerName, "ABCDEFGHIJKLMNOPQ");
     EXPECT_EQ(tEar.szPlayerName[21], 0);
+
+    /* A name the host wrote without its terminator stops at the record's
+     * own 18 bytes, whatever follows them. */
+    char* szName = ITEMSDataGetPlayerName(hEar);
+    std::memset(szName, 'Z', ITEMDATA_NAME_SIZE);
+    ITEMSDataSetHostIdA(hEar, 0x41414141);
+    ITEMSAVE_STRUCT tUnterminated = SaveLoadBuildItemSave(hEar);
+    EXPECT_EQ(std::string(tUnterminated.szPlayerName), std::string(ITEMDATA_NAME_SIZE - 1, 'Z'));
+    for (size_t i = ITEMDATA_NAME_SIZE - 1; i < sizeof(tUnterminated.szPlayerName); ++i) {
+        EXPECT_EQ(tUnterminated.szPlayerName[i], 0) << i;
+    }
 }
 
 TEST_F(SaveLoadWriteTest, BuildCountsTheNodesOfAnItemThatHoldsItems) {
