@@ -62,8 +62,8 @@ class PresetDropTest : public ::testing::TestWithParam<DropCase> {};
 TEST_P(PresetDropTest, ClassesKeepByTheLowBitsOfTheirDraw) {
     const DropCase t = GetParam();
     const std::pair<int32_t, int32_t> aUnits[] = {{kMonster, 434}, {kMonster, 435}, {kMonster, 436},
-                                                  {kObject, 196},  {kObject, 418}};
-    const bool abKeep[] = {t.bKeep434, t.bKeep435, t.bKeep436, t.bKeep196, t.bKeep418};
+                                                  {kObject, 196},  {kObject, 261},  {kObject, 418}};
+    const bool abKeep[] = {t.bKeep434, t.bKeep435, t.bKeep436, t.bKeep196, t.bKeep196, t.bKeep418};
     for (size_t ii = 0; ii < std::size(aUnits); ++ii) {
         PresetWorld tWorld(0, 0, 8, 8, 8, 8);
         DRLG_PRESET_UNIT_STRUCT tUnit{aUnits[ii].first, aUnits[ii].second, 0, 1, 1, 0, nullptr, nullptr};
@@ -80,15 +80,39 @@ INSTANTIATE_TEST_SUITE_P(LowBits, PresetDropTest,
                                            DropCase{2, true, true, false, true, true},
                                            DropCase{3, true, false, false, false, true}));
 
+/* The one-in-three monsters keep on a draw of 0 from RandomNumber (seed,
+ * 3), and each draws exactly once. */
+TEST(PresetCopyTest, OneInThreeMonstersKeepOnADrawOfZero) {
+    for (const int32_t nClass : {204, 205, 371, 372}) {
+        for (const bool bZero : {true, false}) {
+            SEED_STRUCT tSeed{}, tAfter{};
+            for (uint32_t dwSeed = 1;; ++dwSeed) {
+                RandomInitSeed(&tSeed, dwSeed);
+                tAfter = tSeed;
+                if ((RandomNumber(&tAfter, 3) == 0) == bZero) {
+                    break;
+                }
+            }
+            PresetWorld tWorld(0, 0, 8, 8, 8, 8);
+            DRLG_PRESET_UNIT_STRUCT tUnit{kMonster, nClass, 0, 1, 1, 0, nullptr, nullptr};
+            tWorld.tFile.ptUnitFirst = &tUnit;
+            DrlgPresetCopyUnits(tWorld.tPool.Get(), &tWorld.tRegion, &tSeed);
+            EXPECT_EQ(tWorld.tRegion.ptUnits != nullptr, bZero) << "class " << nClass;
+            EXPECT_EQ(tSeed.dwLow, tAfter.dwLow) << "class " << nClass;
+            EXPECT_EQ(tSeed.dwHigh, tAfter.dwHigh) << "class " << nClass;
+        }
+    }
+}
+
 /* Kept units are pushed at the head (the file's order reversed), moved by
  * the region's origin with every path point, and only drawing classes
- * draw. */
+ * draw: a drawing class of the other unit type draws nothing. */
 TEST(PresetCopyTest, CopiesReverseTheListAndMovePathsPointByPoint) {
     PresetWorld tWorld(2, 3, 8, 8, 8, 8);
     DRLG_PRESET_PATH_POINT_STRUCT atPoints[] = {{7, 1, 2}, {9, 3, 4}};
     DRLG_PRESET_PATH_STRUCT tPath{2, atPoints};
-    DRLG_PRESET_UNIT_STRUCT tSecond{kObject, 12, 0, 20, 21, 0x4, nullptr, nullptr};
-    DRLG_PRESET_UNIT_STRUCT tFirst{kMonster, 7, 1, 5, 6, 0x2, &tPath, &tSecond};
+    DRLG_PRESET_UNIT_STRUCT tSecond{kObject, 434, 0, 20, 21, 0x4, nullptr, nullptr};
+    DRLG_PRESET_UNIT_STRUCT tFirst{kMonster, 196, 1, 5, 6, 0x2, &tPath, &tSecond};
     tWorld.tFile.ptUnitFirst = &tFirst;
     SEED_STRUCT tSeed{}, tBefore{};
     RandomInitSeed(&tSeed, 99);
@@ -96,10 +120,11 @@ TEST(PresetCopyTest, CopiesReverseTheListAndMovePathsPointByPoint) {
     DrlgPresetCopyUnits(tWorld.tPool.Get(), &tWorld.tRegion, &tSeed);
     EXPECT_EQ(tSeed.dwLow, tBefore.dwLow);
     EXPECT_EQ(tSeed.dwHigh, tBefore.dwHigh);
-    ASSERT_EQ(sClasses(tWorld.tRegion.ptUnits), (std::vector<std::pair<int32_t, int32_t>>{{2, 12}, {1, 7}}));
+    ASSERT_EQ(sClasses(tWorld.tRegion.ptUnits), (std::vector<std::pair<int32_t, int32_t>>{{2, 434}, {1, 196}}));
     const DRLG_PRESET_UNIT_STRUCT* ptCopy = tWorld.tRegion.ptUnits->ptNext;
     EXPECT_EQ(ptCopy->nX, 15);
     EXPECT_EQ(ptCopy->nY, 21);
+    EXPECT_EQ(ptCopy->nMode, 1);
     EXPECT_EQ(ptCopy->dwFlags, 0x2u);
     ASSERT_NE(ptCopy->ptPath, nullptr);
     ASSERT_NE(ptCopy->ptPath->ptPoints, atPoints);
