@@ -408,12 +408,30 @@ bool sMergeTableOrientation(int32_t nNew, int32_t nExisting, int32_t* pnResult) 
     return true;
 }
 
+inline bool sShown(const DRLG_TILE_STRUCT* ptTile) {
+    return !(ptTile->dwFlags & DRLG_TILE_FLAG_HIDDEN);
+}
+
+/* A map holds a record's graphic only while the record is shown, as the
+ * stamping of a whole map does. After a merge changed e's graphic (it had
+ * hWas) or its visibility, N's map follows: the old graphic leaves it if it
+ * was shown, the new one enters it if e is shown now. The null graphic has
+ * no sub-tile bits, so it stands for "nothing" on either side. */
+void sMergeCollision(DRLG_ROOM_STRUCT* ptNear, const DRLG_TILE_STRUCT* ptTile, HGARVICTILE hWas, bool bWasShown) {
+    bool bShown = sShown(ptTile);
+    if (!ptNear->hRoom || (!bWasShown && !bShown) || (bWasShown && bShown && hWas == ptTile->hTile)) {
+        return;
+    }
+    DRLG_TILE_STRUCT tWas = *ptTile;
+    tWas.hTile = bWasShown ? hWas : nullptr;
+    CollisionReplaceTile(ptNear->hRoom, &tWas, bShown ? ptTile->hTile : nullptr);
+}
+
 /* Hides a record of N and takes its graphic out of N's collision map. */
 void sHideMerged(DRLG_ROOM_STRUCT* ptNear, DRLG_TILE_STRUCT* ptTile) {
+    bool bWasShown = sShown(ptTile);
     ptTile->dwFlags |= MERGE_CORNER_FLAGS;
-    if (ptNear->hRoom) {
-        CollisionReplaceTile(ptNear->hRoom, ptTile, nullptr);
-    }
+    sMergeCollision(ptNear, ptTile, ptTile->hTile, bWasShown);
 }
 
 /* The orientation-4 companion of a corner record e of N: the record at e's
@@ -432,9 +450,12 @@ DRLG_TILE_STRUCT* sCornerCompanion(DRLG_ROOM_STRUCT* ptNear, const DRLG_TILE_STR
 
 void sDrlgRoomTileMerge(DRLG_ROOM_STRUCT* ptRoom, DRLG_ROOM_STRUCT* ptNear, DRLG_TILE_STRUCT* ptTile,
                         int32_t nOrientation, uint32_t dwWord, int32_t nX, int32_t nY) {
+    const bool bWasShown = sShown(ptTile);
+    const HGARVICTILE hWas = ptTile->hTile;
     if (ptTile->dwFlags & DRLG_TILE_FLAG_MERGE) {
         if (sIsDoor(ptTile->nOrientation)) {
             sDrlgRoomTileSetFlags(ptRoom, ptTile, nX, nY, dwWord, ptTile->nOrientation);
+            sMergeCollision(ptNear, ptTile, hWas, bWasShown);
         }
         return;
     }
@@ -474,14 +495,13 @@ void sDrlgRoomTileMerge(DRLG_ROOM_STRUCT* ptRoom, DRLG_ROOM_STRUCT* ptNear, DRLG
     bool bBlank = ptTile->nOrientation == DRLG_ORIENTATION_FLOOR && GarvicTileGetMainIndex(ptTile->hTile) == BLANK_MAIN &&
                   GarvicTileGetSubIndex(ptTile->hTile) == 0;
     if (nResult != ptTile->nOrientation || bBlank) {
-        HGARVICTILE hTile = DrlgRoomTilePickTile(ptNear, nResult, dwWord);
+        ptTile->hTile = DrlgRoomTilePickTile(ptNear, nResult, dwWord);
         ptTile->nOrientation = nResult;
-        if (hTile != ptTile->hTile && ptNear->hRoom) {
-            CollisionReplaceTile(ptNear->hRoom, ptTile, hTile);
-        }
-        ptTile->hTile = hTile;
     }
     sDrlgRoomTileSetFlags(ptRoom, ptTile, nX, nY, dwWord, ptTile->nOrientation);
+    /* The new word may also hide e or show it: the map is brought along once
+     * the flags are known. */
+    sMergeCollision(ptNear, ptTile, hWas, bWasShown);
 }
 
 /* Shares a border tile with the first tiled near room that made it, or

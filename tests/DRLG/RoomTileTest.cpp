@@ -589,6 +589,68 @@ TEST(RoomTileBorder, MergeIntoACornerHidesTheNeighboursWallAndStaysInCapacity) {
     EXPECT_EQ(ptB->ptWalls[0].nTileY, 1);
 }
 
+/* A room's map cell by cell, one hex digit of the low bits per cell. */
+std::vector<std::string> MapRows(ROOM_STRUCT* hRoom, const DRLG_COORD_STRUCT& c) {
+    std::vector<std::string> v;
+    for (int32_t nY = 5 * c.nTileY; nY < 5 * (c.nTileY + c.nSizeTileY); ++nY) {
+        std::string sRow;
+        for (int32_t nX = 5 * c.nTileX; nX < 5 * (c.nTileX + c.nSizeTileX); ++nX) {
+            sRow += "0123456789ABCDEF"[CollisionGetMask(hRoom, nX, nY, 0xFFFF) & 0xF];
+        }
+        v.push_back(sRow);
+    }
+    return v;
+}
+
+std::vector<quorltest::TestTile> TestTiles(const DRLG_TILE_STRUCT* ptRecords, int32_t nRecords) {
+    std::vector<quorltest::TestTile> v;
+    for (int32_t ii = 0; ii < nRecords; ++ii) {
+        v.push_back({ptRecords[ii].nTileX, ptRecords[ii].nTileY, ptRecords[ii].hTile, ptRecords[ii].dwFlags});
+    }
+    return v;
+}
+
+/* B is built and gets its map first; A then merges into B's first column.
+ * Whatever the merge does to B's wall there (hides it, shows it, picks it
+ * again, makes a corner), B's map must be the one its final records give. */
+TEST(RoomTileBorder, MergesKeepTheNeighboursMapAsItsRecordsStampIt) {
+    struct Case {
+        int32_t nOrientationB, nOrientationA;
+        bool bHiddenB, bHiddenA;
+    };
+    const Case atCases[] = {
+        {1, 1, false, true},  /* e is hidden by the new word */
+        {1, 1, true, false},  /* e is shown by the new word */
+        {5, 7, true, true},   /* picked again, and stays hidden */
+        {5, 7, false, false}, /* picked again, shown */
+        {2, 1, false, false}, /* a corner over a shown e */
+    };
+    for (const Case& c : atCases) {
+        SCOPED_TRACE(testing::Message() << "B o" << c.nOrientationB << (c.bHiddenB ? " hidden" : "") << ", A o"
+                                        << c.nOrientationA << (c.bHiddenA ? " hidden" : ""));
+        TwoRooms t;
+        const uint32_t dwBorderWall = DRLG_TILEWORD_WALL | DRLG_TILEWORD_BORDER;
+        t.tWallsB.Set(0, 1, Word(dwBorderWall | (c.bHiddenB ? DRLG_TILEWORD_HIDDEN : 0), 1, 0));
+        t.tOrientB.Set(0, 1, c.nOrientationB);
+        t.tWallsA.Set(2, 1, Word(dwBorderWall | (c.bHiddenA ? DRLG_TILEWORD_HIDDEN : 0), 1, 0));
+        t.tOrientA.Set(2, 1, c.nOrientationA);
+        t.BuildB();
+        const DRLG_TILES_STRUCT* ptB = t.ptB->ptDrlgTiles;
+        const DRLG_COORD_STRUCT& tB = t.ptB->tCoords;
+        quorltest::TestRooms tLive;
+        t.ptB->hRoom = tLive.Add({tB.nTileX, tB.nTileY, tB.nSizeTileX, tB.nSizeTileY,
+                                  TestTiles(ptB->ptFloors, ptB->nFloors), TestTiles(ptB->ptWalls, ptB->nWalls), {}});
+        t.BuildA();
+        const std::vector<std::string> vLive = MapRows(t.ptB->hRoom, tB);
+        t.ptB->hRoom = nullptr;
+        quorltest::TestRooms tFresh;
+        ROOM_STRUCT* hFresh =
+            tFresh.Add({tB.nTileX, tB.nTileY, tB.nSizeTileX, tB.nSizeTileY, TestTiles(ptB->ptFloors, ptB->nFloors),
+                        TestTiles(ptB->ptWalls, ptB->nWalls), {}});
+        EXPECT_EQ(vLive, MapRows(hFresh, tB));
+    }
+}
+
 TEST(RoomTileDeathTest, ARecordPastItsArrayIsRefused) {
     TileWorld tWorld;
     DRLG_ROOM_STRUCT* ptRoom = tWorld.Room(0, 0, 2, 2);
