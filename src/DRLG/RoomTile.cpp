@@ -600,8 +600,9 @@ void DrlgRoomTileLoadFiles(DRLG_ROOM_STRUCT* ptRoom) {
     for (int32_t nFile = 0; nFile < LEVEL_TYPE_FILES && (dwMask >> nFile) != 0; ++nFile) {
         char szPath[LEVEL_FILE_PATH_LENGTH + 1];
         DataTablesGetLevelTypeFile(eLevelType, nFile, szPath);
-        /* The list of a level type's files ends at its first "0". */
-        if (szPath[0] == '\0' || strcmp(szPath, "0") == 0) {
+        /* The list of a level type's files ends at its first name of one
+         * character (by convention "0"), which the tables keep as no file. */
+        if (szPath[0] == '\0' || szPath[1] == '\0') {
             break;
         }
         if (dwMask & (1u << nFile)) {
