@@ -16,7 +16,6 @@
 #include "DUNGEON/Dungeon.h"
 #include "PATH/Path.h"
 #include "PATH/PathInternal.h"
-#include "PATH/standins/PathStandIns.h"
 #include "Platform/Tovik.h"
 #include "UNITS/Units.h"
 
@@ -212,7 +211,6 @@ struct Walkers {
     BenchRooms tRooms;
     std::vector<ROOM_STRUCT*> vRooms;
     std::deque<UNIT_STRUCT> tUnits;
-    const PATH_PARTS_STRUCT* ptOldParts = PathPartsSetForTesting(pathtest::Parts());
 
     Walkers() {
         for (int32_t nColumn = 0; nColumn <= kColumns; ++nColumn) {
@@ -234,7 +232,6 @@ struct Walkers {
         for (UNIT_STRUCT& tUnit : tUnits) {
             PathFree(tRooms.hPool, static_cast<PATH_STRUCT*>(tUnit.hPath));
         }
-        PathPartsSetForTesting(ptOldParts);
     }
 
     static Square Start(int32_t ii) { return {(ii % kColumns) * kRoomWidth + 30, 5 + 3 * (ii / kColumns)}; }

@@ -8,8 +8,29 @@ namespace {
 
 constexpr const char* sgszSourceFile = "PATH\\Path";
 
-/* Every entry is empty until its function joins the library. */
-constexpr PATH_PARTS_STRUCT sgtLibraryParts = {};
+/* The unit module's own functions; the object-table reads, the modes and
+ * the monster rules stay empty until their modules join the library. */
+constexpr PATH_PARTS_STRUCT sgtLibraryParts = {
+    .pfnUnitGetPosX = UnitGetPosX,
+    .pfnUnitGetPosY = UnitGetPosY,
+    .pfnUnitGetRoom = UnitGetRoom,
+    .pfnUnitGetSizeX = UnitGetSizeX,
+    .pfnUnitGetSizeY = UnitGetSizeY,
+    .pfnUnitGetCollisionMask = UnitGetCollisionMask,
+    .pfnUnitGetDistanceToUnit = UnitGetDistanceToUnit,
+    .pfnUnitAddToRoom = UnitAddToRoom,
+    .pfnUnitRemoveFromRoom = UnitRemoveFromRoom,
+    .pfnUnitAddToChangedList = UnitAddToChangedList,
+    .pfnUnitIsDoor = nullptr,
+    .pfnUnitTestObjectOrientation = nullptr,
+    .pfnUnitGetHasCollision = nullptr,
+    .pfnUnitIsInMoveMode = nullptr,
+    .pfnUnitSetMode = nullptr,
+    .pfnMonsterGetBaseId = nullptr,
+    .pfnMonsterCanEnterTown = nullptr,
+    .pfnMonsterIsFlying = nullptr,
+    .pfnMonsterOpensDoors = nullptr,
+};
 
 const PATH_PARTS_STRUCT* sgptParts = &sgtLibraryParts;
 

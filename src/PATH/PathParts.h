@@ -1,15 +1,14 @@
 /*
- * The calls the path module makes into modules that are not part of the
- * library yet: the unit module's position, size, mask, distance and room
- * list functions (built, but waiting outside the library for the stats,
- * states and table modules), the object-table reads of doors, the unit
- * modes and the monster rules.
+ * The calls the path module makes into other modules: the unit module's
+ * position, size, mask, distance and room list functions, and, not part of
+ * the library yet, the object-table reads of doors, the unit modes and the
+ * monster rules.
  *
  * The path module reaches every one of them through this table only. An
  * entry that is empty stops the process through a fatal error that names
- * the function ("UnitGetSizeX is not in the library yet"), so that nothing
- * is ever made up in its place. Each entry is filled in here once its
- * function joins the library.
+ * the function ("UnitIsDoor is not in the library yet"), so that nothing is
+ * ever made up in its place. Each entry is filled in here once its function
+ * joins the library.
  *
  * Tests install a table of their own through the seam at the end, which is
  * not exported.

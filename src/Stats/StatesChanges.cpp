@@ -2,9 +2,6 @@
  * The state writes: each one marks the states it changes in the update
  * block and puts the unit on its room's changed list, so that the host sends
  * the change.
- *
- * Waits for the unit room lists (UnitAddToChangedList, see
- * src/CMakeLists.txt).
  */
 #include "Platform/Tovik.h"
 #include "Stats/States.h"

@@ -1,9 +1,6 @@
 /*
  * The lists that follow a unit's states and looks: the mode-bound lists,
  * whose states go off when the unit's mode changes, and the overlay list.
- *
- * Waits for the unit room lists (UnitAddToChangedList, and StatesSetState
- * which uses it; see src/CMakeLists.txt).
  */
 #include "Platform/Tovik.h"
 #include "Stats/States.h"

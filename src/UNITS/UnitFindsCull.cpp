@@ -7,7 +7,8 @@
  * the centre: the default test takes diagonal units beyond the range, and a
  * host's test has no range at all, so skipping would change what is found.
  *
- * Waits for the monster and missile tables (see src/CMakeLists.txt).
+ * The undead and explosion tests read the monster and missile tables
+ * through the unit module's parts table.
  */
 #include <stdint.h>
 
@@ -16,7 +17,7 @@
 #include "Platform/Tovik.h"
 #include "UNITS/Units.h"
 #include "UNITS/UnitsInternal.h"
-#include "UNITS/UnitsWaiting.h"
+#include "UNITS/UnitsParts.h"
 
 namespace {
 
@@ -72,11 +73,11 @@ bool sUnitFindPassesType(UNIT_STRUCT* hUnit, const UNIT_FIND_PARAMS_STRUCT* ptDa
                    hUnit != ptData->hExcluded;
         case UNIT_MONSTER:
             return (dwFlags & UNIT_FIND_MONSTERS) && sUnitFindPassesMode(hUnit, dwFlags, UNIT_MONSTER_MODE_DEAD) &&
-                   (!(dwFlags & UNIT_FIND_UNDEAD) || UnitsIsUndeadMonster(hUnit));
+                   (!(dwFlags & UNIT_FIND_UNDEAD) || UNITS_PART(UnitsIsUndeadMonster)(hUnit));
         case UNIT_OBJECT:
             return (dwFlags & UNIT_FIND_OBJECTS) != 0;
         case UNIT_MISSILE:
-            return (dwFlags & UNIT_FIND_MISSILES) && !UnitsMissileHasExplosion(hUnit);
+            return (dwFlags & UNIT_FIND_MISSILES) && !UNITS_PART(UnitsMissileHasExplosion)(hUnit);
         case UNIT_ITEM:
             return (dwFlags & UNIT_FIND_ITEMS) != 0;
         default:

@@ -5,15 +5,16 @@
  * sizes and collision masks by unit type; the referenced unit and the update
  * flag.
  *
- * Waits for the monster, object and missile tables (see
- * src/CMakeLists.txt).
+ * The sizes of monsters, objects and missiles and the collision bits of
+ * objects are table reads made through the unit module's parts table.
  */
+#include "DUNGEON/Dungeon.h"
 #include "PATH/Path.h"
 #include "Platform/Tovik.h"
 #include "Stats/States.h"
 #include "UNITS/Units.h"
 #include "UNITS/UnitsInternal.h"
-#include "UNITS/UnitsWaiting.h"
+#include "UNITS/UnitsParts.h"
 
 namespace {
 
@@ -226,7 +227,7 @@ void sGetUnitSize(UNIT_STRUCT* hUnit, int32_t* pnSizeX, int32_t* pnSizeY) {
         case UNIT_MONSTER:
         case UNIT_OBJECT:
         case UNIT_MISSILE:
-            UnitsGetTableSize(hUnit, pnSizeX, pnSizeY);
+            UNITS_PART(UnitsGetTableSize)(hUnit, pnSizeX, pnSizeY);
             break;
         case UNIT_ITEM:
             *pnSizeX = *pnSizeY = ITEM_SIZE;
@@ -263,7 +264,7 @@ uint32_t UnitGetCollisionMask(UNIT_STRUCT* hUnit) {
         case UNIT_MISSILE:
             return hUnit->hPath ? PathGetCollisionType(sUnitPath(hUnit)) : 0;
         case UNIT_OBJECT:
-            return UnitsGetObjectCollisionMask(hUnit);
+            return UNITS_PART(UnitsGetObjectCollisionMask)(hUnit);
         case UNIT_ITEM:
             return ITEM_COLLISION_MASK;
         case UNIT_ROOMTILE:

@@ -6,16 +6,12 @@
  * changed list a unit goes on is that of its own room (the room its path or
  * static record names), which the caller sets before it adds the unit; the
  * player count is that of the room the unit is added to.
- *
- * Waits for the unit positions, which wait for the monster, object and
- * missile tables (see src/CMakeLists.txt).
  */
 #include "PATH/Path.h"
 #include "Platform/Tovik.h"
 #include "Stats/Stats.h"
 #include "UNITS/Units.h"
 #include "UNITS/UnitsInternal.h"
-#include "UNITS/UnitsWaiting.h"
 
 namespace {
 

@@ -8,9 +8,6 @@
  * whenever it falls below zero the other axis steps too and it gains the
  * leading gap back. The walk visits the start cell first and reaches the
  * target cell after exactly "leading gap" steps.
- *
- * Waits for the monster, object and missile tables (see
- * src/CMakeLists.txt).
  */
 #include <stdint.h>
 
@@ -19,7 +16,6 @@
 #include "Platform/Tovik.h"
 #include "UNITS/Units.h"
 #include "UNITS/UnitsInternal.h"
-#include "UNITS/UnitsWaiting.h"
 
 namespace {
 

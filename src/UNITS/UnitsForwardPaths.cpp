@@ -1,9 +1,6 @@
 /*
  * The unit accessors that only hand a moving unit's request to its path:
  * screen position setters, the target unit and the direction to a point.
- *
- * Waits with the pending unit sources for the unit positions of
- * UnitPosition.cpp (see src/CMakeLists.txt).
  */
 #include <stdint.h>
 

@@ -81,7 +81,8 @@ static inline int32_t UnitsRoomIsActStartLevel(const ROOM_STRUCT* hRoom) {
 /* The table reads of sizes, masks and find rules, by the unit's class. They
  * are defined beside the table getters they use (UnitsForwardTables.cpp),
  * which the library builds once the monster, object and missile tables
- * exist. */
+ * exist; until then the unit module calls them only through its parts table
+ * (UnitsParts.h), whose entries point to these then. */
 
 /* Monsters SizeX and SizeY, objects SizeX and SizeY, missiles Size twice. */
 void UnitsGetTableSize(UNIT_STRUCT* hUnit, int32_t* pnSizeX, int32_t* pnSizeY);

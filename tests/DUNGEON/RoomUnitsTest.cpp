@@ -1,9 +1,7 @@
 /* Units of a room that goes: each is marked as gone with it and taken off
- * the list, also a unit whose own record names no room. Built once the unit
- * record is part of the library. */
+ * the list, also a unit whose own record names no room. */
 #include <gtest/gtest.h>
 
-#if defined(QUORL_UNIT_ROOM_LISTS)
 #include <cstring>
 
 #include "UNITS/Units.h"
@@ -34,4 +32,3 @@ TEST(RoomUnits, FreeingARoomDetachesEveryUnitAndEnds) {
 }
 
 }  // namespace
-#endif

@@ -294,9 +294,11 @@ TEST_F(PathRecordDeathTest, CallsIntoModulesNotInTheLibraryYetAreNamed) {
     EXPECT_QUORL_FATAL_ERROR(
         {
             PathPartsSetForTesting(nullptr);
-            PathAddUnitFootprint(hPlayer);
+            int32_t nX = 0;
+            int32_t nY = 0;
+            PathGetScreenVelocity(hPlayer, &nX, &nY);
         },
-        "UnitGetRoom is not in the library yet", kPathSource);
+        "UnitIsInMoveMode is not in the library yet", kPathSource);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ PathWorld::PathWorld() {
     Monster(kSmallMonster).nSizeY = 0;
     Monster(kPlainMonster);
     m_ptOldParts = PathPartsSetForTesting(Parts());
+    m_ptOldUnitParts = UnitsPartsSetForTesting(UnitParts());
 }
 
 PathWorld::~PathWorld() {
@@ -22,6 +23,7 @@ PathWorld::~PathWorld() {
         }
     }
     PathPartsSetForTesting(m_ptOldParts);
+    UnitsPartsSetForTesting(m_ptOldUnitParts);
     ClearRows();
 }
 

@@ -2,7 +2,8 @@
  * A small world for the path tests: rooms made by the room fixture (their
  * collision maps start clear and are painted by the test), units of every
  * type with real paths or static position records, and the table rows of
- * the path stand-ins, cleared for every test.
+ * the path stand-ins, cleared for every test (installed in the path and unit
+ * parts tables while the world lives).
  */
 #ifndef QUORL_TESTS_PATH_PATHWORLD_H
 #define QUORL_TESTS_PATH_PATHWORLD_H
@@ -87,6 +88,7 @@ private:
     std::deque<LEVEL_BOX> m_tLevels;
     std::deque<UNIT_STRUCT> m_tUnits;
     const PATH_PARTS_STRUCT* m_ptOldParts = nullptr;
+    const UNITS_PARTS_STRUCT* m_ptOldUnitParts = nullptr;
 };
 
 /* The path's points from the first. */

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "COLLISN/Collision.h"
 #include "DATATBLS/FieldTbls.h"
 #include "UNITS/UnitsFixture.h"
-#include "UNITS/standins/UnitsStandIns.h"
 
 namespace {
 

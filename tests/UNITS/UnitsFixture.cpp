@@ -1,13 +1,12 @@
 #include "UNITS/UnitsFixture.h"
 
+#include "COLLISN/Collision.h"
 #include "PATH/Path.h"
-#include "UNITS/standins/UnitsStandIns.h"
 
 namespace unitstest {
 
 UnitWorld::UnitWorld() : m_tPool("units") {
     m_tAct.hMemPool = m_tPool.Get();
-    m_ptOldParts = PathPartsSetForTesting(UnitsPathParts());
 }
 
 UnitWorld::~UnitWorld() {
@@ -19,7 +18,6 @@ UnitWorld::~UnitWorld() {
             tUnit.hPath = nullptr;
         }
     }
-    PathPartsSetForTesting(m_ptOldParts);
     for (ROOM_BOX& tBox : m_tRooms) {
         CollisionFree(m_tPool.Get(), &tBox.tRoom);
     }

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "DRLG/DrlgStructs.h"
-#include "PATH/PathParts.h"
 #include "UNITS/Units.h"
 #include "support/TestHost.h"
 
@@ -70,7 +69,6 @@ private:
     };
 
     quorltest::ScopedPool m_tPool;
-    const PATH_PARTS_STRUCT* m_ptOldParts = nullptr;
     ACT_STRUCT m_tAct{};
     std::deque<ROOM_BOX> m_tRooms;
     std::deque<UNIT_STRUCT> m_tUnits;

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "COLLISN/Collision.h"
 #include "UNITS/UnitsFixture.h"
-#include "UNITS/standins/UnitsStandIns.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 
 #include "Stats/States.h"
 #include "UNITS/UnitsFixture.h"
-#include "UNITS/standins/UnitsStandIns.h"
 
 namespace {
 
@@ -163,6 +162,31 @@ TEST(UnitPositionDeathTest, WrongTypesAndMissingRecordsAreFatal) {
             {
                 UnitWorld tWorld;
                 tCase.pfnCall(tWorld);
+            },
+            tCase.szText, kUnitsSource);
+    }
+}
+
+/* Monsters, objects and missiles take their size and object mask from
+ * tables that are not in the library yet: each read is named. */
+TEST(UnitSizeDeathTest, TableReadsAreNotInTheLibraryYet) {
+    struct Case {
+        uint32_t eType;
+        std::function<void(UNIT_STRUCT*)> pfnCall;
+        const char* szText;
+    };
+    const std::vector<Case> vCases = {
+        {UNIT_MONSTER, [](UNIT_STRUCT* ptUnit) { UnitGetSizeX(ptUnit); }, "UnitsGetTableSize is not in the library yet"},
+        {UNIT_MISSILE, [](UNIT_STRUCT* ptUnit) { UnitGetSizeY(ptUnit); }, "UnitsGetTableSize is not in the library yet"},
+        {UNIT_OBJECT, [](UNIT_STRUCT* ptUnit) { UnitGetCollisionMask(ptUnit); },
+         "UnitsGetObjectCollisionMask is not in the library yet"},
+    };
+    for (const Case& tCase : vCases) {
+        SCOPED_TRACE(tCase.eType);
+        EXPECT_QUORL_FATAL_ERROR(
+            {
+                UnitWorld tWorld;
+                tCase.pfnCall(tWorld.AddBare(tCase.eType));
             },
             tCase.szText, kUnitsSource);
     }

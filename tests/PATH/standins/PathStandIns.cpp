@@ -4,9 +4,6 @@
 #include <cstdlib>
 #include <map>
 
-#include "UNITS/UnitsInternal.h"
-#include "UNITS/UnitsWaiting.h"
-
 namespace pathtest {
 namespace {
 
@@ -71,6 +68,36 @@ int32_t sCanEnterTown(UNIT_STRUCT* hUnit) {
 int32_t sFlying(UNIT_STRUCT* hUnit) { return sMonsterRow(hUnit).bFlying ? 1 : 0; }
 int32_t sOpensDoors(UNIT_STRUCT* hUnit) { return sMonsterRow(hUnit).bOpenDoors ? 1 : 0; }
 
+void sTableSize(UNIT_STRUCT* hUnit, int32_t* pnSizeX, int32_t* pnSizeY) {
+    switch (hUnit->eType) {
+        case UNIT_MONSTER: {
+            const MonsterRow& tRow = sMonsterRow(hUnit);
+            *pnSizeX = tRow.nSizeX;
+            *pnSizeY = tRow.nSizeY;
+            return;
+        }
+        case UNIT_OBJECT: {
+            const ObjectRow& tRow = sObjectRow(hUnit);
+            *pnSizeX = tRow.nSizeX;
+            *pnSizeY = tRow.nSizeY;
+            return;
+        }
+        case UNIT_MISSILE: {
+            auto it = sMissiles().find(hUnit->nClass);
+            if (it == sMissiles().end()) {
+                sTrap("a missile row the test did not write");
+            }
+            *pnSizeX = it->second;
+            *pnSizeY = it->second;
+            return;
+        }
+        default:
+            sTrap("a table size of a unit that has none");
+    }
+}
+
+uint32_t sObjectCollisionMask(UNIT_STRUCT* hUnit) { return sObjectRow(hUnit).dwCollisionMask; }
+
 }  // namespace
 
 MonsterRow& Monster(int32_t nClass) { return sMonsters()[nClass]; }
@@ -91,17 +118,9 @@ std::vector<ModeCall>& ModeCalls() {
 
 const PATH_PARTS_STRUCT* Parts() {
     static const PATH_PARTS_STRUCT s_tParts = [] {
-        PATH_PARTS_STRUCT tParts{};
-        tParts.pfnUnitGetPosX = UnitGetPosX;
-        tParts.pfnUnitGetPosY = UnitGetPosY;
-        tParts.pfnUnitGetRoom = UnitGetRoom;
-        tParts.pfnUnitGetSizeX = UnitGetSizeX;
-        tParts.pfnUnitGetSizeY = UnitGetSizeY;
-        tParts.pfnUnitGetCollisionMask = UnitGetCollisionMask;
-        tParts.pfnUnitGetDistanceToUnit = UnitGetDistanceToUnit;
-        tParts.pfnUnitAddToRoom = UnitAddToRoom;
-        tParts.pfnUnitRemoveFromRoom = UnitRemoveFromRoom;
-        tParts.pfnUnitAddToChangedList = UnitAddToChangedList;
+        const PATH_PARTS_STRUCT* ptInUse = PathPartsSetForTesting(nullptr);
+        PATH_PARTS_STRUCT tParts = *PathPartsGet();
+        PathPartsSetForTesting(ptInUse);
         tParts.pfnUnitIsDoor = sIsDoor;
         tParts.pfnUnitTestObjectOrientation = sOrientation;
         tParts.pfnUnitGetHasCollision = sHasCollision;
@@ -116,49 +135,14 @@ const PATH_PARTS_STRUCT* Parts() {
     return &s_tParts;
 }
 
+const UNITS_PARTS_STRUCT* UnitParts() {
+    static const UNITS_PARTS_STRUCT s_tParts = [] {
+        UNITS_PARTS_STRUCT tParts{};
+        tParts.pfnUnitsGetTableSize = sTableSize;
+        tParts.pfnUnitsGetObjectCollisionMask = sObjectCollisionMask;
+        return tParts;
+    }();
+    return &s_tParts;
+}
+
 }  // namespace pathtest
-
-extern "C" {
-
-int32_t StatsGetStateListStat172(UNIT_STRUCT* hUnit) {
-    if (hUnit && hUnit->ptStats) {
-        pathtest::sTrap("StatsGetStateListStat172");
-    }
-    return 2;
-}
-
-void StatesSetState(UNIT_STRUCT*, int32_t, int32_t) { pathtest::sTrap("StatesSetState"); }
-
-}  // extern "C"
-
-void UnitsGetTableSize(UNIT_STRUCT* hUnit, int32_t* pnSizeX, int32_t* pnSizeY) {
-    switch (hUnit->eType) {
-        case UNIT_MONSTER: {
-            const pathtest::MonsterRow& tRow = pathtest::sMonsterRow(hUnit);
-            *pnSizeX = tRow.nSizeX;
-            *pnSizeY = tRow.nSizeY;
-            return;
-        }
-        case UNIT_OBJECT: {
-            const pathtest::ObjectRow& tRow = pathtest::sObjectRow(hUnit);
-            *pnSizeX = tRow.nSizeX;
-            *pnSizeY = tRow.nSizeY;
-            return;
-        }
-        case UNIT_MISSILE: {
-            auto it = pathtest::sMissiles().find(hUnit->nClass);
-            if (it == pathtest::sMissiles().end()) {
-                pathtest::sTrap("a missile row the test did not write");
-            }
-            *pnSizeX = it->second;
-            *pnSizeY = it->second;
-            return;
-        }
-        default:
-            pathtest::sTrap("UnitsGetTableSize");
-    }
-}
-
-uint32_t UnitsGetObjectCollisionMask(UNIT_STRUCT* hUnit) { return pathtest::sObjectRow(hUnit).dwCollisionMask; }
-int32_t UnitsIsUndeadMonster(UNIT_STRUCT*) { pathtest::sTrap("UnitsIsUndeadMonster"); }
-int32_t UnitsMissileHasExplosion(UNIT_STRUCT*) { pathtest::sTrap("UnitsMissileHasExplosion"); }

@@ -1,18 +1,13 @@
 /*
- * What the path tests and the path benchmark put in place of the modules
- * that are not in the library yet.
+ * What the path tests put in the parts tables of the path and unit modules
+ * in place of the modules that are not in the library yet.
  *
- * The unit module's pending sources are linked as they are. The table rows
- * they and the path module read (monster, object and missile sizes, door
+ * The unit module's own functions are the library's entries. The table rows
+ * the path and unit modules read (monster, object and missile sizes, door
  * and collision columns, monster rules) come from rows each test writes
  * here, as a test writes a table file: no row, no unit of that class. A
- * unit is in a move mode when its eMode is kMoveMode.
- *
- * Stats and states: StatsGetStateListStat172 gives 2 for a unit without a
- * stats record, the value a unit with no state list has; anything else, and
- * every other call that no test should make, ends the run with its name.
- *
- * Plain C++ without the test framework, so the benchmark links it too.
+ * unit is in a move mode when its eMode is kMoveMode. The undead and
+ * explosion reads stay empty, as in the library.
  */
 #ifndef QUORL_TESTS_PATH_STANDINS_PATHSTANDINS_H
 #define QUORL_TESTS_PATH_STANDINS_PATHSTANDINS_H
@@ -22,6 +17,7 @@
 
 #include "PATH/PathParts.h"
 #include "UNITS/Units.h"
+#include "UNITS/UnitsParts.h"
 
 namespace pathtest {
 
@@ -59,8 +55,9 @@ struct ModeCall {
 /* Every UnitSetMode call since the last ClearRows. */
 std::vector<ModeCall>& ModeCalls();
 
-/* The parts: the unit module's functions, and the rows above for the rest. */
+/* The parts: the library's entries, and the rows above for the rest. */
 const PATH_PARTS_STRUCT* Parts();
+const UNITS_PARTS_STRUCT* UnitParts();
 
 }  // namespace pathtest
 

@@ -1,0 +1,34 @@
+/* The table of reads into the monster, object and missile tables, which are
+ * not part of the library yet. */
+#include "UNITS/UnitsParts.h"
+
+#include "Platform/Tovik.h"
+
+namespace {
+
+constexpr const char* sgszSourceFile = "UNITS\\Units";
+
+/* Every entry is empty until the tables join the library. */
+constexpr UNITS_PARTS_STRUCT sgtLibraryParts = {};
+
+const UNITS_PARTS_STRUCT* sgptParts = &sgtLibraryParts;
+
+}  // namespace
+
+extern "C" {
+
+const UNITS_PARTS_STRUCT* UnitsPartsGet(void) { return sgptParts; }
+
+void UnitsPartMissing(const char* szName) {
+    char szMessage[128];
+    TovikFormat(szMessage, sizeof(szMessage), "%s is not in the library yet", szName);
+    TOVIK_FATAL_ERROR(szMessage);
+}
+
+const UNITS_PARTS_STRUCT* UnitsPartsSetForTesting(const UNITS_PARTS_STRUCT* ptParts) {
+    const UNITS_PARTS_STRUCT* ptOld = sgptParts;
+    sgptParts = ptParts ? ptParts : &sgtLibraryParts;
+    return ptOld;
+}
+
+}  // extern "C"
