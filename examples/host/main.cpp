@@ -176,6 +176,9 @@ int main(int argc, char** argv) {
     }
     std::printf("\", act %u, %d x %d tiles, level type %d\n", ptTown->bAct, ptTownDef->nSizeX,
                 ptTownDef->nSizeY, ptTownDef->nLevelType);
+    /* Creating an act would stop the process: every act lays its outdoor
+     * levels out first, and that layout is not in this build. */
+    std::printf("no act is created: this build has no outdoor act layout yet, so no town is shown\n");
 
     SEED_STRUCT tSeed;
     pfnInitSeed(&tSeed, 5);
