@@ -8,22 +8,24 @@
  * benchmark lays levels out with a stand-in installed through the
  * generator's test seam: every level is a grid of 8 x 8 rooms of 8 x 8
  * tiles. Such rooms have no kind for the room tile builder to build from,
- * so a stand-in gives every room tile a plain floor of the data set's
- * blank tile file. What is measured is the generator core, activation, room creation
- * with its adjacency arrays and collision maps, untiling and the frees;
- * not the real generators or tile building.
+ * so a stand-in gives every tile a plain floor through the library's room
+ * tiles; loading, untiling and freeing are the library's own. What is
+ * measured is the generator core, activation, room creation with its
+ * adjacency arrays and collision maps, plain-floor tiling, untiling and the
+ * frees; not the real generators.
  */
 #include <benchmark/benchmark.h>
 
-#include <cstring>
+#include <algorithm>
 #include <vector>
 
 #include "DATATBLS/DataTbls.h"
 #include "DRLG/Drlg.h"
 #include "DRLG/DrlgLogic.h"
+#include "DRLG/DrlgGrid.h"
 #include "DRLG/DrlgParts.h"
+#include "DRLG/DrlgRoomTile.h"
 #include "DUNGEON/Dungeon.h"
-#include "Platform/Garvic.h"
 #include "Platform/QuorlLang.h"
 #include "Platform/Tovik.h"
 #include "Platform/Zarvel.h"
@@ -35,8 +37,6 @@ constexpr int32_t kGrid = 8;
 constexpr int32_t kRoomSize = 8;
 constexpr int32_t kTicks = 1000;
 constexpr int32_t kTicksPerMove = 10;
-
-HGARVICTILE sgFloorTile = nullptr;
 
 void sInitLevel(DRLG_LEVEL_STRUCT* ptLevel) {
     DrlgSetLevelCoords(ptLevel->ptDrlg, ptLevel);
@@ -56,53 +56,21 @@ void sGenerateLevel(DRLG_LEVEL_STRUCT* ptLevel) {
 void sFreeLevel(DRLG_LEVEL_STRUCT*, int32_t) {}
 void sLayoutAct(DRLG_STRUCT*, uint8_t) {}
 
-void sLoadFiles(DRLG_ROOM_STRUCT* ptRoom) {
-    ptRoom->dwFlags |= DRLG_ROOM_FLAG_FILES_LOADED;
-}
-
-void sInitGrids(DRLG_ROOM_STRUCT* ptRoom) {
-    RandomInitSeed(&ptRoom->tSeed, ptRoom->dwTileRandom);
-}
-
+/* The library's tile lists; the stand-in rooms have no kind, so they get a
+ * plain floor on every tile here, through the library's room tiles. */
 void sInitLists(DRLG_ROOM_STRUCT* ptRoom) {
-    HMEMPOOL hPool = ptRoom->ptDrlgLevel->ptDrlg->hMemPool;
-    auto* ptTiles = static_cast<DRLG_TILES_STRUCT*>(TovikPoolAlloc(hPool, sizeof(DRLG_TILES_STRUCT), __FILE__, __LINE__, 0));
-    std::memset(ptTiles, 0, sizeof(*ptTiles));
-    int32_t nFloors = kRoomSize * kRoomSize;
-    ptTiles->ptFloors = static_cast<DRLG_TILE_STRUCT*>(
-        TovikPoolAlloc(hPool, sizeof(DRLG_TILE_STRUCT) * nFloors, __FILE__, __LINE__, 0));
-    std::memset(ptTiles->ptFloors, 0, sizeof(DRLG_TILE_STRUCT) * nFloors);
-    for (int32_t ii = 0; ii < nFloors; ++ii) {
-        ptTiles->ptFloors[ii].nTileX = ii % kRoomSize;
-        ptTiles->ptFloors[ii].nTileY = ii / kRoomSize;
-        ptTiles->ptFloors[ii].hTile = sgFloorTile;
-    }
-    ptTiles->nFloors = ptTiles->nFloorsMax = nFloors;
-    ptRoom->ptDrlgTiles = ptTiles;
+    DrlgRoomTileInitLists(ptRoom);
+    std::vector<uint32_t> vCells(kRoomSize * kRoomSize);
+    std::vector<int32_t> vRows(kRoomSize);
+    DRLG_GRID_STRUCT tGrid{};
+    DrlgGridInit(&tGrid, kRoomSize, kRoomSize, vCells.data(), vRows.data());
+    std::fill(vCells.begin(), vCells.end(), DRLG_TILEWORD_FLOOR); /* the grid starts cleared */
+    DrlgRoomTileAlloc(ptRoom);
+    DrlgRoomTileCountGrid(ptRoom, &tGrid, 0, 1, 1);
+    DrlgRoomTileAllocArrays(ptRoom);
+    DrlgRoomTileBuildLists(ptRoom, &tGrid, nullptr, 0, 1, 1);
+    DrlgGridClear(&tGrid);
     DrlgLogicInitSingleRegion(ptRoom);
-    ptRoom->dwFlags |= DRLG_ROOM_FLAG_TILED;
-}
-
-void sTileFree(DRLG_ROOM_STRUCT* ptRoom) {
-    HMEMPOOL hPool = ptRoom->ptDrlgLevel->ptDrlg->hMemPool;
-    if (ptRoom->ptDrlgTiles) {
-        TovikPoolFree(hPool, ptRoom->ptDrlgTiles->ptFloors, __FILE__, __LINE__, 0);
-        TovikPoolFree(hPool, ptRoom->ptDrlgTiles, __FILE__, __LINE__, 0);
-        ptRoom->ptDrlgTiles = nullptr;
-    }
-}
-
-void sUnTile(DRLG_ROOM_STRUCT* ptRoom, int32_t bKeepHostRoom) {
-    if (!bKeepHostRoom && ptRoom->hRoom) {
-        DungeonRemoveRoom(ptRoom->hRoom->ptAct, ptRoom->hRoom);
-    }
-    ptRoom->hRoom = nullptr;
-    DrlgLogicFreeRoom(ptRoom);
-    if (ptRoom->dwFlags & DRLG_ROOM_FLAG_TILED) {
-        ptRoom->dwFlags &= ~DRLG_ROOM_FLAG_TILED;
-        ++ptRoom->ptDrlgLevel->ptDrlg->nRoomsUntiled;
-        sTileFree(ptRoom);
-    }
 }
 
 ENV_STRUCT* sEnvAlloc(HMEMPOOL hPool) {
@@ -113,7 +81,7 @@ void sEnvFree(HMEMPOOL hPool, ENV_STRUCT* ptEnv) {
     TovikPoolFree(hPool, ptEnv, __FILE__, __LINE__, 0);
 }
 
-/* The data set, its blank tile and the stand-ins, once. */
+/* The data set and the stand-ins, once. */
 bool sSetUp() {
     static const bool s_bReady = [] {
         HZARVELARCHIVE hArchive = nullptr;
@@ -121,27 +89,16 @@ bool sSetUp() {
             return false;
         }
         DataTablesLoadAll(nullptr, 0, 0);
-        static GARVIC_TILELIB_STRUCT s_tTiles{};
-        GarvicLoadTileFile(&s_tTiles, "DATA\\GLOBAL\\Tiles\\Act1\\Outdoors\\Blank.kwt");
-        for (int nMain = 0; nMain < 64 && !sgFloorTile; ++nMain) {
-            for (int nSub = 0; nSub < 256 && !sgFloorTile; ++nSub) {
-                GarvicFindTiles(&s_tTiles, 0, nMain, nSub, &sgFloorTile, 1);
-            }
-        }
-        static DRLG_PARTS_STRUCT s_tParts{};
+        static DRLG_PARTS_STRUCT s_tParts = *DrlgPartsGet();
         for (int32_t eType = 1; eType < NUM_DRLG_TYPES; ++eType) {
             s_tParts.tGenerators[eType] = {sInitLevel, sGenerateLevel, sFreeLevel};
         }
         s_tParts.pfnLayoutAct = sLayoutAct;
-        s_tParts.pfnTileLoadFiles = sLoadFiles;
-        s_tParts.pfnTileInitGrids = sInitGrids;
         s_tParts.pfnTileInitLists = sInitLists;
-        s_tParts.pfnTileUnTile = sUnTile;
-        s_tParts.pfnTileFree = sTileFree;
         s_tParts.pfnEnvAlloc = sEnvAlloc;
         s_tParts.pfnEnvFree = sEnvFree;
         DrlgPartsSetForTesting(&s_tParts);
-        return sgFloorTile != nullptr;
+        return true;
     }();
     return s_bReady;
 }
