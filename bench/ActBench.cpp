@@ -26,35 +26,19 @@
 #include "DRLG/DrlgParts.h"
 #include "DRLG/DrlgRoomTile.h"
 #include "DUNGEON/Dungeon.h"
+#include "GridLevels.h"
 #include "Platform/QuorlLang.h"
 #include "Platform/Tovik.h"
 #include "Platform/Zarvel.h"
 
 namespace {
 
+using gridlevels::kGrid;
+using gridlevels::kRoomSize;
+
 constexpr int32_t kLevel = 2;
-constexpr int32_t kGrid = 8;
-constexpr int32_t kRoomSize = 8;
 constexpr int32_t kTicks = 1000;
 constexpr int32_t kTicksPerMove = 10;
-
-void sInitLevel(DRLG_LEVEL_STRUCT* ptLevel) {
-    DrlgSetLevelCoords(ptLevel->ptDrlg, ptLevel);
-}
-
-void sGenerateLevel(DRLG_LEVEL_STRUCT* ptLevel) {
-    for (int32_t nY = 0; nY < kGrid; ++nY) {
-        for (int32_t nX = 0; nX < kGrid; ++nX) {
-            DRLG_ROOM_STRUCT* ptRoom = DrlgRoomAlloc(ptLevel, 0);
-            ptRoom->tCoords = {ptLevel->tCoords.nTileX + nX * kRoomSize,
-                               ptLevel->tCoords.nTileY + nY * kRoomSize, kRoomSize, kRoomSize};
-            DrlgRoomAddToLevel(ptLevel, ptRoom);
-        }
-    }
-}
-
-void sFreeLevel(DRLG_LEVEL_STRUCT*, int32_t) {}
-void sLayoutAct(DRLG_STRUCT*, uint8_t) {}
 
 /* The library's tile lists; the stand-in rooms have no kind, so they get a
  * plain floor on every tile here, through the library's room tiles. */
@@ -73,14 +57,6 @@ void sInitLists(DRLG_ROOM_STRUCT* ptRoom) {
     DrlgLogicInitSingleRegion(ptRoom);
 }
 
-ENV_STRUCT* sEnvAlloc(HMEMPOOL hPool) {
-    return static_cast<ENV_STRUCT*>(TovikPoolAlloc(hPool, 64, __FILE__, __LINE__, 0));
-}
-
-void sEnvFree(HMEMPOOL hPool, ENV_STRUCT* ptEnv) {
-    TovikPoolFree(hPool, ptEnv, __FILE__, __LINE__, 0);
-}
-
 /* The data set and the stand-ins, once. */
 bool sSetUp() {
     static const bool s_bReady = [] {
@@ -90,13 +66,8 @@ bool sSetUp() {
         }
         DataTablesLoadAll(nullptr, 0, 0);
         static DRLG_PARTS_STRUCT s_tParts = *DrlgPartsGet();
-        for (int32_t eType = 1; eType < NUM_DRLG_TYPES; ++eType) {
-            s_tParts.tGenerators[eType] = {sInitLevel, sGenerateLevel, sFreeLevel};
-        }
-        s_tParts.pfnLayoutAct = sLayoutAct;
+        gridlevels::Install(&s_tParts);
         s_tParts.pfnTileInitLists = sInitLists;
-        s_tParts.pfnEnvAlloc = sEnvAlloc;
-        s_tParts.pfnEnvFree = sEnvFree;
         DrlgPartsSetForTesting(&s_tParts);
         return true;
     }();

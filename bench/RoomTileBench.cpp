@@ -25,6 +25,7 @@
 #include "DRLG/DrlgPreset.h"
 #include "DRLG/DrlgRoomTile.h"
 #include "DUNGEON/Dungeon.h"
+#include "GridLevels.h"
 #include "Platform/QuorlLang.h"
 #include "Platform/Tovik.h"
 #include "Platform/Zarvel.h"
@@ -35,29 +36,11 @@
 
 namespace {
 
+using gridlevels::kGrid;
+using gridlevels::kRoomSize;
+
 constexpr int32_t kLevel = 2;
-constexpr int32_t kGrid = 8;
-constexpr int32_t kRoomSize = 8;
 constexpr int32_t kCells = kRoomSize + 1;
-
-void sInitLevel(DRLG_LEVEL_STRUCT* ptLevel) {
-    DrlgSetLevelCoords(ptLevel->ptDrlg, ptLevel);
-}
-
-void sGenerateLevel(DRLG_LEVEL_STRUCT* ptLevel) {
-    for (int32_t nY = 0; nY < kGrid; ++nY) {
-        for (int32_t nX = 0; nX < kGrid; ++nX) {
-            DRLG_ROOM_STRUCT* ptRoom = DrlgRoomAlloc(ptLevel, 0);
-            ptRoom->tCoords = {ptLevel->tCoords.nTileX + nX * kRoomSize, ptLevel->tCoords.nTileY + nY * kRoomSize,
-                               kRoomSize, kRoomSize};
-            ptRoom->dwKwtMask = 1;
-            DrlgRoomAddToLevel(ptLevel, ptRoom);
-        }
-    }
-}
-
-void sFreeLevel(DRLG_LEVEL_STRUCT*, int32_t) {}
-void sLayoutAct(DRLG_STRUCT*, uint8_t) {}
 
 uint32_t sWord(uint32_t dwBits, int32_t nMain, int32_t nSub) {
     return dwBits | (static_cast<uint32_t>(nMain) << DRLG_TILEWORD_MAIN_SHIFT) |
@@ -104,14 +87,6 @@ void sInitLists(DRLG_ROOM_STRUCT* ptRoom) {
     DrlgLogicInitSingleRegion(ptRoom);
 }
 
-ENV_STRUCT* sEnvAlloc(HMEMPOOL hPool) {
-    return static_cast<ENV_STRUCT*>(TovikPoolAlloc(hPool, 64, __FILE__, __LINE__, 0));
-}
-
-void sEnvFree(HMEMPOOL hPool, ENV_STRUCT* ptEnv) {
-    TovikPoolFree(hPool, ptEnv, __FILE__, __LINE__, 0);
-}
-
 /* The data set, loaded once: by the act driver when it is linked, which
  * loads it for its own acts. */
 bool sLoadData() {
@@ -133,13 +108,8 @@ bool sSetUp() {
             return false;
         }
         static DRLG_PARTS_STRUCT s_tParts = *DrlgPartsGet();
-        for (int32_t eType = 1; eType < NUM_DRLG_TYPES; ++eType) {
-            s_tParts.tGenerators[eType] = {sInitLevel, sGenerateLevel, sFreeLevel};
-        }
-        s_tParts.pfnLayoutAct = sLayoutAct;
+        gridlevels::Install(&s_tParts);
         s_tParts.pfnTileInitLists = sInitLists;
-        s_tParts.pfnEnvAlloc = sEnvAlloc;
-        s_tParts.pfnEnvFree = sEnvFree;
         DrlgPartsSetForTesting(&s_tParts);
         return true;
     }();
