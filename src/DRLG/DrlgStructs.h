@@ -113,6 +113,14 @@ typedef struct DRLG_LOGIC_REGION_GRID_STRUCT {
 #define DRLG_TILEWORD_BIT29 0x20000000u     /* gives record flag 0x800 */
 #define DRLG_TILEWORD_HIDDEN 0x80000000u    /* gives record flag 0x8 */
 
+/* The main and sub index of a tile word, which name its graphic. */
+static inline int32_t DrlgTileWordMain(uint32_t dwWord) {
+    return (int32_t)((dwWord & DRLG_TILEWORD_MAIN_MASK) >> DRLG_TILEWORD_MAIN_SHIFT);
+}
+static inline int32_t DrlgTileWordSub(uint32_t dwWord) {
+    return (int32_t)((dwWord & DRLG_TILEWORD_SUB_MASK) >> DRLG_TILEWORD_SUB_SHIFT);
+}
+
 /* Orientations that the records themselves imply. */
 #define DRLG_ORIENTATION_FLOOR 0
 #define DRLG_ORIENTATION_SHADOW 13

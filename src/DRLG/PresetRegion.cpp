@@ -293,8 +293,8 @@ void DrlgPresetInitRegion(DRLG_LEVEL_STRUCT* ptDrlgLevel, DRLG_GRID_STRUCT* ptRo
                     continue;
                 }
                 const uint32_t dwWord = pdwWalls[nCell];
-                const int32_t nMain = static_cast<int32_t>((dwWord & DRLG_TILEWORD_MAIN_MASK) >> DRLG_TILEWORD_MAIN_SHIFT);
-                const int32_t nSub = static_cast<int32_t>((dwWord & DRLG_TILEWORD_SUB_MASK) >> DRLG_TILEWORD_SUB_SHIFT);
+                const int32_t nMain = DrlgTileWordMain(dwWord);
+                const int32_t nSub = DrlgTileWordSub(dwWord);
                 if (ptDef->nScan && nMain <= MAIN_LAST_WARP &&
                     (nSub == 0 || nSub == 4 || (dwWord & DRLG_TILEWORD_HIDDEN))) {
                     sOrCell(ptRoomFlags, bSingleRoom, x, y, DRLG_ROOM_FLAG_EXIT(nMain));

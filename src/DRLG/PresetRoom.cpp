@@ -69,14 +69,6 @@ DRLG_PRESET_ROOM_STRUCT* sPresetData(DRLG_ROOM_STRUCT* ptRoom) {
     return ptRoom->uKindData.ptPreset;
 }
 
-int32_t sMainIndex(uint32_t dwWord) {
-    return static_cast<int32_t>((dwWord & DRLG_TILEWORD_MAIN_MASK) >> DRLG_TILEWORD_MAIN_SHIFT);
-}
-
-int32_t sSubIndex(uint32_t dwWord) {
-    return static_cast<int32_t>((dwWord & DRLG_TILEWORD_SUB_MASK) >> DRLG_TILEWORD_SUB_SHIFT);
-}
-
 /* A word of the file's first floor layer; 0 outside the file, so that a
  * region larger than its file reads nothing past the layer. */
 uint32_t sFileFloorWord(const DRLG_PRESET_FILE_STRUCT* ptFile, int32_t nX, int32_t nY) {
@@ -118,8 +110,8 @@ void sAddDecorRows(HMEMPOOL hMemPool, DRLG_PRESET_REGION_STRUCT* ptRegion, int32
         sPushAdded(hMemPool, ptRegion, UNIT_OBJECT, DECOR_ROW_MIDDLE_CLASS, 0, nX + 10, nY);
         sPushAdded(hMemPool, ptRegion, UNIT_OBJECT, DECOR_ROW_RIGHT_CLASS, 0, nX + 15, nY);
         const uint32_t dwWord = sFileFloorWord(ptRegion->ptFile, nColumn, nRow);
-        const int32_t nSub = sSubIndex(dwWord);
-        const bool bGap = sMainIndex(dwWord) == 4 &&
+        const int32_t nSub = DrlgTileWordSub(dwWord);
+        const bool bGap = DrlgTileWordMain(dwWord) == 4 &&
                           (nSub == 0 || nSub == 4 || nSub == 8 || nSub == 16 || nSub == 29 || nSub == 39);
         nRow += bGap ? 4 : 1;
     }
@@ -149,7 +141,7 @@ void sAddLevelUnits(DRLG_ROOM_STRUCT* ptRoom, DRLG_PRESET_REGION_STRUCT* ptRegio
     }
     for (int32_t nColumn = 0; nColumn < tRegion.nSizeTileX;) {
         const uint32_t dwWord = sFileFloorWord(ptRegion->ptFile, nColumn, 0);
-        if (sMainIndex(dwWord) == 2 && sSubIndex(dwWord) == 24) {
+        if (DrlgTileWordMain(dwWord) == 2 && DrlgTileWordSub(dwWord) == 24) {
             sAddDecorColumn(hMemPool, ptRegion, 5 * (tRegion.nTileX + nColumn + 1));
             sAddDecorRows(hMemPool, ptRegion, nColumn);
             nColumn += 5;
@@ -359,8 +351,8 @@ void DrlgPresetRecordTilePositions(DRLG_ROOM_STRUCT* ptRoom) {
                 return;
             }
             const uint32_t dwWord = DrlgGridGetCell(ptWalls, x, y);
-            const int32_t nSub = sSubIndex(dwWord);
-            if (sMainIndex(dwWord) != SPECIAL_TILE_MAIN || nSub < SPECIAL_TILE_FIRST_SUB ||
+            const int32_t nSub = DrlgTileWordSub(dwWord);
+            if (DrlgTileWordMain(dwWord) != SPECIAL_TILE_MAIN || nSub < SPECIAL_TILE_FIRST_SUB ||
                 nSub > SPECIAL_TILE_LAST_SUB) {
                 continue;
             }

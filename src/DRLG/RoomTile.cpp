@@ -46,12 +46,6 @@ inline bool sIsDoor(int32_t nOrientation) {
 inline bool sIsWarp(int32_t nOrientation) {
     return nOrientation == ORIENTATION_WARP_A || nOrientation == ORIENTATION_WARP_B;
 }
-inline int32_t sMainIndex(uint32_t dwWord) {
-    return static_cast<int32_t>((dwWord & DRLG_TILEWORD_MAIN_MASK) >> DRLG_TILEWORD_MAIN_SHIFT);
-}
-inline int32_t sSubIndex(uint32_t dwWord) {
-    return static_cast<int32_t>((dwWord & DRLG_TILEWORD_SUB_MASK) >> DRLG_TILEWORD_SUB_SHIFT);
-}
 inline uint32_t sVariant(uint32_t dwWord) {
     return (dwWord & DRLG_TILEWORD_VARIANT_MASK) >> DRLG_TILEWORD_VARIANT_SHIFT;
 }
@@ -116,7 +110,7 @@ void sDrlgRoomTileAddUnits(DRLG_ROOM_STRUCT* ptRoom, DRLG_TILE_STRUCT* ptTile, i
     const DOOR_ROW_STRUCT* ptRow = nullptr;
     for (int32_t ii = nFirst; ii <= nLast && !ptRow; ++ii) {
         const DOOR_ROW_STRUCT& t = sgtDoorRows[ii];
-        if (t.nMainIndex == sMainIndex(dwWord) && t.nSubIndex == sSubIndex(dwWord) && t.bRight == bRight) {
+        if (t.nMainIndex == DrlgTileWordMain(dwWord) && t.nSubIndex == DrlgTileWordSub(dwWord) && t.bRight == bRight) {
             ptRow = &t;
         }
     }
@@ -273,12 +267,12 @@ void sPushOnce(const DRLG_ROOM_STRUCT* ptRoom, DRLG_TILE_STRUCT** pptChain, DRLG
  * version. */
 void sDrlgRoomTileAddWarp(DRLG_ROOM_STRUCT* ptRoom, DRLG_TILE_STRUCT* ptTile, uint32_t dwWord,
                           int32_t nOrientation) {
-    int32_t nSlot = sMainIndex(dwWord);
+    int32_t nSlot = DrlgTileWordMain(dwWord);
     DRLG_WARP_STRUCT* ptWarp = sFindWarp(ptRoom, nSlot);
     if (!TOVIK_WARN_TEXT(ptWarp, "ptWarp")) {
         return;
     }
-    int32_t nSub = sSubIndex(dwWord);
+    int32_t nSub = DrlgTileWordSub(dwWord);
     if (nSub == 0 || nSub == WARP_LIT_SUB) {
         WARP_DEF_STRUCT* ptWarpDef = sWarpDefForSlot(ptRoom, nSlot);
         if (!ptWarpDef || sInExtraCell(ptRoom, ptTile->nTileX, ptTile->nTileY)) {
@@ -308,7 +302,7 @@ void sDrlgRoomTileAddWarp(DRLG_ROOM_STRUCT* ptRoom, DRLG_TILE_STRUCT* ptTile, ui
  * unlit floors of the same look on the plain chain. */
 void sDrlgRoomTileAddHiddenWarp(DRLG_ROOM_STRUCT* ptRoom, int32_t nX, int32_t nY, uint32_t dwWord) {
     ptRoom->dwFlags |= DRLG_ROOM_FLAG_NOT_COUNTED;
-    int32_t nSlot = sMainIndex(dwWord);
+    int32_t nSlot = DrlgTileWordMain(dwWord);
     DRLG_WARP_STRUCT* ptWarp = sFindWarp(ptRoom, nSlot);
     if (!ptWarp) {
         return;
@@ -317,7 +311,7 @@ void sDrlgRoomTileAddHiddenWarp(DRLG_ROOM_STRUCT* ptRoom, int32_t nX, int32_t nY
     if (!ptWarpDef || !ptWarpDef->nLitVersion) {
         return;
     }
-    int32_t nLook = sSubIndex(dwWord);
+    int32_t nLook = DrlgTileWordSub(dwWord);
     static constexpr int32_t nOffsets[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
     for (int32_t ii = 0; ii < 4; ++ii) {
         uint32_t dwLit = ((static_cast<uint32_t>(nLook) << DRLG_TILEWORD_MAIN_SHIFT) & DRLG_TILEWORD_MAIN_MASK) |
@@ -735,8 +729,8 @@ void DrlgRoomTileBuildLists(DRLG_ROOM_STRUCT* ptRoom, DRLG_GRID_STRUCT* ptWordGr
         for (int32_t x = 0; x < nWidth; ++x) {
             uint32_t dwWord = DrlgGridGetCell(ptWordGrid, x, y);
             int32_t nOrientation = ptOrientationGrid ? static_cast<int32_t>(DrlgGridGetCell(ptOrientationGrid, x, y)) : 0;
-            int32_t nMain = sMainIndex(dwWord);
-            int32_t nSub = sSubIndex(dwWord);
+            int32_t nMain = DrlgTileWordMain(dwWord);
+            int32_t nSub = DrlgTileWordSub(dwWord);
             int32_t nX = tRect.nTileX + x;
             int32_t nY = tRect.nTileY + y;
             if (sIsWarp(nOrientation) && nMain >= WARP_MAX_SLOT) {
@@ -840,7 +834,7 @@ void DrlgRoomTilePlaceShadow(DRLG_ROOM_STRUCT* ptRoom, int32_t nX, int32_t nY, u
 
 HGARVICTILE DrlgRoomTilePickTile(DRLG_ROOM_STRUCT* ptRoom, int32_t nOrientation, uint32_t dwWord) {
     HGARVICTILE hTiles[GARVIC_MAX_CANDIDATES];
-    int32_t nSize = GarvicFindTiles(&ptRoom->tTileLib, nOrientation, sMainIndex(dwWord), sSubIndex(dwWord), hTiles,
+    int32_t nSize = GarvicFindTiles(&ptRoom->tTileLib, nOrientation, DrlgTileWordMain(dwWord), DrlgTileWordSub(dwWord), hTiles,
                                     GARVIC_MAX_CANDIDATES);
     if (nSize <= 0) {
         nSize = GarvicFindTiles(&ptRoom->tTileLib, ORIENTATION_WARP_A, 0, 0, hTiles, GARVIC_MAX_CANDIDATES);

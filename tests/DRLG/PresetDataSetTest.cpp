@@ -21,13 +21,6 @@
 
 namespace {
 
-int32_t sMain(uint32_t dwWord) {
-    return static_cast<int32_t>((dwWord & DRLG_TILEWORD_MAIN_MASK) >> DRLG_TILEWORD_MAIN_SHIFT);
-}
-int32_t sSub(uint32_t dwWord) {
-    return static_cast<int32_t>((dwWord & DRLG_TILEWORD_SUB_MASK) >> DRLG_TILEWORD_SUB_SHIFT);
-}
-
 uint32_t sAt(const uint32_t* pdwLayer, const DRLG_PRESET_FILE_STRUCT* ptFile, int32_t x, int32_t y) {
     return pdwLayer[static_cast<size_t>(y) * static_cast<size_t>(ptFile->nSizeX + 1) + static_cast<size_t>(x)];
 }
@@ -97,15 +90,15 @@ TEST_F(PresetDataSet, DecorPresetsLayColumnsAndGapsOnTheirFirstFloor) {
             int nColumns = 0, nGaps = 0;
             for (int32_t x = 0; x < ptFile->nSizeX; ++x) {
                 const uint32_t dwTop = sAt(ptFile->pdwFloors[0], ptFile, x, 0);
-                if (sMain(dwTop) != 2 || sSub(dwTop) != 24) {
+                if (DrlgTileWordMain(dwTop) != 2 || DrlgTileWordSub(dwTop) != 24) {
                     continue;
                 }
                 ++nColumns;
                 for (int32_t y = 1; y < ptFile->nSizeY; ++y) {
                     const uint32_t dwWord = sAt(ptFile->pdwFloors[0], ptFile, x, y);
-                    if (sMain(dwWord) == 4 && tGapSubs.count(sSub(dwWord))) {
+                    if (DrlgTileWordMain(dwWord) == 4 && tGapSubs.count(DrlgTileWordSub(dwWord))) {
                         ++nGaps;
-                        tSubsSeen.insert(sSub(dwWord));
+                        tSubsSeen.insert(DrlgTileWordSub(dwWord));
                     }
                 }
             }
@@ -122,7 +115,7 @@ TEST_F(PresetDataSet, TheLevel17PresetHoldsMoreSpecialTilesThanARoomRecords) {
         for (int32_t y = 0; y < std::min(8, ptFile->nSizeY); ++y) {
             for (int32_t x = 0; x < std::min(8, ptFile->nSizeX); ++x) {
                 const uint32_t dwWord = sAt(ptFile->pdwWalls[0], ptFile, x, y);
-                nSpecial += sMain(dwWord) == 10 && sSub(dwWord) >= 23 && sSub(dwWord) <= 27 ? 1 : 0;
+                nSpecial += DrlgTileWordMain(dwWord) == 10 && DrlgTileWordSub(dwWord) >= 23 && DrlgTileWordSub(dwWord) <= 27 ? 1 : 0;
             }
         }
         EXPECT_EQ(nSpecial, 8) << "in the first room";
@@ -155,7 +148,7 @@ bool sFirstPopAreaFades(const DRLG_PRESET_FILE_STRUCT* ptFile) {
     for (int32_t y = 0; y < ptFile->nSizeY; ++y) {
         for (int32_t x = 0; x < ptFile->nSizeX; ++x) {
             const uint32_t dwOrientation = sAt(ptFile->pdwOrientations[0], ptFile, x, y);
-            if ((dwOrientation == 10 || dwOrientation == 11) && sMain(sAt(ptFile->pdwWalls[0], ptFile, x, y)) == 8) {
+            if ((dwOrientation == 10 || dwOrientation == 11) && DrlgTileWordMain(sAt(ptFile->pdwWalls[0], ptFile, x, y)) == 8) {
                 nLeft = std::min(nLeft, x), nTop = std::min(nTop, y);
                 nRight = std::max(nRight, x), nBottom = std::max(nBottom, y);
             }
@@ -165,7 +158,7 @@ bool sFirstPopAreaFades(const DRLG_PRESET_FILE_STRUCT* ptFile) {
         for (int32_t x = nLeft; x <= nRight; ++x) {
             const uint32_t dwOrientation = sAt(ptFile->pdwOrientations[0], ptFile, x, y);
             if (dwOrientation != 0 && dwOrientation != 10 && dwOrientation != 11 &&
-                sMain(sAt(ptFile->pdwWalls[0], ptFile, x, y)) == 1) {
+                DrlgTileWordMain(sAt(ptFile->pdwWalls[0], ptFile, x, y)) == 1) {
                 return true;
             }
         }
@@ -176,7 +169,7 @@ bool sFirstPopAreaFades(const DRLG_PRESET_FILE_STRUCT* ptFile) {
 bool sHasAnimatedFloor(const DRLG_PRESET_FILE_STRUCT* ptFile) {
     for (int32_t y = 0; y <= ptFile->nSizeY; ++y) {
         for (int32_t x = 0; x <= ptFile->nSizeX; ++x) {
-            if (sMain(sAt(ptFile->pdwFloors[0], ptFile, x, y)) == datagen::tilekeys::kAnimatedMain) {
+            if (DrlgTileWordMain(sAt(ptFile->pdwFloors[0], ptFile, x, y)) == datagen::tilekeys::kAnimatedMain) {
                 return true;
             }
         }
