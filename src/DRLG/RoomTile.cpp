@@ -9,6 +9,7 @@
 #include "COLLISN/Collision.h"
 #include "DATATBLS/LvlTbls.h"
 #include "DRLG/Drlg.h"
+#include "DRLG/DrlgAlloc.h"
 #include "DRLG/DrlgGrid.h"
 #include "DRLG/DrlgLogic.h"
 #include "DRLG/DrlgParts.h"
@@ -349,10 +350,8 @@ void sDrlgRoomTileAddBorder(DRLG_ROOM_STRUCT* ptRoom, int32_t nOrientation, uint
     }
     if (!ptList) {
         ptList = static_cast<DRLG_TILE_LIST_STRUCT*>(
-            TovikPoolAlloc(sPool(ptRoom), sizeof(DRLG_TILE_LIST_STRUCT), sgszSourceFile, __LINE__, 0));
-        TOVIK_ASSERT(ptList);
+            DrlgAllocZeroed(sPool(ptRoom), sizeof(DRLG_TILE_LIST_STRUCT), sgszSourceFile, __LINE__));
         ptList->bFloor = bFloor;
-        ptList->ptFirst = nullptr;
         ptList->ptNext = ptTiles->ptBorderFirst;
         ptTiles->ptBorderFirst = ptList;
     }
@@ -565,11 +564,8 @@ void sFreeTiles(HMEMPOOL hMemPool, DRLG_TILES_STRUCT* ptTiles) {
 }
 
 DRLG_TILE_STRUCT* sAllocArray(HMEMPOOL hMemPool, int32_t nRecords) {
-    size_t nBytes = sizeof(DRLG_TILE_STRUCT) * static_cast<size_t>(nRecords);
-    auto* ptArray = static_cast<DRLG_TILE_STRUCT*>(TovikPoolAlloc(hMemPool, nBytes, sgszSourceFile, __LINE__, 0));
-    TOVIK_ASSERT(ptArray);
-    memset(ptArray, 0, nBytes);
-    return ptArray;
+    return static_cast<DRLG_TILE_STRUCT*>(DrlgAllocZeroed(
+        hMemPool, sizeof(DRLG_TILE_STRUCT) * static_cast<size_t>(nRecords), sgszSourceFile, __LINE__));
 }
 
 /* A pointer into the old shadow array, moved to the same record of the new
@@ -637,9 +633,7 @@ void DrlgRoomTileInitLists(DRLG_ROOM_STRUCT* ptRoom) {
 DRLG_TILES_STRUCT* DrlgRoomTileAlloc(DRLG_ROOM_STRUCT* ptRoom) {
     if (!ptRoom->ptDrlgTiles) {
         auto* ptTiles = static_cast<DRLG_TILES_STRUCT*>(
-            TovikPoolAlloc(sPool(ptRoom), sizeof(DRLG_TILES_STRUCT), sgszSourceFile, __LINE__, 0));
-        TOVIK_ASSERT(ptTiles);
-        memset(ptTiles, 0, sizeof(*ptTiles));
+            DrlgAllocZeroed(sPool(ptRoom), sizeof(DRLG_TILES_STRUCT), sgszSourceFile, __LINE__));
         ptTiles->hMemPool = sPool(ptRoom);
         ptRoom->ptDrlgTiles = ptTiles;
     }
