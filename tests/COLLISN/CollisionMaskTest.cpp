@@ -336,4 +336,59 @@ TEST(CollisionMoves, MovesBetweenRooms) {
     EXPECT_EQ(Around(tQuad, 41, 60, COLLIDE_UNIT), Plus(41, 60));
 }
 
+TEST(CollisionMoves, TwoRoomMovesReachEachPlaceThroughItsOwnRoom) {
+    /* A and E do not know each other (E is known to B alone), so a place
+     * looked up from the other move's room is in no room at all: a clear of
+     * the old place, or a set back there, that went through the new room
+     * would leave or lose marks. */
+    using Move = void (*)(ROOM_STRUCT*, int32_t, int32_t, ROOM_STRUCT*, int32_t, int32_t);
+    struct Case {
+        const char* szWhat;
+        Move pfnMove;
+    };
+    const Case atCases[] = {
+        {"size move",
+         [](ROOM_STRUCT* hOld, int32_t nOldX, int32_t nOldY, ROOM_STRUCT* hNew, int32_t nNewX, int32_t nNewY) {
+             EXPECT_EQ(CollisionMoveSize(hOld, nOldX, nOldY, hNew, nNewX, nNewY, 2, kMark), 0);
+         }},
+        {"size move with a test",
+         [](ROOM_STRUCT* hOld, int32_t nOldX, int32_t nOldY, ROOM_STRUCT* hNew, int32_t nNewX, int32_t nNewY) {
+             EXPECT_EQ(CollisionMoveSizeTest(hOld, nOldX, nOldY, hNew, nNewX, nNewY, 2, kMark, kOther), 0);
+         }},
+        {"pattern move with a test",
+         [](ROOM_STRUCT* hOld, int32_t nOldX, int32_t nOldY, ROOM_STRUCT* hNew, int32_t nNewX, int32_t nNewY) {
+             EXPECT_EQ(
+                 CollisionTryMovePatternRooms(hOld, nOldX, nOldY, hNew, nNewX, nNewY, 1, kMark, kOther), 0);
+         }},
+        {"pattern move",
+         [](ROOM_STRUCT* hOld, int32_t nOldX, int32_t nOldY, ROOM_STRUCT* hNew, int32_t nNewX, int32_t nNewY) {
+             CollisionMovePattern(hOld, nOldX, nOldY, hNew, nNewX, nNewY, 1, kMark);
+         }},
+    };
+    for (const Case& tCase : atCases) {
+        for (bool bIntoE : {true, false}) {
+            SCOPED_TRACE(std::string(tCase.szWhat) + (bIntoE ? ", A to E" : ", E to A"));
+            QuadRooms tQuad;
+            ROOM_STRUCT* hOld = bIntoE ? tQuad.hA : tQuad.hE;
+            ROOM_STRUCT* hNew = bIntoE ? tQuad.hE : tQuad.hA;
+            Cell tOld = bIntoE ? Cell(10, 10) : Cell(100, 10);
+            Cell tNew = bIntoE ? Cell(100, 10) : Cell(10, 10);
+            ASSERT_EQ(DungeonFindRoomGame(hNew, tOld.first, tOld.second), nullptr);
+            CollisionSetSizeMask(hOld, tOld.first, tOld.second, 2, kMark);
+            tCase.pfnMove(hOld, tOld.first, tOld.second, hNew, tNew.first, tNew.second);
+            EXPECT_TRUE(CellsWith(hOld, tOld.first - 3, tOld.second - 3, 7, kMark).empty());
+            EXPECT_EQ(CellsWith(hNew, tNew.first - 3, tNew.second - 3, 7, kMark), Plus(tNew.first, tNew.second));
+        }
+    }
+
+    /* Blocked in E, the pattern goes back to its old place in A. */
+    QuadRooms tQuad;
+    CollisionSetPatternMask(tQuad.hA, 10, 10, 1, kMark);
+    CollisionSetMask(tQuad.hE, 100, 11, kOther);
+    EXPECT_EQ(CollisionTryMovePatternRooms(tQuad.hA, 10, 10, tQuad.hE, 100, 10, 1, kMark, kOther), 1);
+    EXPECT_EQ(Around(tQuad, 10, 10, kMark), Plus(10, 10));
+    EXPECT_EQ(Around(tQuad, 10, 10, COLLIDE_UNIT), (CellSet{{10, 10}}));
+    EXPECT_TRUE(CellsWith(tQuad.hE, 97, 7, 7, kMark).empty());
+}
+
 }  // namespace

@@ -135,6 +135,51 @@ TEST(CollisionSpawn, RadiusAndStepChooseTheRings) {
     EXPECT_EQ(Cell(tPoint.nX, tPoint.nY), Cell(20, 19));
 }
 
+TEST(CollisionSpawn, EveryRowAndColumnOfARingKeepsTheStep) {
+    /* Step 2 around (20, 20): ring 1 and every lattice cell of ring 3 are
+     * walled; of the two free cells left, the nearer one lies between the
+     * lattice cells and must not be seen. */
+    struct StepCase {
+        const char* szWhat;
+        std::vector<Cell> vFree; /* cleared in the walled 7 x 7 square */
+        Cell tExpected;
+    };
+    const StepCase atCases[] = {
+        {"top row", {{21, 17}, {22, 17}}, {22, 17}},
+        {"bottom row", {{21, 23}, {22, 23}}, {22, 23}},
+        {"left column", {{17, 20}, {17, 19}}, {17, 19}},
+    };
+    for (const StepCase& tCase : atCases) {
+        SCOPED_TRACE(tCase.szWhat);
+        QuadRooms tQuad;
+        CollisionSetBoxMask(tQuad.hA, 20, 20, 7, 7, kWall);
+        for (const Cell& tCell : tCase.vFree) {
+            CollisionClearMask(tQuad.hA, tCell.first, tCell.second, kWall);
+        }
+        COLLISION_POINT_STRUCT tPoint = {20, 20};
+        EXPECT_EQ(CollisionFindSpawnPointStep(tQuad.hA, &tPoint, 1, COLLIDE_MASK_PLAYER, 2), tQuad.hA);
+        EXPECT_EQ(Cell(tPoint.nX, tPoint.nY), tCase.tExpected);
+    }
+}
+
+TEST(CollisionSpawn, EachLookupStartsFromTheLastRoomMet) {
+    /* Three rooms in a row, A - B - E, where only B knows both others. From
+     * (39, 20) in A, with A and B walled, the first free cells lie in E at
+     * ring 41; E is reached only because the lookup starts from B, the room
+     * of the last candidate met. */
+    quorltest::TestRooms tRooms;
+    ROOM_STRUCT* hA = tRooms.Add({0, 0, 8, 8, {}, {}, {}});
+    ROOM_STRUCT* hB = tRooms.Add({8, 0, 8, 8, {}, {}, {}}, {hA});
+    ROOM_STRUCT* hE = tRooms.Add({16, 0, 8, 8, {}, {}, {}}, {hB});
+    ASSERT_EQ(DungeonFindRoomGame(hA, 80, 20), nullptr);
+    CollisionSetBoxMask(hA, 40, 20, 80, 40, kWall);
+    ASSERT_EQ(CollisionGetMask(hB, 79, 39, kWall), kWall);
+
+    COLLISION_POINT_STRUCT tPoint = {39, 20};
+    EXPECT_EQ(CollisionFindSpawnPoint(hA, &tPoint, 1, COLLIDE_MASK_PLAYER, 0), hE);
+    EXPECT_EQ(Cell(tPoint.nX, tPoint.nY), Cell(80, 20));
+}
+
 TEST(CollisionSpawn, AStepOfZeroOrLessSearchesNoRing) {
     for (int32_t nStep : {0, -1, INT32_MIN}) {
         SCOPED_TRACE(nStep);

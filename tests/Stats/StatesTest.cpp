@@ -112,16 +112,24 @@ TEST(StatesGroups, EveryUnitHasPredicateOverEveryState) {
     UNIT_STRUCT* ptUnit = tWorld.Add(UNIT_MONSTER);
     UNIT_STRUCT* ptBare = tWorld.Add(UNIT_MONSTER, false);
     uint32_t* pdwActive = StatesGetActiveBlock(ptUnit);
-    for (const Case& tCase : atCases) {
-        SCOPED_TRACE(tCase.szName);
-        EXPECT_EQ(tCase.pfnPredicate(ptUnit), 0) << "no state on";
-        for (int32_t nState = 0; nState < UNIT_STATE_NUM_STATES; ++nState) {
-            pdwActive[nState / 32] = 1u << (nState % 32);
-            EXPECT_EQ(tCase.pfnPredicate(ptUnit), tCase.tStates.count(nState) ? 1 : 0) << "state " << nState;
-            pdwActive[nState / 32] = 0;
+    uint32_t* pdwUpdate = StatesGetUpdateBlock(ptUnit);
+    /* Only the active block counts: a state turned off keeps its update
+     * bit until the host has sent the change. */
+    for (uint32_t dwUpdate : {0u, ~0u}) {
+        for (int32_t ii = 0; ii < UNIT_STATE_BLOCKS; ++ii) {
+            pdwUpdate[ii] = dwUpdate;
         }
-        EXPECT_EQ(tCase.pfnPredicate(ptBare), 0);
-        EXPECT_EQ(tCase.pfnPredicate(nullptr), 0);
+        for (const Case& tCase : atCases) {
+            SCOPED_TRACE(testing::Message() << tCase.szName << ", update words " << dwUpdate);
+            EXPECT_EQ(tCase.pfnPredicate(ptUnit), 0) << "no state on";
+            for (int32_t nState = 0; nState < UNIT_STATE_NUM_STATES; ++nState) {
+                pdwActive[nState / 32] = 1u << (nState % 32);
+                EXPECT_EQ(tCase.pfnPredicate(ptUnit), tCase.tStates.count(nState) ? 1 : 0) << "state " << nState;
+                pdwActive[nState / 32] = 0;
+            }
+            EXPECT_EQ(tCase.pfnPredicate(ptBare), 0);
+            EXPECT_EQ(tCase.pfnPredicate(nullptr), 0);
+        }
     }
 }
 

@@ -78,6 +78,7 @@ TEST(StatsLink, ListsFollowTheHeadNewestFirst) {
     EXPECT_EQ(Chain(ptUnit), (Lists{ptOwn, ptC, ptB, ptA}));
     EXPECT_EQ(ptA->ptStats, ptUnit->ptStats);
     EXPECT_EQ(StatsFindListById(ptUnit, 1), ptC) << "the first from the head";
+    EXPECT_EQ(StatsFindListById(ptUnit, 0), ptOwn) << "the head itself, whose id is 0";
     EXPECT_EQ(StatsFindListById(ptUnit, 3), nullptr);
     EXPECT_EQ(StatsFindListByFlags(ptUnit, 0x80 | 0x4), ptC);
     EXPECT_EQ(StatsFindListByFlags(ptUnit, 0x4), nullptr);
@@ -502,13 +503,20 @@ TEST(StatsExpire, TimedListsGoByTimeOrByCount) {
         UNIT_STRUCT* ptUnit = tWorld.Add(UNIT_MONSTER);
         STATS_LIST_STRUCT* ptUntimed = sLinkNew(tWorld, ptUnit, 0, 3);
         StatsListSetValue2(ptUntimed, tCase.nValue);
+        /* A mode-bound list goes with a mode change, never by time. */
+        STATS_LIST_STRUCT* ptModeBound = sLinkNew(tWorld, ptUnit, STATS_LIST_MODE_BOUND, 5);
+        StatsListSetValue2(ptModeBound, tCase.nValue);
         STATS_LIST_STRUCT* ptTimed = sLinkNew(tWorld, ptUnit, STATS_LIST_TIMED, 4);
         StatsListSetValue2(ptTimed, tCase.nValue);
         sCallbacks().clear();
         StatsExpireLists(ptUnit, tCase.nNow);
-        EXPECT_EQ(Chain(ptUnit).size(), tCase.bRemoved ? 2u : 3u);
+        STATS_LIST_STRUCT* ptOwn = &ptUnit->ptStats->tGlobalList;
+        /* A list that left the chain is freed: stop before reading it. */
+        ASSERT_EQ(Chain(ptUnit), tCase.bRemoved ? (Lists{ptOwn, ptModeBound, ptUntimed})
+                                                : (Lists{ptOwn, ptTimed, ptModeBound, ptUntimed}));
         EXPECT_EQ(sCallbacks().size(), tCase.bRemoved ? 1u : 0u);
         EXPECT_EQ(StatsListGetValue(ptUntimed), tCase.nValue);
+        EXPECT_EQ(StatsListGetValue(ptModeBound), tCase.nValue);
         if (!tCase.bRemoved) {
             EXPECT_EQ(StatsListGetValue(ptTimed), tCase.nValueAfter);
         }
