@@ -338,6 +338,59 @@ TEST_F(StepTest, ReachingTheLastPointExactlyZeroesTheVelocity) {
     EXPECT_EQ(PathIsAtTarget(hPlayer), 1);
 }
 
+TEST_F(StepTest, AWalkThatEndsInsideTheLastSquareStopsTheUnitAndTheHostsVelocityForcesTheNextRepath) {
+    /* One point three squares away at half a square a tick. Toward +x the
+     * last tick starts on the point's square (13.0) and ends on its centre
+     * without leaving it: the point advance finds the unit on the centre
+     * and ends the walk with the velocity at 0. Toward -x the last tick
+     * starts in square 11 and crosses into 10: the crossing counts the
+     * point, no advance follows, and the velocity stays. */
+    const struct {
+        const char* szName;
+        int32_t nFromX;
+        int32_t nToX;
+        int32_t nVelocityAfter;
+        int32_t nAutoRepathCallsToRepath;
+    } atCases[] = {
+        {"+x, inside the square", 10, 13, 0, 1},
+        {"-x, into the square", 13, 10, 2048, 2},
+    };
+    for (const auto& tCase : atCases) {
+        SCOPED_TRACE(tCase.szName);
+        PathWorld tWorld;
+        ROOM_STRUCT* hRoom = tWorld.AddRoom(0, 0, 8, 8);
+        UNIT_STRUCT* hPlayer = tWorld.AddPlayer(tCase.nFromX, 10, hRoom);
+        PATH_STRUCT* ptPath = PathWorld::Path(hPlayer);
+        PathSetType(ptPath, PATH_TYPE_ASTAR);
+        PathSetAutoRepath(hPlayer, 1);
+        PathSetTargetCoord(ptPath, static_cast<uint16_t>(tCase.nToX), 10);
+        ASSERT_EQ(PathFindPath(ptPath, hPlayer), 1);
+        ASSERT_EQ(Points(ptPath), (std::vector<Square>{{tCase.nToX, 10}}));
+
+        EXPECT_EQ(StepToEnd(hPlayer), 5) << "the sixth tick ends the walk";
+        EXPECT_EQ(PathGetFixedX(ptPath), Fixed(tCase.nToX));
+        EXPECT_EQ(PathGetNumPoints(ptPath), 0);
+        EXPECT_EQ(PathTestActive(ptPath), 0u);
+        EXPECT_EQ(PathGetVelocity(ptPath), tCase.nVelocityAfter);
+        EXPECT_EQ(PathIsAtTarget(hPlayer), 1);
+
+        /* The host gives the next target and its velocity, then asks for
+         * automatic re-paths each tick: a velocity that changed forces the
+         * first one, else it waits for the counter. */
+        PathSetTargetCoord(ptPath, 20, 12);
+        PathSetVelocity(ptPath, 2048);
+        int32_t nCalls = 0;
+        while (PathGetNumPoints(ptPath) == 0 && nCalls < 5) {
+            PathDoAutoRepath(hPlayer);
+            ++nCalls;
+        }
+        EXPECT_EQ(nCalls, tCase.nAutoRepathCallsToRepath);
+        ASSERT_EQ(ModeCalls().size(), 1u);
+        EXPECT_EQ(ModeCalls()[0].nMode, 2);
+        EXPECT_EQ(Points(ptPath).back(), (Square{20, 12}));
+    }
+}
+
 TEST_F(StepTest, Placements) {
     ROOM_STRUCT* hNext = m_tWorld.AddRoom(8, 0, 4, 8, {m_hRoom});
     UNIT_STRUCT* hPlayer = m_tWorld.AddPlayer(10, 10, m_hRoom);
