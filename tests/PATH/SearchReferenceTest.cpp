@@ -488,5 +488,32 @@ TEST_F(SearchReferenceTest, AnIdaStarPassGoesOnForTenThousandIterations) {
     EXPECT_EQ(Library(true, tRequest), tReference.vPoints);
 }
 
+/* ---- A* ties ------------------------------------------------------------------------ */
+
+TEST_F(SearchReferenceTest, AStarBreaksTiesByNeighbourOrderAndNewestFirst) {
+    /* A wall straight across the way, as long on either side: the ways
+     * round it cost the same, and only the order of the neighbours and of
+     * equal costs in the open list chooses one. */
+    ROOM_STRUCT* hRoom = m_tWorld.AddRoom(0, 0, 8, 8);
+    PathWorld::PaintRect(hRoom, 17, 17, 1, 7, COLLIDE_WALK);
+    PathWorld::PaintRect(hRoom, 23, 27, 7, 1, COLLIDE_WALK);
+    const struct {
+        Square tStart;
+        Square tTarget;
+        std::vector<Square> vPoints;
+    } atCases[] = {
+        {{20, 20}, {14, 20}, {{18, 18}, {18, 17}, {17, 16}, {16, 17}, {16, 18}, {14, 20}}},
+        {{14, 20}, {20, 20}, {{16, 18}, {16, 17}, {17, 16}, {18, 17}, {18, 18}, {20, 20}}},
+        {{26, 24}, {26, 30}, {{24, 26}, {23, 26}, {22, 27}, {23, 28}, {24, 28}, {26, 30}}},
+        {{26, 30}, {26, 24}, {{24, 28}, {23, 28}, {22, 27}, {23, 26}, {24, 26}, {26, 24}}},
+    };
+    for (const auto& tCase : atCases) {
+        RefRequest tRequest{hRoom, tCase.tStart, tCase.tTarget, 1, 0, PATH_TYPE_ASTAR};
+        SCOPED_TRACE(Describe(tRequest));
+        EXPECT_EQ(Library(false, tRequest), tCase.vPoints);
+        EXPECT_EQ(RefAStar(tRequest).vPoints, tCase.vPoints);
+    }
+}
+
 }  // namespace
 }  // namespace pathtest
