@@ -167,9 +167,9 @@ private:
     Outcome Pass(int32_t nBound, RefResult* ptResult) {
         const Square tTarget = m_tRequest.tTarget;
         RefIdaNode* ptNode = &m_vPool[0];
-        int32_t nIterations = 0;
+        int32_t& nIterations = ptResult->nLastPassIterations;
+        nIterations = 0;
         for (;;) {
-            ptResult->nLastPassIterations = nIterations;
             if (ptNode->nX == tTarget.nX && ptNode->nY == tTarget.nY) {
                 m_ptFound = ptNode;
                 return Outcome::Found;
@@ -177,7 +177,6 @@ private:
             if (++nIterations > 10000) {
                 return Outcome::Failed;
             }
-            ptResult->nLastPassIterations = nIterations;
             if (ptNode->nX < m_nBoxX || ptNode->nX > m_nBoxRight || ptNode->nY < m_nBoxY || ptNode->nY > m_nBoxBottom) {
                 m_ptFound = ptNode;
                 return Outcome::Found;
@@ -263,8 +262,11 @@ RefResult RefAStar(const RefRequest& tRequest) {
             return nullptr;
         }
         int32_t nH = RefHeuristic(nX, nY, tTarget);
-        RefAStarNode* ptNode = &dqPool.emplace_back(RefAStarNode{nX, nY, nG + nH, nH, nG, ptParent, {}, RefAStarNode::OPEN});
-        auto itAt = std::find_if(vOpen.begin(), vOpen.end(), [&](RefAStarNode* ptIn) { return ptIn->nF >= ptNode->nF; });
+        RefAStarNode* ptNode =
+            &dqPool.emplace_back(RefAStarNode{nX, nY, nG + nH, nH, nG, ptParent, {}, RefAStarNode::OPEN});
+        /* Before the first of equal or greater f: the newest first among equals. */
+        auto itAt =
+            std::find_if(vOpen.begin(), vOpen.end(), [&](RefAStarNode* ptIn) { return ptIn->nF >= ptNode->nF; });
         vOpen.insert(itAt, ptNode);
         if (ptParent && ptParent->vChildren.size() < 8) {
             ptParent->vChildren.push_back(ptNode);
