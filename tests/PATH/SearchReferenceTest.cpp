@@ -359,10 +359,11 @@ protected:
     }
 
     static std::string Describe(const RefRequest& tRequest) {
-        return "(" + std::to_string(tRequest.tStart.nX) + ", " + std::to_string(tRequest.tStart.nY) + ") to (" +
-               std::to_string(tRequest.tTarget.nX) + ", " + std::to_string(tRequest.tTarget.nY) + "), goal " +
-               std::to_string(tRequest.nGoalDist) + ", depth " + std::to_string(tRequest.nIdaDepth) + ", type " +
-               std::to_string(tRequest.ePathType);
+        return (testing::Message() << "(" << tRequest.tStart.nX << ", " << tRequest.tStart.nY << ") to ("
+                                   << tRequest.tTarget.nX << ", " << tRequest.tTarget.nY << "), goal "
+                                   << tRequest.nGoalDist << ", depth " << tRequest.nIdaDepth << ", type "
+                                   << tRequest.ePathType)
+            .GetString();
     }
 };
 
@@ -396,7 +397,7 @@ TEST_F(SearchReferenceTest, BothSearchesMatchTheReferenceOnRandomMaps) {
             if (tRequest.tStart == tRequest.tTarget) {
                 continue;
             }
-            SCOPED_TRACE("map " + std::to_string(nMap) + ": " + Describe(tRequest));
+            SCOPED_TRACE(testing::Message() << "map " << nMap << ": " << Describe(tRequest));
             RefResult tIda = RefIdaStar(tRequest).Run();
             ASSERT_EQ(Library(true, tRequest), tIda.vPoints) << "IDA*";
             nIdaFound += !tIda.vPoints.empty();
