@@ -174,10 +174,10 @@ void sPathStepTrace(PATH_STRUCT* ptPath, uint32_t* pdwX, uint32_t* pdwY) {
     const int32_t nDestSquareY = static_cast<int32_t>(static_cast<uint32_t>(nDestY) >> GAME_FIXED_SHIFT);
     *pdwX = static_cast<uint32_t>(nDestX);
     *pdwY = static_cast<uint32_t>(nDestY);
+    /* A point reached without leaving the square is not counted here: the
+     * point advance that follows finds the unit on its centre, and on the
+     * last point that also ends the walk with the velocity at 0. */
     if (nDestSquareX == nSquareX && nDestSquareY == nSquareY) {
-        if (bPointReached) {
-            ++ptPath->nCurrentPoint;
-        }
         return;
     }
 

@@ -334,6 +334,18 @@ TEST_F(AStarTest, UnreachableTargetLeadsToTheNearestSquareByTheTieRule) {
         vSouth.push_back({nX, 14});
     }
     vSouth.insert(vSouth.end(), {{28, 13}, {28, 12}, {28, 11}, {28, 10}});
+    /* Southern ways that cost 29 and 28: down at once, or also across. */
+    std::vector<Square> vSouth29 = {{21, 11}, {21, 12}, {21, 13}};
+    std::vector<Square> vSouth28 = {{21, 11}, {21, 12}, {22, 13}};
+    for (int32_t nX = 22; nX <= 27; ++nX) {
+        vSouth29.push_back({nX, 14});
+        if (nX >= 23) {
+            vSouth28.push_back({nX, 14});
+        }
+    }
+    for (std::vector<Square>* pvWay : {&vSouth29, &vSouth28}) {
+        pvWay->insert(pvWay->end(), {{28, 13}, {28, 12}, {28, 11}, {28, 10}});
+    }
     const struct {
         const char* szName;
         const std::vector<Square>& vOther;
@@ -341,6 +353,8 @@ TEST_F(AStarTest, UnreachableTargetLeadsToTheNearestSquareByTheTieRule) {
     } atCases[] = {
         {"16 against 34: the later one replaces it", vStraight, {32, 10}},
         {"30 against 34: the first one stays", vSouth, {28, 10}},
+        {"29 against 34: a margin of 5 is not more than 5", vSouth29, {28, 10}},
+        {"28 against 34: the later one replaces it", vSouth28, {32, 10}},
     };
     for (const auto& tCase : atCases) {
         SCOPED_TRACE(tCase.szName);

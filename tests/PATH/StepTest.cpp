@@ -153,14 +153,15 @@ TEST_F(StepTest, AccelerationEveryFiveTicks) {
     PATH_STRUCT* ptPath = PathWorld::Path(hPlayer);
     PathSetMaxVelocity(ptPath, 2300);
     PathSetAcceleration(ptPath, 100);
+    /* Every tick is seen: an addition every fourth tick would read the
+     * same at ticks 5, 10 and 15. */
     std::vector<int32_t> vSeen;
     for (int32_t nTick = 1; nTick <= 15; ++nTick) {
         ASSERT_TRUE(PathStepUnit(hPlayer, 0));
-        if (nTick % 5 == 0) {
-            vSeen.push_back(PathGetVelocity(ptPath));
-        }
+        vSeen.push_back(PathGetVelocity(ptPath));
     }
-    EXPECT_EQ(vSeen, (std::vector<int32_t>{2148, 2248, 2300}));
+    EXPECT_EQ(vSeen, (std::vector<int32_t>{2048, 2048, 2048, 2048, 2148, 2148, 2148, 2148, 2148, 2248, 2248, 2248,
+                                           2248, 2248, 2300}));
     EXPECT_EQ(PathGetAcceleration(ptPath), 0);
 
     PathSetAcceleration(ptPath, -3000);
@@ -226,6 +227,112 @@ TEST_F(StepTest, SubStepsOfAFastMoveAndTheSquaresEntered) {
     EXPECT_EQ(ptSteps[1].wX, 12);
     EXPECT_EQ(PathGetLastSavedStepX(ptPath), 12);
     EXPECT_NE(PathTestMoved(ptPath), 0u);
+}
+
+TEST_F(StepTest, SubStepsHalveBothAxesWhicheverIsTheLonger) {
+    /* Each halving, for the longer x or the longer y, halves both
+     * components: halving only the longer one would enter (11, 11) first
+     * in both cases. */
+    const struct {
+        const char* szName;
+        FRACCOORD_STRUCT tStart;
+        int32_t nVectorX;
+        int32_t nVectorY;
+        std::vector<Square> vEntered;
+    } atCases[] = {
+        /* (1.5, 0.25): sub-steps of (0.75, 0.125) from (10.5, 10.8125). */
+        {"x the longer", {0xA8000, 0xAD000}, 4096, 683, {{11, 10}, {12, 11}}},
+        /* (0.75, 1.5): sub-steps of (0.375, 0.75) from (10.5, 10.5). */
+        {"y the longer", {0xA8000, 0xA8000}, 2048, 4096, {{10, 11}, {11, 12}}},
+    };
+    for (const auto& tCase : atCases) {
+        SCOPED_TRACE(tCase.szName);
+        PathWorld tWorld;
+        ROOM_STRUCT* hRoom = tWorld.AddRoom(0, 0, 8, 8);
+        UNIT_STRUCT* hMonster = tWorld.AddMover(UNIT_MONSTER, kSmallMonster, 10, 10, hRoom);
+        PATH_STRUCT* ptPath = PathWorld::Path(hMonster);
+        PathSetType(ptPath, PATH_TYPE_IDASTAR);
+        ptPath->tGameCoord = tCase.tStart;
+        ptPath->tPoints[0] = {30, 30};
+        ptPath->nNumPoints = 1;
+        ptPath->nCurrentPoint = 0;
+        ptPath->dwFlags |= PATH_ACTIVE_MASK;
+        ptPath->nVectorX = tCase.nVectorX;
+        ptPath->nVectorY = tCase.nVectorY;
+        PathSetVelocity(ptPath, 0x18000);
+        ASSERT_TRUE(PathStepUnit(hMonster, 64));
+        GAMECOORD_STRUCT* ptSteps = nullptr;
+        int32_t nSteps = PathGetSavedSteps(ptPath, &ptSteps);
+        std::vector<Square> vEntered;
+        for (int32_t ii = 0; ii < nSteps; ++ii) {
+            vEntered.push_back({ptSteps[ii].wX, ptSteps[ii].wY});
+        }
+        EXPECT_EQ(vEntered, tCase.vEntered);
+    }
+}
+
+TEST_F(StepTest, TheLengthBudgetCountsTicksThatChangeSquareExceptForKnockbacks) {
+    /* Six squares east: at half a square a tick six ticks change square, at
+     * two squares a tick three (each once, however many squares it
+     * enters). Knockbacks leave the budget alone. */
+    const struct {
+        int32_t eType;
+        int32_t nVelocity;
+        uint8_t bDistBefore;
+        uint8_t bDistAfter;
+    } atCases[] = {
+        {PATH_TYPE_ASTAR, 2048, 10, 4},
+        {PATH_TYPE_ASTAR, 8192, 10, 7},
+        {PATH_TYPE_ASTAR, 2048, 2, 0},
+        {PATH_TYPE_KNOCKBACK_SERVER, 2048, 10, 10},
+        {PATH_TYPE_KNOCKBACK_CLIENT, 2048, 10, 10},
+    };
+    for (const auto& tCase : atCases) {
+        SCOPED_TRACE(testing::Message() << "type " << tCase.eType << ", velocity " << tCase.nVelocity << ", from "
+                                        << static_cast<int32_t>(tCase.bDistBefore));
+        PathWorld tWorld;
+        ROOM_STRUCT* hRoom = tWorld.AddRoom(0, 0, 8, 8);
+        UNIT_STRUCT* hPlayer = tWorld.AddPlayer(10, 10, hRoom);
+        PATH_STRUCT* ptPath = PathWorld::Path(hPlayer);
+        PathSetType(ptPath, tCase.eType);
+        PathSetVelocity(ptPath, tCase.nVelocity);
+        PathSetDist(ptPath, tCase.bDistBefore);
+        ptPath->tPoints[0] = {16, 10};
+        ptPath->nNumPoints = 1;
+        ptPath->dwFlags |= PATH_ACTIVE_MASK;
+        sPathStepAdvance(ptPath, 1, 1);
+        StepToEnd(hPlayer);
+        EXPECT_EQ(SquareOf(hPlayer), (Square{16, 10}));
+        EXPECT_EQ(PathGetDist(ptPath), tCase.bDistAfter);
+    }
+}
+
+TEST_F(StepTest, AReversedFacingIsHalfATurnFromTheMotion) {
+    /* +y is direction 8 and -x 24; knockbacks (bit 0x200) face the other
+     * way, 32 steps round. */
+    const struct {
+        int32_t eType;
+        Square tPoint;
+        int32_t nFacing;
+    } atCases[] = {
+        {PATH_TYPE_ASTAR, {10, 16}, 8},
+        {PATH_TYPE_KNOCKBACK_SERVER, {10, 16}, 40},
+        {PATH_TYPE_KNOCKBACK_CLIENT, {4, 10}, 56},
+    };
+    for (const auto& tCase : atCases) {
+        SCOPED_TRACE(testing::Message() << "type " << tCase.eType);
+        PathWorld tWorld;
+        ROOM_STRUCT* hRoom = tWorld.AddRoom(0, 0, 8, 8);
+        UNIT_STRUCT* hPlayer = tWorld.AddPlayer(10, 10, hRoom);
+        PATH_STRUCT* ptPath = PathWorld::Path(hPlayer);
+        PathSetType(ptPath, tCase.eType);
+        ptPath->tPoints[0] = {static_cast<uint16_t>(tCase.tPoint.nX), static_cast<uint16_t>(tCase.tPoint.nY)};
+        ptPath->nNumPoints = 1;
+        ptPath->dwFlags |= PATH_ACTIVE_MASK;
+        sPathStepAdvance(ptPath, 1, 1);
+        ASSERT_TRUE(PathStepUnit(hPlayer, 0));
+        EXPECT_EQ(PathGetTargetDirection(ptPath), tCase.nFacing);
+    }
 }
 
 TEST_F(StepTest, AFastDiagonalMoveEndsOnItsDestinationSquare) {
@@ -336,6 +443,59 @@ TEST_F(StepTest, ReachingTheLastPointExactlyZeroesTheVelocity) {
     EXPECT_EQ(PathIsAtTarget(nullptr), 1);
     PathSetTargetCoord(ptPath, 10, 10);
     EXPECT_EQ(PathIsAtTarget(hPlayer), 1);
+}
+
+TEST_F(StepTest, AWalkThatEndsInsideTheLastSquareStopsTheUnitAndTheHostsVelocityForcesTheNextRepath) {
+    /* One point three squares away at half a square a tick. Toward +x the
+     * last tick starts on the point's square (13.0) and ends on its centre
+     * without leaving it: the point advance finds the unit on the centre
+     * and ends the walk with the velocity at 0. Toward -x the last tick
+     * starts in square 11 and crosses into 10: the crossing counts the
+     * point, no advance follows, and the velocity stays. */
+    const struct {
+        const char* szName;
+        int32_t nFromX;
+        int32_t nToX;
+        int32_t nVelocityAfter;
+        int32_t nAutoRepathCallsToRepath;
+    } atCases[] = {
+        {"+x, inside the square", 10, 13, 0, 1},
+        {"-x, into the square", 13, 10, 2048, 2},
+    };
+    for (const auto& tCase : atCases) {
+        SCOPED_TRACE(tCase.szName);
+        PathWorld tWorld;
+        ROOM_STRUCT* hRoom = tWorld.AddRoom(0, 0, 8, 8);
+        UNIT_STRUCT* hPlayer = tWorld.AddPlayer(tCase.nFromX, 10, hRoom);
+        PATH_STRUCT* ptPath = PathWorld::Path(hPlayer);
+        PathSetType(ptPath, PATH_TYPE_ASTAR);
+        PathSetAutoRepath(hPlayer, 1);
+        PathSetTargetCoord(ptPath, static_cast<uint16_t>(tCase.nToX), 10);
+        ASSERT_EQ(PathFindPath(ptPath, hPlayer), 1);
+        ASSERT_EQ(Points(ptPath), (std::vector<Square>{{tCase.nToX, 10}}));
+
+        EXPECT_EQ(StepToEnd(hPlayer), 5) << "the sixth tick ends the walk";
+        EXPECT_EQ(PathGetFixedX(ptPath), Fixed(tCase.nToX));
+        EXPECT_EQ(PathGetNumPoints(ptPath), 0);
+        EXPECT_EQ(PathTestActive(ptPath), 0u);
+        EXPECT_EQ(PathGetVelocity(ptPath), tCase.nVelocityAfter);
+        EXPECT_EQ(PathIsAtTarget(hPlayer), 1);
+
+        /* The host gives the next target and its velocity, then asks for
+         * automatic re-paths each tick: a velocity that changed forces the
+         * first one, else it waits for the counter. */
+        PathSetTargetCoord(ptPath, 20, 12);
+        PathSetVelocity(ptPath, 2048);
+        int32_t nCalls = 0;
+        while (PathGetNumPoints(ptPath) == 0 && nCalls < 5) {
+            PathDoAutoRepath(hPlayer);
+            ++nCalls;
+        }
+        EXPECT_EQ(nCalls, tCase.nAutoRepathCallsToRepath);
+        ASSERT_EQ(ModeCalls().size(), 1u);
+        EXPECT_EQ(ModeCalls()[0].nMode, 2);
+        EXPECT_EQ(Points(ptPath).back(), (Square{20, 12}));
+    }
 }
 
 TEST_F(StepTest, Placements) {
