@@ -40,6 +40,7 @@ constexpr uint32_t DOOR_PICK_CLASS_A = 91;
 constexpr uint32_t DOOR_PICK_CLASS_B = 92;
 constexpr int32_t CELLS_PER_TILE = 5;
 constexpr uint32_t MERGE_CORNER_FLAGS = 0xC008u; /* hidden, and variant bits 14 and 15 */
+constexpr int32_t MERGE_LAST_ORIENTATION = 17;   /* the last one the merge rows cover */
 
 inline bool sIsDoor(int32_t nOrientation) {
     return nOrientation == ORIENTATION_DOOR_LEFT || nOrientation == ORIENTATION_DOOR_RIGHT;
@@ -334,16 +335,22 @@ void sDrlgRoomTileAddHiddenWarp(DRLG_ROOM_STRUCT* ptRoom, int32_t nX, int32_t nY
 
 /* ---- Borders ---------------------------------------------------------------------- */
 
+/* The kind of record a border cell makes: it follows the word (its floor,
+ * wall or shadow bit), not the orientation, so that a wall word of
+ * orientation 0 or 13 makes the wall that counting sized and that a
+ * neighbour looks for among its walls. */
+enum BORDER_KIND { BORDER_FLOOR, BORDER_WALL, BORDER_SHADOW };
+
 /* Adds a border tile to this room, on its border chain of the kind. */
-void sDrlgRoomTileAddBorder(DRLG_ROOM_STRUCT* ptRoom, int32_t nOrientation, uint32_t dwWord, int32_t nX,
-                            int32_t nY) {
+void sDrlgRoomTileAddBorder(DRLG_ROOM_STRUCT* ptRoom, BORDER_KIND eKind, int32_t nOrientation, uint32_t dwWord,
+                            int32_t nX, int32_t nY) {
     const DRLG_COORD_STRUCT& tRect = ptRoom->tCoords;
     if (sIsWarp(nOrientation) && (nX < tRect.nTileX || nX >= tRect.nTileX + tRect.nSizeTileX ||
                                   nY < tRect.nTileY || nY >= tRect.nTileY + tRect.nSizeTileY)) {
         return;
     }
     DRLG_TILES_STRUCT* ptTiles = DrlgRoomTileAlloc(ptRoom);
-    int32_t bFloor = nOrientation == DRLG_ORIENTATION_FLOOR;
+    int32_t bFloor = eKind == BORDER_FLOOR;
     DRLG_TILE_LIST_STRUCT* ptList = ptTiles->ptBorderFirst;
     while (ptList && ptList->bFloor != bFloor) {
         ptList = ptList->ptNext;
@@ -358,7 +365,7 @@ void sDrlgRoomTileAddBorder(DRLG_ROOM_STRUCT* ptRoom, int32_t nOrientation, uint
     HGARVICTILE hTile = DrlgRoomTilePickTile(ptRoom, nOrientation, dwWord);
     if (bFloor) {
         DrlgRoomTileAddFloor(ptRoom, &ptList->ptFirst, nX, nY, dwWord, hTile);
-    } else if (nOrientation == DRLG_ORIENTATION_SHADOW) {
+    } else if (eKind == BORDER_SHADOW) {
         DrlgRoomTileAddShadow(ptRoom, &ptList->ptFirst, nX, nY, dwWord, hTile);
     } else {
         DRLG_TILE_STRUCT* ptTile = DrlgRoomTileAddWall(ptRoom, &ptList->ptFirst, nX, nY, dwWord, hTile, nOrientation);
@@ -388,9 +395,13 @@ bool sMergeTableOrientation(int32_t nNew, int32_t nExisting, int32_t* pnResult) 
     if (nNew == ORIENTATION_DOOR_LEFT || nNew == ORIENTATION_DOOR_RIGHT || nNew == DRLG_ORIENTATION_SHADOW) {
         return false;
     }
+    if (nNew < 0 || nNew > MERGE_LAST_ORIENTATION) {
+        /* The rows cover orientations 0 to 17: a merge of any other, 18
+         * and 19 among them, keeps e as it is. */
+        return false;
+    }
     bool bRow = nNew >= 1 && nNew <= 7 && nNew != ORIENTATION_COMPANION;
     if (!bRow) {
-        /* Every orientation without a row, 18 and 19 among them, stays. */
         *pnResult = nNew;
         return true;
     }
@@ -475,7 +486,7 @@ void sDrlgRoomTileMerge(DRLG_ROOM_STRUCT* ptRoom, DRLG_ROOM_STRUCT* ptNear, DRLG
         /* The corner replaces e, which stays hidden: the merge ends here, so
          * nothing re-picks, re-stamps or shows it again. */
         sHideMerged(ptNear, ptTile);
-        sDrlgRoomTileAddBorder(ptRoom, ORIENTATION_CORNER, dwWord, nX, nY);
+        sDrlgRoomTileAddBorder(ptRoom, BORDER_WALL, ORIENTATION_CORNER, dwWord, nX, nY);
         return;
     }
     if (ptTile->nOrientation == ORIENTATION_CORNER && nResult != ORIENTATION_CORNER) {
@@ -498,9 +509,11 @@ void sDrlgRoomTileMerge(DRLG_ROOM_STRUCT* ptRoom, DRLG_ROOM_STRUCT* ptNear, DRLG
 }
 
 /* Shares a border tile with the first tiled near room that made it, or
- * makes it here. */
-void sDrlgRoomTileShare(DRLG_ROOM_STRUCT* ptRoom, int32_t nOrientation, uint32_t dwWord, int32_t nX, int32_t nY) {
-    int32_t bFloor = nOrientation == DRLG_ORIENTATION_FLOOR;
+ * makes it here. A floor looks among the near rooms' floors, a wall or a
+ * shadow among their walls and shadows, whatever its orientation. */
+void sDrlgRoomTileShare(DRLG_ROOM_STRUCT* ptRoom, BORDER_KIND eKind, int32_t nOrientation, uint32_t dwWord,
+                        int32_t nX, int32_t nY) {
+    int32_t bFloor = eKind == BORDER_FLOOR;
     uint32_t dwVariant = sVariant(dwWord) + 1;
     for (int32_t ii = 0; ii < ptRoom->nNearRooms; ++ii) {
         DRLG_ROOM_STRUCT* ptNear = ptRoom->pptNearRooms[ii];
@@ -531,7 +544,7 @@ void sDrlgRoomTileShare(DRLG_ROOM_STRUCT* ptRoom, int32_t nOrientation, uint32_t
             }
         }
     }
-    sDrlgRoomTileAddBorder(ptRoom, nOrientation, dwWord, nX, nY);
+    sDrlgRoomTileAddBorder(ptRoom, eKind, nOrientation, dwWord, nX, nY);
 }
 
 /* ---- Walks -------------------------------------------------------------------------- */
@@ -754,15 +767,15 @@ void DrlgRoomTileBuildLists(DRLG_ROOM_STRUCT* ptRoom, DRLG_GRID_STRUCT* ptWordGr
                     if (nMain == BLANK_MAIN && (nSub == 0 || nSub == 1)) {
                         dwWord &= ~DRLG_TILEWORD_MERGE;
                     }
-                    sDrlgRoomTileShare(ptRoom, DRLG_ORIENTATION_FLOOR, dwWord, nX, nY);
+                    sDrlgRoomTileShare(ptRoom, BORDER_FLOOR, DRLG_ORIENTATION_FLOOR, dwWord, nX, nY);
                     continue;
                 }
                 if (dwWord & DRLG_TILEWORD_WALL) {
-                    sDrlgRoomTileShare(ptRoom, nOrientation, dwWord, nX, nY);
+                    sDrlgRoomTileShare(ptRoom, BORDER_WALL, nOrientation, dwWord, nX, nY);
                     continue;
                 }
                 if ((dwWord & DRLG_TILEWORD_SHADOW) && !(dwWord & DRLG_TILEWORD_HIDDEN)) {
-                    sDrlgRoomTileShare(ptRoom, DRLG_ORIENTATION_SHADOW, dwWord, nX, nY);
+                    sDrlgRoomTileShare(ptRoom, BORDER_SHADOW, DRLG_ORIENTATION_SHADOW, dwWord, nX, nY);
                     continue;
                 }
             }

@@ -3,6 +3,7 @@
  * loading the tile files and untiling; towns of client and server acts. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -651,6 +652,90 @@ TEST(RoomTileBorder, MergesKeepTheNeighboursMapAsItsRecordsStampIt) {
     }
 }
 
+/* A border wall word makes a wall whatever its orientation: counting sized
+ * a wall for it, and a neighbour looks for it among its walls. Orientation
+ * 0 and 13 once took a floor or a shadow slot that was never counted. */
+TEST(RoomTileBorder, ABorderWallOfAnyOrientationMakesTheWallCountingSized) {
+    for (int32_t nOrientation : {1, 0, 13}) {
+        SCOPED_TRACE(testing::Message() << "o" << nOrientation);
+        TileWorld tWorld;
+        DRLG_ROOM_STRUCT* ptRoom = tWorld.Room(10, 10, 2, 2);
+        Layer tWalls(3, 3), tOrient(3, 3);
+        tWalls.Set(1, 0, Word(DRLG_TILEWORD_WALL | DRLG_TILEWORD_BORDER, 1, 0));
+        tOrient.Set(1, 0, static_cast<uint32_t>(nOrientation));
+        Build(ptRoom, {{&tWalls, &tOrient, 0}});
+        const DRLG_TILES_STRUCT* ptTiles = ptRoom->ptDrlgTiles;
+        ASSERT_EQ(ptTiles->nWalls, 1);
+        EXPECT_LE(ptTiles->nWalls, ptTiles->nWallsMax);
+        EXPECT_EQ(ptTiles->nFloors, 0);
+        EXPECT_EQ(ptTiles->nShadows, 0);
+        const DRLG_TILE_STRUCT& tWall = ptTiles->ptWalls[0];
+        EXPECT_EQ(tWall.nOrientation, nOrientation);
+        EXPECT_EQ(tWall.nTileX, 1);
+        EXPECT_EQ(tWall.nTileY, 0);
+        EXPECT_NE(tWall.dwFlags & DRLG_TILE_FLAG_BORDER, 0u);
+        ASSERT_NE(ptTiles->ptBorderFirst, nullptr);
+        EXPECT_EQ(ptTiles->ptBorderFirst->bFloor, 0) << "on the walls-and-shadows chain";
+        EXPECT_EQ(ptTiles->ptBorderFirst->ptFirst, &tWall);
+        EXPECT_EQ(ptTiles->ptBorderFirst->ptNext, nullptr);
+    }
+}
+
+/* A wall of orientation 0 on a border a floor of the neighbour also holds
+ * is not that floor: it leaves the floor's flags alone (it once ORed its
+ * walk block into them) and makes its own wall. */
+TEST(RoomTileBorder, AnOrientation0WallLooksAmongTheNeighboursWallsNotItsFloors) {
+    TwoRooms t;
+    t.tWallsB.Set(0, 1, Word(DRLG_TILEWORD_WALL | DRLG_TILEWORD_BORDER | DRLG_TILEWORD_BLOCK_WALK, 1, 0));
+    t.tOrientB.Set(0, 1, 0);
+    t.BuildA();
+    const DRLG_TILES_STRUCT* ptA = t.ptA->ptDrlgTiles;
+    std::vector<uint32_t> vBefore;
+    for (int32_t ii = 0; ii < ptA->nFloors; ++ii) {
+        vBefore.push_back(ptA->ptFloors[ii].dwFlags);
+    }
+    t.BuildB();
+    for (int32_t ii = 0; ii < ptA->nFloors; ++ii) {
+        SCOPED_TRACE(testing::Message() << "A's floor at " << ptA->ptFloors[ii].nTileX << "," << ptA->ptFloors[ii].nTileY);
+        EXPECT_EQ(ptA->ptFloors[ii].dwFlags, vBefore[static_cast<size_t>(ii)]);
+    }
+    EXPECT_EQ(ptA->ptFloors[5].dwFlags, 0x6000u) << "the shared floor at (2, 1)";
+    const DRLG_TILES_STRUCT* ptB = t.ptB->ptDrlgTiles;
+    ASSERT_EQ(ptB->nWalls, 1);
+    EXPECT_EQ(ptB->ptWalls[0].nOrientation, 0);
+    EXPECT_EQ(ptB->ptWalls[0].nTileX, 0);
+    EXPECT_EQ(ptB->ptWalls[0].nTileY, 1);
+    EXPECT_EQ(ptB->ptWalls[0].dwFlags, 0x6040u);
+}
+
+/* The merge rows cover the new orientations 0 to 17: a border wall of 18
+ * or 19 meeting the neighbour's wall keeps that wall as it is, graphic,
+ * orientation, flags and the neighbour's seed. */
+TEST(RoomTileBorder, AMergeTo18Or19KeepsTheNeighboursRecord) {
+    for (int32_t nOrientation : {18, 19}) {
+        SCOPED_TRACE(testing::Message() << "o" << nOrientation);
+        TwoRooms t;
+        const uint32_t dwBorderWall = DRLG_TILEWORD_WALL | DRLG_TILEWORD_BORDER;
+        t.tWallsA.Set(2, 1, Word(dwBorderWall, 1, 0));
+        t.tOrientA.Set(2, 1, 5);
+        t.tWallsB.Set(0, 1, Word(dwBorderWall | DRLG_TILEWORD_BLOCK_WALK, 1, 0));
+        t.tOrientB.Set(0, 1, static_cast<uint32_t>(nOrientation));
+        t.BuildA();
+        const DRLG_TILE_STRUCT tBefore = t.ptA->ptDrlgTiles->ptWalls[0];
+        const SEED_STRUCT tSeedA = t.ptA->tSeed;
+        ReportCapture tCapture;
+        t.BuildB();
+        const DRLG_TILE_STRUCT& tAfter = t.ptA->ptDrlgTiles->ptWalls[0];
+        EXPECT_EQ(tAfter.nOrientation, 5);
+        EXPECT_EQ(tAfter.hTile, tBefore.hTile);
+        EXPECT_EQ(tAfter.dwFlags, tBefore.dwFlags);
+        EXPECT_EQ(t.ptA->tSeed.dwLow, tSeedA.dwLow) << "nothing picked on the neighbour's seed";
+        EXPECT_EQ(t.ptA->tSeed.dwHigh, tSeedA.dwHigh);
+        EXPECT_EQ(t.ptB->ptDrlgTiles->nWalls, 0) << "the shared wall stays the neighbour's";
+        EXPECT_TRUE(tCapture.Reports().empty());
+    }
+}
+
 TEST(RoomTileDeathTest, ARecordPastItsArrayIsRefused) {
     TileWorld tWorld;
     DRLG_ROOM_STRUCT* ptRoom = tWorld.Room(0, 0, 2, 2);
@@ -873,5 +958,72 @@ INSTANTIATE_TEST_SUITE_P(Towns, RoomTileTown,
                          [](const testing::TestParamInfo<TownCase>& t) {
                              return "Level" + std::to_string(t.param.eLevelId);
                          });
+
+/* A version-0 preset file of 32 bytes: version, a size of 0 x 0 tiles and
+ * its five one-cell layers (wall, floor, orientation, tag, shadow). */
+std::string TinyPresetFile(uint32_t dwWall, uint32_t dwFloor) {
+    const uint32_t adwValues[8] = {0, 0, 0, dwWall, dwFloor, 0, 0, 0};
+    std::string sFile;
+    for (uint32_t dwValue : adwValues) {
+        for (int32_t nByte = 0; nByte < 4; ++nByte) {
+            sFile += static_cast<char>((dwValue >> (8 * nByte)) & 0xFF);
+        }
+    }
+    return sFile;
+}
+
+/* Act 1's town over files whose one cell, a corner of the first room and so
+ * a border cell, is a wall word of orientation 0, in the wall layer or in
+ * the floor layer: every room is built, within its arrays. */
+TEST(RoomTileTownFile, ATownOfBorderWallsOfOrientation0IsBuilt) {
+    struct Case {
+        const char* szName;
+        uint32_t dwWall, dwFloor;
+    };
+    const Case atCases[] = {
+        {"a border wall of orientation 0", DRLG_TILEWORD_WALL, 0},
+        {"a floor word with the wall bit", 0, DRLG_TILEWORD_WALL},
+    };
+    quorltest::EnsureDataTables();
+    for (const Case& c : atCases) {
+        SCOPED_TRACE(c.szName);
+        quorltest::ScratchFolder tFolder;
+        const std::string sFile = TinyPresetFile(c.dwWall, c.dwFloor);
+        ASSERT_EQ(sFile.size(), 32u);
+        int32_t nFiles = 0;
+        for (int32_t nRow = 0; nRow < NUM_PRESET_DEFS; ++nRow) {
+            const PRESET_DEF_STRUCT* ptDef = DataTablesGetPresetDef(nRow);
+            for (int32_t nSlot = 0; ptDef->nLevelId == 1 && nSlot < ptDef->nFiles; ++nSlot) {
+                std::string sPath = ptDef->szFile[nSlot];
+                std::replace(sPath.begin(), sPath.end(), '\\', '/');
+                tFolder.Write(sPath, sFile);
+                ++nFiles;
+            }
+        }
+        ASSERT_GT(nFiles, 0);
+        quorltest::ScopedMount tMount(tFolder.Path(), 2000);
+        TestParts tParts(Generators::RealPreset);
+        ReportCapture tCapture;
+        ActDriver tAct(0, 77, false, 1);
+        std::vector<DRLG_ROOM_STRUCT*> vRooms = tAct.Rooms(1);
+        ASSERT_FALSE(vRooms.empty());
+        for (DRLG_ROOM_STRUCT* ptRoom : vRooms) {
+            DrlgActivateInitRoom(ptRoom);
+        }
+        int32_t nWalls = 0;
+        for (DRLG_ROOM_STRUCT* ptRoom : vRooms) {
+            const DRLG_TILES_STRUCT* ptTiles = ptRoom->ptDrlgTiles;
+            ASSERT_NE(ptTiles, nullptr);
+            EXPECT_LE(ptTiles->nWalls, ptTiles->nWallsMax);
+            EXPECT_LE(ptTiles->nFloors, ptTiles->nFloorsMax);
+            EXPECT_LE(ptTiles->nShadows, ptTiles->nShadowsMax);
+            for (int32_t ii = 0; ii < ptTiles->nWalls; ++ii) {
+                EXPECT_EQ(ptTiles->ptWalls[ii].nOrientation, 0);
+                ++nWalls;
+            }
+        }
+        EXPECT_EQ(nWalls, 1) << "the one wall, made once";
+    }
+}
 
 }  // namespace
