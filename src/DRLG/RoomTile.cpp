@@ -39,7 +39,9 @@ constexpr uint32_t WARP_LIT_WORD_BIT = 0x200u; /* the lit version of a warp wall
 constexpr uint32_t DOOR_PICK_CLASS_A = 91;
 constexpr uint32_t DOOR_PICK_CLASS_B = 92;
 constexpr int32_t CELLS_PER_TILE = 5;
+constexpr int32_t DOOR_DRAW_NOW = -1;            /* no door draw made yet: draw when it is needed */
 constexpr uint32_t MERGE_CORNER_FLAGS = 0xC008u; /* hidden, and variant bits 14 and 15 */
+constexpr int32_t MERGE_LAST_ORIENTATION = 17;   /* the last one the merge rows cover */
 
 inline bool sIsDoor(int32_t nOrientation) {
     return nOrientation == ORIENTATION_DOOR_LEFT || nOrientation == ORIENTATION_DOOR_RIGHT;
@@ -96,17 +98,15 @@ bool sDoorRowsOfLevel(int32_t eLevelId, int32_t* pnFirst, int32_t* pnLast) {
     return false;
 }
 
-/* The object of a door tile at absolute (nX, nY), for a record or, for a
- * hidden door, for the bare position. */
-void sDrlgRoomTileAddUnits(DRLG_ROOM_STRUCT* ptRoom, DRLG_TILE_STRUCT* ptTile, int32_t nX, int32_t nY,
-                           uint32_t dwWord, int32_t nOrientation) {
-    if (ptTile && (ptTile->dwFlags & DRLG_TILE_FLAG_DOOR_DONE)) {
-        return;
-    }
+/* The door row of a word and side in the room's level whose object, at
+ * the game position it gives relative to the room, lies inside the room;
+ * null when there is none. */
+const DOOR_ROW_STRUCT* sDoorRow(const DRLG_ROOM_STRUCT* ptRoom, int32_t nX, int32_t nY, uint32_t dwWord,
+                                int32_t nOrientation, int32_t* pnGameX, int32_t* pnGameY) {
     int32_t bRight = nOrientation == ORIENTATION_DOOR_RIGHT;
     int32_t nFirst = 0, nLast = -1;
     if (!sDoorRowsOfLevel(ptRoom->ptDrlgLevel->eLevelId, &nFirst, &nLast)) {
-        return;
+        return nullptr;
     }
     const DOOR_ROW_STRUCT* ptRow = nullptr;
     for (int32_t ii = nFirst; ii <= nLast && !ptRow; ++ii) {
@@ -116,19 +116,42 @@ void sDrlgRoomTileAddUnits(DRLG_ROOM_STRUCT* ptRoom, DRLG_TILE_STRUCT* ptTile, i
         }
     }
     if (!ptRow) {
+        return nullptr;
+    }
+    *pnGameX = CELLS_PER_TILE * (nX - ptRoom->tCoords.nTileX) + ptRow->nDX;
+    *pnGameY = CELLS_PER_TILE * (nY - ptRoom->tCoords.nTileY) + ptRow->nDY;
+    if (*pnGameX < 0 || *pnGameX >= CELLS_PER_TILE * ptRoom->tCoords.nSizeTileX || *pnGameY < 0 ||
+        *pnGameY >= CELLS_PER_TILE * ptRoom->tCoords.nSizeTileY) {
+        return nullptr;
+    }
+    return ptRow;
+}
+
+/* Objects of these classes stand in their door only by a draw. */
+bool sDoorDraws(const DOOR_ROW_STRUCT* ptRow) {
+    return ptRow->nUnitType == static_cast<int32_t>(UNIT_OBJECT) &&
+           (ptRow->nClass == static_cast<int32_t>(DOOR_PICK_CLASS_A) ||
+            ptRow->nClass == static_cast<int32_t>(DOOR_PICK_CLASS_B));
+}
+
+/* The object of a door tile at absolute (nX, nY), for a record or, for a
+ * hidden door, for the bare position. nDrawn is the door's draw when the
+ * room has made it already (a border cell draws before it knows whether it
+ * merges), DOOR_DRAW_NOW to draw here. */
+void sDrlgRoomTileAddUnits(DRLG_ROOM_STRUCT* ptRoom, DRLG_TILE_STRUCT* ptTile, int32_t nX, int32_t nY,
+                           uint32_t dwWord, int32_t nOrientation, int32_t nDrawn) {
+    if (ptTile && (ptTile->dwFlags & DRLG_TILE_FLAG_DOOR_DONE)) {
         return;
     }
-    int32_t nGameX = CELLS_PER_TILE * (nX - ptRoom->tCoords.nTileX) + ptRow->nDX;
-    int32_t nGameY = CELLS_PER_TILE * (nY - ptRoom->tCoords.nTileY) + ptRow->nDY;
-    if (nGameX < 0 || nGameX >= CELLS_PER_TILE * ptRoom->tCoords.nSizeTileX || nGameY < 0 ||
-        nGameY >= CELLS_PER_TILE * ptRoom->tCoords.nSizeTileY) {
+    int32_t nGameX = 0, nGameY = 0;
+    const DOOR_ROW_STRUCT* ptRow = sDoorRow(ptRoom, nX, nY, dwWord, nOrientation, &nGameX, &nGameY);
+    if (!ptRow) {
         return;
     }
     bool bPlace = true;
-    if (ptRow->nUnitType == static_cast<int32_t>(UNIT_OBJECT) &&
-        (ptRow->nClass == static_cast<int32_t>(DOOR_PICK_CLASS_A) ||
-         ptRow->nClass == static_cast<int32_t>(DOOR_PICK_CLASS_B))) {
-        bPlace = RandomNumber(&ptRoom->tSeed, 3) != 0;
+    if (sDoorDraws(ptRow)) {
+        uint32_t dwDraw = nDrawn != DOOR_DRAW_NOW ? static_cast<uint32_t>(nDrawn) : RandomNumber(&ptRoom->tSeed, 3);
+        bPlace = dwDraw != 0;
     }
     if (bPlace) {
         DrlgRoomAddPresetUnit(ptRoom, sPool(ptRoom), ptRow->nUnitType, ptRow->nClass,
@@ -142,11 +165,12 @@ void sDrlgRoomTileAddUnits(DRLG_ROOM_STRUCT* ptRoom, DRLG_TILE_STRUCT* ptTile, i
 /* ---- Flags ------------------------------------------------------------------------ */
 
 /* A record's flags from its word and orientation; ptDoorRoom places the door
- * object (the building room, also for a neighbour's record it merges with). */
+ * object (the building room, also for a neighbour's record it merges with),
+ * with the door draw it made already or DOOR_DRAW_NOW. */
 void sDrlgRoomTileSetFlags(DRLG_ROOM_STRUCT* ptDoorRoom, DRLG_TILE_STRUCT* ptTile, int32_t nX, int32_t nY,
-                           uint32_t dwWord, int32_t nOrientation) {
+                           uint32_t dwWord, int32_t nOrientation, int32_t nDoorDraw) {
     if (sIsDoor(nOrientation)) {
-        sDrlgRoomTileAddUnits(ptDoorRoom, ptTile, nX, nY, dwWord, nOrientation);
+        sDrlgRoomTileAddUnits(ptDoorRoom, ptTile, nX, nY, dwWord, nOrientation, nDoorDraw);
     }
     uint32_t dwFlags = ptTile->dwFlags;
     if (nOrientation != DRLG_ORIENTATION_SHADOW) {
@@ -205,7 +229,7 @@ DRLG_TILE_STRUCT* sAddRecord(DRLG_ROOM_STRUCT* ptRoom, DRLG_TILE_STRUCT* ptTile,
     ptTile->bAlpha = ptTile->bFadeStartAlpha = ptTile->bFadeEndAlpha = 255;
     ptTile->hTile = hTile;
     ptTile->nOrientation = nOrientation;
-    sDrlgRoomTileSetFlags(ptRoom, ptTile, nX, nY, dwWord, nOrientation);
+    sDrlgRoomTileSetFlags(ptRoom, ptTile, nX, nY, dwWord, nOrientation, DOOR_DRAW_NOW);
     return ptTile;
 }
 
@@ -334,16 +358,27 @@ void sDrlgRoomTileAddHiddenWarp(DRLG_ROOM_STRUCT* ptRoom, int32_t nX, int32_t nY
 
 /* ---- Borders ---------------------------------------------------------------------- */
 
-/* Adds a border tile to this room, on its border chain of the kind. */
-void sDrlgRoomTileAddBorder(DRLG_ROOM_STRUCT* ptRoom, int32_t nOrientation, uint32_t dwWord, int32_t nX,
-                            int32_t nY) {
+/* The kind of record a border cell makes: it follows the word (its floor,
+ * wall or shadow bit), not the orientation, so that a wall word of
+ * orientation 0 or 13 makes the wall that counting sized and that a
+ * neighbour looks for among its walls. */
+enum BORDER_KIND { BORDER_FLOOR, BORDER_WALL, BORDER_SHADOW };
+
+/* A warp tile outside the room's rectangle is no border tile of the room. */
+bool sBorderMakesNothing(const DRLG_ROOM_STRUCT* ptRoom, int32_t nOrientation, int32_t nX, int32_t nY) {
     const DRLG_COORD_STRUCT& tRect = ptRoom->tCoords;
-    if (sIsWarp(nOrientation) && (nX < tRect.nTileX || nX >= tRect.nTileX + tRect.nSizeTileX ||
-                                  nY < tRect.nTileY || nY >= tRect.nTileY + tRect.nSizeTileY)) {
+    return sIsWarp(nOrientation) && (nX < tRect.nTileX || nX >= tRect.nTileX + tRect.nSizeTileX ||
+                                     nY < tRect.nTileY || nY >= tRect.nTileY + tRect.nSizeTileY);
+}
+
+/* Adds a border tile to this room, on its border chain of the kind. */
+void sDrlgRoomTileAddBorder(DRLG_ROOM_STRUCT* ptRoom, BORDER_KIND eKind, int32_t nOrientation, uint32_t dwWord,
+                            int32_t nX, int32_t nY) {
+    if (sBorderMakesNothing(ptRoom, nOrientation, nX, nY)) {
         return;
     }
     DRLG_TILES_STRUCT* ptTiles = DrlgRoomTileAlloc(ptRoom);
-    int32_t bFloor = nOrientation == DRLG_ORIENTATION_FLOOR;
+    int32_t bFloor = eKind == BORDER_FLOOR;
     DRLG_TILE_LIST_STRUCT* ptList = ptTiles->ptBorderFirst;
     while (ptList && ptList->bFloor != bFloor) {
         ptList = ptList->ptNext;
@@ -358,7 +393,7 @@ void sDrlgRoomTileAddBorder(DRLG_ROOM_STRUCT* ptRoom, int32_t nOrientation, uint
     HGARVICTILE hTile = DrlgRoomTilePickTile(ptRoom, nOrientation, dwWord);
     if (bFloor) {
         DrlgRoomTileAddFloor(ptRoom, &ptList->ptFirst, nX, nY, dwWord, hTile);
-    } else if (nOrientation == DRLG_ORIENTATION_SHADOW) {
+    } else if (eKind == BORDER_SHADOW) {
         DrlgRoomTileAddShadow(ptRoom, &ptList->ptFirst, nX, nY, dwWord, hTile);
     } else {
         DRLG_TILE_STRUCT* ptTile = DrlgRoomTileAddWall(ptRoom, &ptList->ptFirst, nX, nY, dwWord, hTile, nOrientation);
@@ -388,9 +423,13 @@ bool sMergeTableOrientation(int32_t nNew, int32_t nExisting, int32_t* pnResult) 
     if (nNew == ORIENTATION_DOOR_LEFT || nNew == ORIENTATION_DOOR_RIGHT || nNew == DRLG_ORIENTATION_SHADOW) {
         return false;
     }
+    if (nNew < 0 || nNew > MERGE_LAST_ORIENTATION) {
+        /* The rows cover orientations 0 to 17: a merge of any other, 18
+         * and 19 among them, keeps e as it is. */
+        return false;
+    }
     bool bRow = nNew >= 1 && nNew <= 7 && nNew != ORIENTATION_COMPANION;
     if (!bRow) {
-        /* Every orientation without a row, 18 and 19 among them, stays. */
         *pnResult = nNew;
         return true;
     }
@@ -441,13 +480,15 @@ DRLG_TILE_STRUCT* sCornerCompanion(DRLG_ROOM_STRUCT* ptNear, const DRLG_TILE_STR
     return nullptr;
 }
 
+/* Merges this room's border tile into e (ptTile) of the near room; nDoorDraw
+ * is the door draw this room made for the cell, or DOOR_DRAW_NOW. */
 void sDrlgRoomTileMerge(DRLG_ROOM_STRUCT* ptRoom, DRLG_ROOM_STRUCT* ptNear, DRLG_TILE_STRUCT* ptTile,
-                        int32_t nOrientation, uint32_t dwWord, int32_t nX, int32_t nY) {
+                        int32_t nOrientation, uint32_t dwWord, int32_t nX, int32_t nY, int32_t nDoorDraw) {
     const bool bWasShown = sShown(ptTile);
     const HGARVICTILE hWas = ptTile->hTile;
     if (ptTile->dwFlags & DRLG_TILE_FLAG_MERGE) {
         if (sIsDoor(ptTile->nOrientation)) {
-            sDrlgRoomTileSetFlags(ptRoom, ptTile, nX, nY, dwWord, ptTile->nOrientation);
+            sDrlgRoomTileSetFlags(ptRoom, ptTile, nX, nY, dwWord, ptTile->nOrientation, nDoorDraw);
             sMergeCollision(ptNear, ptTile, hWas, bWasShown);
         }
         return;
@@ -475,7 +516,7 @@ void sDrlgRoomTileMerge(DRLG_ROOM_STRUCT* ptRoom, DRLG_ROOM_STRUCT* ptNear, DRLG
         /* The corner replaces e, which stays hidden: the merge ends here, so
          * nothing re-picks, re-stamps or shows it again. */
         sHideMerged(ptNear, ptTile);
-        sDrlgRoomTileAddBorder(ptRoom, ORIENTATION_CORNER, dwWord, nX, nY);
+        sDrlgRoomTileAddBorder(ptRoom, BORDER_WALL, ORIENTATION_CORNER, dwWord, nX, nY);
         return;
     }
     if (ptTile->nOrientation == ORIENTATION_CORNER && nResult != ORIENTATION_CORNER) {
@@ -491,16 +532,67 @@ void sDrlgRoomTileMerge(DRLG_ROOM_STRUCT* ptRoom, DRLG_ROOM_STRUCT* ptNear, DRLG
         ptTile->hTile = DrlgRoomTilePickTile(ptNear, nResult, dwWord);
         ptTile->nOrientation = nResult;
     }
-    sDrlgRoomTileSetFlags(ptRoom, ptTile, nX, nY, dwWord, ptTile->nOrientation);
+    sDrlgRoomTileSetFlags(ptRoom, ptTile, nX, nY, dwWord, ptTile->nOrientation, nDoorDraw);
     /* The new word may also hide e or show it: the map is brought along once
      * the flags are known. */
     sMergeCollision(ptNear, ptTile, hWas, bWasShown);
 }
 
+/* Whether a visible warp wall made here would bring its lit version (the
+ * conditions of sDrlgRoomTileAddWarp, without its warnings). */
+bool sWarpMakesLit(DRLG_ROOM_STRUCT* ptRoom, uint32_t dwWord, int32_t nRelX, int32_t nRelY) {
+    int32_t nSlot = DrlgTileWordMain(dwWord);
+    if (!sFindWarp(ptRoom, nSlot)) {
+        return false;
+    }
+    WARP_DEF_STRUCT* ptWarpDef = sWarpDefForSlot(ptRoom, nSlot);
+    if (!ptWarpDef) {
+        return false;
+    }
+    int32_t nSub = DrlgTileWordSub(dwWord);
+    if ((nSub == 0 || nSub == WARP_LIT_SUB) && sInExtraCell(ptRoom, nRelX, nRelY)) {
+        return false;
+    }
+    return ptWarpDef->nLitVersion != 0;
+}
+
+/* The draws of sDrlgRoomTileAddBorder for this cell, in its order, without
+ * the records: the graphic, the door draw, the corner's companion, the lit
+ * version of a warp. Returns the door draw, or DOOR_DRAW_NOW when making
+ * the record would draw none. */
+int32_t sDrawBorderRecord(DRLG_ROOM_STRUCT* ptRoom, BORDER_KIND eKind, int32_t nOrientation, uint32_t dwWord,
+                          int32_t nX, int32_t nY) {
+    if (sBorderMakesNothing(ptRoom, nOrientation, nX, nY)) {
+        return DOOR_DRAW_NOW;
+    }
+    const DRLG_COORD_STRUCT& tRect = ptRoom->tCoords;
+    DrlgRoomTilePickTile(ptRoom, nOrientation, dwWord);
+    if (eKind != BORDER_WALL) {
+        return DOOR_DRAW_NOW;
+    }
+    int32_t nDoorDraw = DOOR_DRAW_NOW;
+    if (sIsDoor(nOrientation)) {
+        int32_t nGameX = 0, nGameY = 0;
+        const DOOR_ROW_STRUCT* ptRow = sDoorRow(ptRoom, nX, nY, dwWord, nOrientation, &nGameX, &nGameY);
+        if (ptRow && sDoorDraws(ptRow)) {
+            nDoorDraw = static_cast<int32_t>(RandomNumber(&ptRoom->tSeed, 3));
+        }
+    }
+    if (nOrientation == ORIENTATION_CORNER) {
+        DrlgRoomTilePickTile(ptRoom, ORIENTATION_COMPANION, dwWord);
+    }
+    if (sIsWarp(nOrientation) && sWarpMakesLit(ptRoom, dwWord, nX - tRect.nTileX, nY - tRect.nTileY)) {
+        DrlgRoomTilePickTile(ptRoom, nOrientation, dwWord | WARP_LIT_WORD_BIT);
+    }
+    return nDoorDraw;
+}
+
 /* Shares a border tile with the first tiled near room that made it, or
- * makes it here. */
-void sDrlgRoomTileShare(DRLG_ROOM_STRUCT* ptRoom, int32_t nOrientation, uint32_t dwWord, int32_t nX, int32_t nY) {
-    int32_t bFloor = nOrientation == DRLG_ORIENTATION_FLOOR;
+ * makes it here. A floor looks among the near rooms' floors, a wall or a
+ * shadow among their walls and shadows, whatever its orientation. */
+void sDrlgRoomTileShare(DRLG_ROOM_STRUCT* ptRoom, BORDER_KIND eKind, int32_t nOrientation, uint32_t dwWord,
+                        int32_t nX, int32_t nY) {
+    int32_t bFloor = eKind == BORDER_FLOOR;
     uint32_t dwVariant = sVariant(dwWord) + 1;
     for (int32_t ii = 0; ii < ptRoom->nNearRooms; ++ii) {
         DRLG_ROOM_STRUCT* ptNear = ptRoom->pptNearRooms[ii];
@@ -525,13 +617,24 @@ void sDrlgRoomTileShare(DRLG_ROOM_STRUCT* ptRoom, int32_t nOrientation, uint32_t
                 if (ptTile->nOrientation != ORIENTATION_COMPANION &&
                     (ptTile->nOrientation == DRLG_ORIENTATION_SHADOW || !(dwWord & DRLG_TILEWORD_SHADOW)) &&
                     (dwTileVariant == 0 || dwTileVariant == dwVariant)) {
-                    sDrlgRoomTileMerge(ptRoom, ptNear, ptTile, nOrientation, dwWord, nX, nY);
+                    /* This room draws for the cell what it draws when it makes
+                     * the record, whoever made it, so that its later draws
+                     * never depend on which neighbours were built before it.
+                     * The values are dropped, but for the door draw, which
+                     * places the door's object when the merge places it. A
+                     * draw the merge needs beyond these (the graphics of a
+                     * corner it makes here) is taken from where the seed
+                     * stands, and the seed is put back. */
+                    int32_t nDoorDraw = sDrawBorderRecord(ptRoom, eKind, nOrientation, dwWord, nX, nY);
+                    const SEED_STRUCT tSeed = ptRoom->tSeed;
+                    sDrlgRoomTileMerge(ptRoom, ptNear, ptTile, nOrientation, dwWord, nX, nY, nDoorDraw);
+                    ptRoom->tSeed = tSeed;
                     return;
                 }
             }
         }
     }
-    sDrlgRoomTileAddBorder(ptRoom, nOrientation, dwWord, nX, nY);
+    sDrlgRoomTileAddBorder(ptRoom, eKind, nOrientation, dwWord, nX, nY);
 }
 
 /* ---- Walks -------------------------------------------------------------------------- */
@@ -735,7 +838,7 @@ void DrlgRoomTileBuildLists(DRLG_ROOM_STRUCT* ptRoom, DRLG_GRID_STRUCT* ptWordGr
             }
             if (dwWord & DRLG_TILEWORD_HIDDEN) {
                 if (sIsDoor(nOrientation)) {
-                    sDrlgRoomTileAddUnits(ptRoom, nullptr, nX, nY, dwWord, nOrientation);
+                    sDrlgRoomTileAddUnits(ptRoom, nullptr, nX, nY, dwWord, nOrientation, DOOR_DRAW_NOW);
                     continue;
                 }
                 if (sIsWarp(nOrientation)) {
@@ -754,15 +857,15 @@ void DrlgRoomTileBuildLists(DRLG_ROOM_STRUCT* ptRoom, DRLG_GRID_STRUCT* ptWordGr
                     if (nMain == BLANK_MAIN && (nSub == 0 || nSub == 1)) {
                         dwWord &= ~DRLG_TILEWORD_MERGE;
                     }
-                    sDrlgRoomTileShare(ptRoom, DRLG_ORIENTATION_FLOOR, dwWord, nX, nY);
+                    sDrlgRoomTileShare(ptRoom, BORDER_FLOOR, DRLG_ORIENTATION_FLOOR, dwWord, nX, nY);
                     continue;
                 }
                 if (dwWord & DRLG_TILEWORD_WALL) {
-                    sDrlgRoomTileShare(ptRoom, nOrientation, dwWord, nX, nY);
+                    sDrlgRoomTileShare(ptRoom, BORDER_WALL, nOrientation, dwWord, nX, nY);
                     continue;
                 }
                 if ((dwWord & DRLG_TILEWORD_SHADOW) && !(dwWord & DRLG_TILEWORD_HIDDEN)) {
-                    sDrlgRoomTileShare(ptRoom, DRLG_ORIENTATION_SHADOW, dwWord, nX, nY);
+                    sDrlgRoomTileShare(ptRoom, BORDER_SHADOW, DRLG_ORIENTATION_SHADOW, dwWord, nX, nY);
                     continue;
                 }
             }

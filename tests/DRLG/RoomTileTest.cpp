@@ -3,6 +3,7 @@
  * loading the tile files and untiling; towns of client and server acts. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -512,10 +513,11 @@ TEST_F(RoomTileWarp, HiddenWarpCellsLightFourFloorsAndPushEachFloorOnce) {
 /* Rooms A (0, 0) and B (2, 0), 2 x 2 each; A's extra column is B's first. */
 struct TwoRooms {
     TileWorld tWorld;
-    DRLG_ROOM_STRUCT* ptA = tWorld.Room(0, 0, 2, 2, 11);
-    DRLG_ROOM_STRUCT* ptB = tWorld.Room(2, 0, 2, 2, 12);
+    DRLG_ROOM_STRUCT* ptA;
+    DRLG_ROOM_STRUCT* ptB;
     Layer tFloorsA{3, 3}, tFloorsB{3, 3}, tWallsA{3, 3}, tWallsB{3, 3}, tOrientA{3, 3}, tOrientB{3, 3};
-    TwoRooms() {
+    explicit TwoRooms(int32_t eLevelId = 1, uint32_t dwSeedA = 11, uint32_t dwSeedB = 12)
+        : tWorld(eLevelId), ptA(tWorld.Room(0, 0, 2, 2, dwSeedA)), ptB(tWorld.Room(2, 0, 2, 2, dwSeedB)) {
         tWorld.LinkAll();
         for (int32_t y = 0; y < 3; ++y) {
             for (int32_t x = 0; x < 3; ++x) {
@@ -648,6 +650,226 @@ TEST(RoomTileBorder, MergesKeepTheNeighboursMapAsItsRecordsStampIt) {
             tFresh.Add({tB.nTileX, tB.nTileY, tB.nSizeTileX, tB.nSizeTileY, TestTiles(ptB->ptFloors, ptB->nFloors),
                         TestTiles(ptB->ptWalls, ptB->nWalls), {}});
         EXPECT_EQ(vLive, MapRows(hFresh, tB));
+    }
+}
+
+/* What a room's own draws decide: its records that are not on a border
+ * chain, its door objects, and its seed once it is built. */
+struct OwnDraws {
+    std::vector<std::tuple<int32_t, int32_t, int32_t, uint32_t, HGARVICTILE>> vRecords;
+    std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> vUnits;
+    uint32_t dwSeedLow = 0, dwSeedHigh = 0;
+    bool operator==(const OwnDraws&) const = default;
+};
+
+bool OnABorderChain(const DRLG_TILES_STRUCT* ptTiles, const DRLG_TILE_STRUCT* ptTile) {
+    for (const DRLG_TILE_LIST_STRUCT* ptList = ptTiles->ptBorderFirst; ptList; ptList = ptList->ptNext) {
+        for (const DRLG_TILE_STRUCT* p = ptList->ptFirst; p; p = p->ptNext) {
+            if (p == ptTile) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void TakeRecords(const DRLG_ROOM_STRUCT* ptRoom, OwnDraws* ptDraws) {
+    const DRLG_TILES_STRUCT* ptTiles = ptRoom->ptDrlgTiles;
+    for (auto [ptRecords, nCount] : {std::pair{ptTiles->ptFloors, ptTiles->nFloors},
+                                     {ptTiles->ptWalls, ptTiles->nWalls}, {ptTiles->ptShadows, ptTiles->nShadows}}) {
+        for (int32_t ii = 0; ii < nCount; ++ii) {
+            const DRLG_TILE_STRUCT& t = ptRecords[ii];
+            if (!OnABorderChain(ptTiles, &t)) {
+                ptDraws->vRecords.emplace_back(t.nTileX, t.nTileY, t.nOrientation, t.dwFlags, t.hTile);
+            }
+        }
+    }
+    for (const DRLG_PRESET_UNIT_STRUCT* p = ptRoom->ptPresetUnits; p; p = p->ptNext) {
+        ptDraws->vUnits.emplace_back(p->nUnitType, p->nClassId, p->nX, p->nY);
+    }
+}
+
+/* Builds both rooms, A first or B first, and gives what each one's draws
+ * decided. */
+std::pair<OwnDraws, OwnDraws> BuildBoth(TwoRooms& t, bool bAFirst) {
+    OwnDraws tA, tB;
+    for (int32_t nStep = 0; nStep < 2; ++nStep) {
+        if ((nStep == 0) == bAFirst) {
+            t.BuildA();
+            tA.dwSeedLow = t.ptA->tSeed.dwLow, tA.dwSeedHigh = t.ptA->tSeed.dwHigh;
+        } else {
+            t.BuildB();
+            tB.dwSeedLow = t.ptB->tSeed.dwLow, tB.dwSeedHigh = t.ptB->tSeed.dwHigh;
+        }
+    }
+    TakeRecords(t.ptA, &tA);
+    TakeRecords(t.ptB, &tB);
+    return {tA, tB};
+}
+
+/* A room draws for a border cell what it draws when it makes the record,
+ * whoever made it: built before or after its neighbour, it makes the same
+ * draws, so its own records, its door objects and its seed come out the
+ * same. Level 55 places its door objects of class 92 (main 2, sub 4, right
+ * side) by a draw; the door on the shared column puts its object in B. */
+TEST(RoomTileBorder, ARoomDrawsTheSameWhicheverNeighbourMadeTheBorder) {
+    struct Case {
+        const char* szName;
+        int32_t nMain, nSub, nOrientationA, nOrientationB; /* the shared wall at (2, 1); -1 none */
+        uint32_t dwBits;
+    };
+    const uint32_t dwBorderWall = DRLG_TILEWORD_WALL | DRLG_TILEWORD_BORDER;
+    const Case atCases[] = {
+        {"shared floors", 0, 0, -1, -1, 0},
+        {"a door whose object stands in B", 2, 4, 9, 9, dwBorderWall | DRLG_TILEWORD_MERGE},
+        {"walls that merge into a corner", 1, 0, 2, 1, dwBorderWall},
+    };
+    for (const Case& c : atCases) {
+        int32_t nPlaced = 0;
+        for (uint32_t dwSeed = 1; dwSeed <= 30; ++dwSeed) {
+            SCOPED_TRACE(testing::Message() << c.szName << ", seed " << dwSeed);
+            std::pair<OwnDraws, OwnDraws> atOrders[2];
+            for (bool bAFirst : {true, false}) {
+                TwoRooms t(55, dwSeed, dwSeed + 100);
+                /* Around the shared column, floors of two looks drawn by
+                 * rarity, so a draw that moves shows in the graphics. */
+                for (int32_t y = 0; y < 3; ++y) {
+                    for (int32_t x = 0; x < 2; ++x) {
+                        t.tFloorsA.Set(x, y, Word(DRLG_TILEWORD_FLOOR, 1, 0));
+                        t.tFloorsB.Set(x + 1, y, Word(DRLG_TILEWORD_FLOOR, 1, 0));
+                    }
+                }
+                if (c.nOrientationA >= 0) {
+                    t.tWallsA.Set(2, 1, Word(c.dwBits, c.nMain, c.nSub));
+                    t.tOrientA.Set(2, 1, static_cast<uint32_t>(c.nOrientationA));
+                    t.tWallsB.Set(0, 1, Word(c.dwBits, c.nMain, c.nSub));
+                    t.tOrientB.Set(0, 1, static_cast<uint32_t>(c.nOrientationB));
+                }
+                /* Walls after the shared one in B's walk. */
+                t.tWallsB.Set(1, 1, Word(DRLG_TILEWORD_WALL, 1, 0));
+                t.tOrientB.Set(1, 1, 1);
+                atOrders[bAFirst ? 0 : 1] = BuildBoth(t, bAFirst);
+            }
+            EXPECT_TRUE(atOrders[0].first == atOrders[1].first) << "A";
+            EXPECT_TRUE(atOrders[0].second == atOrders[1].second) << "B";
+            nPlaced += atOrders[0].second.vUnits.empty() ? 0 : 1;
+        }
+        if (c.nMain == 2) {
+            EXPECT_GT(nPlaced, 0) << "the draw places the object in some seeds";
+            EXPECT_LT(nPlaced, 30) << "and skips it in others";
+        }
+    }
+}
+
+/* A visible warp wall of B on the shared column meets a plain wall of A
+ * there: built after A, B merges, but draws the warp's graphic and its lit
+ * version all the same, as it does when it makes the warp itself. */
+TEST_F(RoomTileWarp, AWarpOnTheBorderDrawsItsLitVersionWhoeverMadeTheCell) {
+    SEED_STRUCT atSeeds[2];
+    for (bool bAFirst : {true, false}) {
+        SCOPED_TRACE(bAFirst ? "A first" : "B first");
+        TwoRooms t;
+        t.tWorld.AddWarp(t.ptB, 0);
+        const uint32_t dwBorderWall = DRLG_TILEWORD_WALL | DRLG_TILEWORD_BORDER;
+        t.tWallsA.Set(2, 1, Word(dwBorderWall, 1, 0));
+        t.tOrientA.Set(2, 1, 1);
+        t.tWallsB.Set(0, 1, Word(dwBorderWall, 0, 1));
+        t.tOrientB.Set(0, 1, 10);
+        if (bAFirst) {
+            t.BuildA();
+        }
+        t.BuildB();
+        atSeeds[bAFirst ? 0 : 1] = t.ptB->tSeed;
+        if (!bAFirst) {
+            ASSERT_EQ(t.ptB->ptDrlgTiles->nWalls, 2) << "the warp and its lit version";
+            t.BuildA();
+        }
+    }
+    EXPECT_EQ(atSeeds[0].dwLow, atSeeds[1].dwLow);
+    EXPECT_EQ(atSeeds[0].dwHigh, atSeeds[1].dwHigh);
+}
+
+/* A border wall word makes a wall whatever its orientation: counting sized
+ * a wall for it, and a neighbour looks for it among its walls. Orientation
+ * 0 and 13 once took a floor or a shadow slot that was never counted. */
+TEST(RoomTileBorder, ABorderWallOfAnyOrientationMakesTheWallCountingSized) {
+    for (int32_t nOrientation : {1, 0, 13}) {
+        SCOPED_TRACE(testing::Message() << "o" << nOrientation);
+        TileWorld tWorld;
+        DRLG_ROOM_STRUCT* ptRoom = tWorld.Room(10, 10, 2, 2);
+        Layer tWalls(3, 3), tOrient(3, 3);
+        tWalls.Set(1, 0, Word(DRLG_TILEWORD_WALL | DRLG_TILEWORD_BORDER, 1, 0));
+        tOrient.Set(1, 0, static_cast<uint32_t>(nOrientation));
+        Build(ptRoom, {{&tWalls, &tOrient, 0}});
+        const DRLG_TILES_STRUCT* ptTiles = ptRoom->ptDrlgTiles;
+        ASSERT_EQ(ptTiles->nWalls, 1);
+        EXPECT_LE(ptTiles->nWalls, ptTiles->nWallsMax);
+        EXPECT_EQ(ptTiles->nFloors, 0);
+        EXPECT_EQ(ptTiles->nShadows, 0);
+        const DRLG_TILE_STRUCT& tWall = ptTiles->ptWalls[0];
+        EXPECT_EQ(tWall.nOrientation, nOrientation);
+        EXPECT_EQ(tWall.nTileX, 1);
+        EXPECT_EQ(tWall.nTileY, 0);
+        EXPECT_NE(tWall.dwFlags & DRLG_TILE_FLAG_BORDER, 0u);
+        ASSERT_NE(ptTiles->ptBorderFirst, nullptr);
+        EXPECT_EQ(ptTiles->ptBorderFirst->bFloor, 0) << "on the walls-and-shadows chain";
+        EXPECT_EQ(ptTiles->ptBorderFirst->ptFirst, &tWall);
+        EXPECT_EQ(ptTiles->ptBorderFirst->ptNext, nullptr);
+    }
+}
+
+/* A wall of orientation 0 on a border a floor of the neighbour also holds
+ * is not that floor: it leaves the floor's flags alone (it once ORed its
+ * walk block into them) and makes its own wall. */
+TEST(RoomTileBorder, AnOrientation0WallLooksAmongTheNeighboursWallsNotItsFloors) {
+    TwoRooms t;
+    t.tWallsB.Set(0, 1, Word(DRLG_TILEWORD_WALL | DRLG_TILEWORD_BORDER | DRLG_TILEWORD_BLOCK_WALK, 1, 0));
+    t.tOrientB.Set(0, 1, 0);
+    t.BuildA();
+    const DRLG_TILES_STRUCT* ptA = t.ptA->ptDrlgTiles;
+    std::vector<uint32_t> vBefore;
+    for (int32_t ii = 0; ii < ptA->nFloors; ++ii) {
+        vBefore.push_back(ptA->ptFloors[ii].dwFlags);
+    }
+    t.BuildB();
+    for (int32_t ii = 0; ii < ptA->nFloors; ++ii) {
+        SCOPED_TRACE(testing::Message() << "A's floor at " << ptA->ptFloors[ii].nTileX << "," << ptA->ptFloors[ii].nTileY);
+        EXPECT_EQ(ptA->ptFloors[ii].dwFlags, vBefore[static_cast<size_t>(ii)]);
+    }
+    EXPECT_EQ(ptA->ptFloors[5].dwFlags, 0x6000u) << "the shared floor at (2, 1)";
+    const DRLG_TILES_STRUCT* ptB = t.ptB->ptDrlgTiles;
+    ASSERT_EQ(ptB->nWalls, 1);
+    EXPECT_EQ(ptB->ptWalls[0].nOrientation, 0);
+    EXPECT_EQ(ptB->ptWalls[0].nTileX, 0);
+    EXPECT_EQ(ptB->ptWalls[0].nTileY, 1);
+    EXPECT_EQ(ptB->ptWalls[0].dwFlags, 0x6040u);
+}
+
+/* The merge rows cover the new orientations 0 to 17: a border wall of 18
+ * or 19 meeting the neighbour's wall keeps that wall as it is, graphic,
+ * orientation, flags and the neighbour's seed. */
+TEST(RoomTileBorder, AMergeTo18Or19KeepsTheNeighboursRecord) {
+    for (int32_t nOrientation : {18, 19}) {
+        SCOPED_TRACE(testing::Message() << "o" << nOrientation);
+        TwoRooms t;
+        const uint32_t dwBorderWall = DRLG_TILEWORD_WALL | DRLG_TILEWORD_BORDER;
+        t.tWallsA.Set(2, 1, Word(dwBorderWall, 1, 0));
+        t.tOrientA.Set(2, 1, 5);
+        t.tWallsB.Set(0, 1, Word(dwBorderWall | DRLG_TILEWORD_BLOCK_WALK, 1, 0));
+        t.tOrientB.Set(0, 1, static_cast<uint32_t>(nOrientation));
+        t.BuildA();
+        const DRLG_TILE_STRUCT tBefore = t.ptA->ptDrlgTiles->ptWalls[0];
+        const SEED_STRUCT tSeedA = t.ptA->tSeed;
+        ReportCapture tCapture;
+        t.BuildB();
+        const DRLG_TILE_STRUCT& tAfter = t.ptA->ptDrlgTiles->ptWalls[0];
+        EXPECT_EQ(tAfter.nOrientation, 5);
+        EXPECT_EQ(tAfter.hTile, tBefore.hTile);
+        EXPECT_EQ(tAfter.dwFlags, tBefore.dwFlags);
+        EXPECT_EQ(t.ptA->tSeed.dwLow, tSeedA.dwLow) << "nothing picked on the neighbour's seed";
+        EXPECT_EQ(t.ptA->tSeed.dwHigh, tSeedA.dwHigh);
+        EXPECT_EQ(t.ptB->ptDrlgTiles->nWalls, 0) << "the shared wall stays the neighbour's";
+        EXPECT_TRUE(tCapture.Reports().empty());
     }
 }
 
@@ -873,5 +1095,72 @@ INSTANTIATE_TEST_SUITE_P(Towns, RoomTileTown,
                          [](const testing::TestParamInfo<TownCase>& t) {
                              return "Level" + std::to_string(t.param.eLevelId);
                          });
+
+/* A version-0 preset file of 32 bytes: version, a size of 0 x 0 tiles and
+ * its five one-cell layers (wall, floor, orientation, tag, shadow). */
+std::string TinyPresetFile(uint32_t dwWall, uint32_t dwFloor) {
+    const uint32_t adwValues[8] = {0, 0, 0, dwWall, dwFloor, 0, 0, 0};
+    std::string sFile;
+    for (uint32_t dwValue : adwValues) {
+        for (int32_t nByte = 0; nByte < 4; ++nByte) {
+            sFile += static_cast<char>((dwValue >> (8 * nByte)) & 0xFF);
+        }
+    }
+    return sFile;
+}
+
+/* Act 1's town over files whose one cell, a corner of the first room and so
+ * a border cell, is a wall word of orientation 0, in the wall layer or in
+ * the floor layer: every room is built, within its arrays. */
+TEST(RoomTileTownFile, ATownOfBorderWallsOfOrientation0IsBuilt) {
+    struct Case {
+        const char* szName;
+        uint32_t dwWall, dwFloor;
+    };
+    const Case atCases[] = {
+        {"a border wall of orientation 0", DRLG_TILEWORD_WALL, 0},
+        {"a floor word with the wall bit", 0, DRLG_TILEWORD_WALL},
+    };
+    quorltest::EnsureDataTables();
+    for (const Case& c : atCases) {
+        SCOPED_TRACE(c.szName);
+        quorltest::ScratchFolder tFolder;
+        const std::string sFile = TinyPresetFile(c.dwWall, c.dwFloor);
+        ASSERT_EQ(sFile.size(), 32u);
+        int32_t nFiles = 0;
+        for (int32_t nRow = 0; nRow < NUM_PRESET_DEFS; ++nRow) {
+            const PRESET_DEF_STRUCT* ptDef = DataTablesGetPresetDef(nRow);
+            for (int32_t nSlot = 0; ptDef->nLevelId == 1 && nSlot < ptDef->nFiles; ++nSlot) {
+                std::string sPath = ptDef->szFile[nSlot];
+                std::replace(sPath.begin(), sPath.end(), '\\', '/');
+                tFolder.Write(sPath, sFile);
+                ++nFiles;
+            }
+        }
+        ASSERT_GT(nFiles, 0);
+        quorltest::ScopedMount tMount(tFolder.Path(), 2000);
+        TestParts tParts(Generators::RealPreset);
+        ReportCapture tCapture;
+        ActDriver tAct(0, 77, false, 1);
+        std::vector<DRLG_ROOM_STRUCT*> vRooms = tAct.Rooms(1);
+        ASSERT_FALSE(vRooms.empty());
+        for (DRLG_ROOM_STRUCT* ptRoom : vRooms) {
+            DrlgActivateInitRoom(ptRoom);
+        }
+        int32_t nWalls = 0;
+        for (DRLG_ROOM_STRUCT* ptRoom : vRooms) {
+            const DRLG_TILES_STRUCT* ptTiles = ptRoom->ptDrlgTiles;
+            ASSERT_NE(ptTiles, nullptr);
+            EXPECT_LE(ptTiles->nWalls, ptTiles->nWallsMax);
+            EXPECT_LE(ptTiles->nFloors, ptTiles->nFloorsMax);
+            EXPECT_LE(ptTiles->nShadows, ptTiles->nShadowsMax);
+            for (int32_t ii = 0; ii < ptTiles->nWalls; ++ii) {
+                EXPECT_EQ(ptTiles->ptWalls[ii].nOrientation, 0);
+                ++nWalls;
+            }
+        }
+        EXPECT_EQ(nWalls, 1) << "the one wall, made once";
+    }
+}
 
 }  // namespace

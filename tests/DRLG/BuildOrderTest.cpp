@@ -1,0 +1,254 @@
+/* A room's draws do not depend on the order in which its neighbours were
+ * built: one level of each town built in list order, in reverse and in a
+ * random order gives the same records (but for the shared border records,
+ * whose owner is whoever built first), door objects and collision; client
+ * and server agree; a room untiled and tiled again is unchanged. */
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "COLLISN/Collision.h"
+#include "DRLG/Drlg.h"
+#include "DRLG/DrlgPresetFile.h"
+#include "DRLG/DrlgRoomTile.h"
+#include "DRLG/DrlgStructs.h"
+#include "UNITS/Units.h"
+#include "support/ActDriver.h"
+
+namespace {
+
+using quorltest::ActDriver;
+using quorltest::Generators;
+using quorltest::TestParts;
+
+/* Every field of a record but its two links. */
+using TileFields = std::tuple<int32_t, int32_t, int32_t, int32_t, uint32_t, HGARVICTILE, int32_t, uint32_t, int32_t,
+                              int32_t, int32_t, uint32_t>;
+using UnitFields = std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t>;
+
+TileFields Fields(const DRLG_TILE_STRUCT& t) {
+    return {t.nScreenX, t.nScreenY, t.nTileX, t.nTileY, t.dwFlags, t.hTile, t.nOrientation,
+            t.dwFadeFlags, t.bAlpha, t.bFadeStartAlpha, t.bFadeEndAlpha, t.dwFadeEndTick};
+}
+
+bool OnBorderChain(const DRLG_TILES_STRUCT* ptTiles, const DRLG_TILE_STRUCT* ptTile) {
+    for (const DRLG_TILE_LIST_STRUCT* ptList = ptTiles->ptBorderFirst; ptList; ptList = ptList->ptNext) {
+        for (const DRLG_TILE_STRUCT* p = ptList->ptFirst; p; p = p->ptNext) {
+            if (p == ptTile) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+/* What one room shows once built: the records it owns that are not on a
+ * border chain (floors, walls, shadows, each in array order), its preset
+ * units, and the collision word of every game cell of its rectangle. */
+struct RoomView {
+    std::vector<TileFields> vRecords;
+    std::vector<UnitFields> vUnits;
+    std::vector<uint16_t> vCollision;
+    int32_t nBorderRecords = 0;
+};
+
+RoomView ViewOf(DRLG_ROOM_STRUCT* ptRoom) {
+    RoomView tView;
+    const DRLG_TILES_STRUCT* ptTiles = ptRoom->ptDrlgTiles;
+    EXPECT_NE(ptTiles, nullptr);
+    if (!ptTiles) {
+        return tView;
+    }
+    for (auto [ptRecords, nCount] : {std::pair{ptTiles->ptFloors, ptTiles->nFloors},
+                                     {ptTiles->ptWalls, ptTiles->nWalls}, {ptTiles->ptShadows, ptTiles->nShadows}}) {
+        tView.vRecords.emplace_back(0, 0, 0, 0, 0u, nullptr, -2, 0u, 0, 0, 0, 0u); /* between two arrays */
+        for (int32_t ii = 0; ii < nCount; ++ii) {
+            if (OnBorderChain(ptTiles, &ptRecords[ii])) {
+                ++tView.nBorderRecords;
+            } else {
+                tView.vRecords.push_back(Fields(ptRecords[ii]));
+            }
+        }
+    }
+    for (const DRLG_PRESET_UNIT_STRUCT* p = ptRoom->ptPresetUnits; p; p = p->ptNext) {
+        tView.vUnits.emplace_back(p->nUnitType, p->nClassId, p->nMode, p->nX, p->nY);
+    }
+    std::sort(tView.vUnits.begin(), tView.vUnits.end());
+    const DRLG_COORD_STRUCT& c = ptRoom->tCoords;
+    if (ptRoom->hRoom) {
+        for (int32_t nY = 5 * c.nTileY; nY < 5 * (c.nTileY + c.nSizeTileY); ++nY) {
+            for (int32_t nX = 5 * c.nTileX; nX < 5 * (c.nTileX + c.nSizeTileX); ++nX) {
+                tView.vCollision.push_back(CollisionGetMask(ptRoom->hRoom, nX, nY, 0xFFFF));
+            }
+        }
+    }
+    return tView;
+}
+
+/* Builds every room of the level in the given order (indexes into the
+ * level's list), then views each room in list order. */
+std::vector<RoomView> BuildInOrder(ActDriver& tAct, int32_t eLevelId, const std::vector<size_t>& vOrder) {
+    std::vector<DRLG_ROOM_STRUCT*> vRooms = tAct.Rooms(eLevelId);
+    EXPECT_EQ(vRooms.size(), vOrder.size());
+    for (size_t nIndex : vOrder) {
+        DrlgActivateInitRoom(vRooms.at(nIndex));
+    }
+    std::vector<RoomView> vViews;
+    for (DRLG_ROOM_STRUCT* ptRoom : vRooms) {
+        vViews.push_back(ViewOf(ptRoom));
+    }
+    return vViews;
+}
+
+enum class Order { List, Reverse, Random };
+
+std::vector<size_t> OrderOf(Order eOrder, size_t nRooms, uint32_t dwShuffle) {
+    std::vector<size_t> v(nRooms);
+    std::iota(v.begin(), v.end(), 0);
+    if (eOrder == Order::Reverse) {
+        std::reverse(v.begin(), v.end());
+    } else if (eOrder == Order::Random) {
+        std::mt19937 tGen(dwShuffle);
+        std::shuffle(v.begin(), v.end(), tGen);
+    }
+    return v;
+}
+
+struct TownCase {
+    uint8_t bAct;
+    int32_t eLevelId;
+};
+
+class BuildOrderTown : public testing::TestWithParam<TownCase> {
+protected:
+    TestParts m_tParts{Generators::RealPreset};
+};
+
+size_t RoomCount(uint8_t bAct, int32_t eLevelId, uint32_t dwSeed) {
+    ActDriver tAct(bAct, dwSeed, false, eLevelId);
+    return tAct.Rooms(eLevelId).size();
+}
+
+void ExpectSameViews(const std::vector<RoomView>& vA, const std::vector<RoomView>& vB, const char* szWhat) {
+    ASSERT_EQ(vA.size(), vB.size());
+    int32_t nDiffering = 0;
+    for (size_t ii = 0; ii < vA.size(); ++ii) {
+        SCOPED_TRACE(testing::Message() << szWhat << ", room " << ii);
+        EXPECT_EQ(vA[ii].vRecords.size(), vB[ii].vRecords.size());
+        size_t n = std::min(vA[ii].vRecords.size(), vB[ii].vRecords.size());
+        for (size_t jj = 0; jj < n; ++jj) {
+            nDiffering += vA[ii].vRecords[jj] != vB[ii].vRecords[jj] ? 1 : 0;
+        }
+        EXPECT_EQ(vA[ii].vUnits, vB[ii].vUnits);
+        EXPECT_EQ(vA[ii].vCollision, vB[ii].vCollision);
+    }
+    EXPECT_EQ(nDiffering, 0) << szWhat << ": records that differ";
+}
+
+TEST_P(BuildOrderTown, EveryOrderBuildsTheSameRooms) {
+    const TownCase t = GetParam();
+    for (uint32_t dwSeed : {77u, 4242u}) {
+        SCOPED_TRACE(testing::Message() << "seed " << dwSeed);
+        const size_t nRooms = RoomCount(t.bAct, t.eLevelId, dwSeed);
+        ASSERT_GT(nRooms, 1u);
+        std::vector<RoomView> vList;
+        {
+            ActDriver tAct(t.bAct, dwSeed, false, t.eLevelId);
+            vList = BuildInOrder(tAct, t.eLevelId, OrderOf(Order::List, nRooms, 0));
+        }
+        int32_t nShared = 0;
+        for (const RoomView& v : vList) {
+            nShared += v.nBorderRecords;
+        }
+        EXPECT_GT(nShared, 0) << "the level shares border tiles";
+        for (Order eOrder : {Order::Reverse, Order::Random}) {
+            ActDriver tAct(t.bAct, dwSeed, false, t.eLevelId);
+            ExpectSameViews(vList, BuildInOrder(tAct, t.eLevelId, OrderOf(eOrder, nRooms, dwSeed)),
+                            eOrder == Order::Reverse ? "reverse" : "random");
+        }
+    }
+}
+
+/* A client builds the rooms around its viewer in an order of its own: its
+ * level is the server's all the same. */
+TEST_P(BuildOrderTown, AClientInAnotherOrderAgreesWithTheServer) {
+    const TownCase t = GetParam();
+    const uint32_t dwSeed = 91;
+    const size_t nRooms = RoomCount(t.bAct, t.eLevelId, dwSeed);
+    ActDriver tServer(t.bAct, dwSeed, false, t.eLevelId);
+    ActDriver tClient(t.bAct, dwSeed, true);
+    const std::vector<RoomView> vServer = BuildInOrder(tServer, t.eLevelId, OrderOf(Order::List, nRooms, 0));
+    for (const RoomView& v : vServer) {
+        EXPECT_FALSE(v.vCollision.empty()) << "every room has its host room";
+    }
+    ExpectSameViews(vServer, BuildInOrder(tClient, t.eLevelId, OrderOf(Order::Random, nRooms, 5)), "client");
+}
+
+std::vector<UnitFields> FirstUnits(const DRLG_ROOM_STRUCT* ptRoom, size_t nUnits) {
+    std::vector<UnitFields> v;
+    for (const DRLG_PRESET_UNIT_STRUCT* p = ptRoom->ptPresetUnits; p && v.size() < nUnits; p = p->ptNext) {
+        v.emplace_back(p->nUnitType, p->nClassId, p->nMode, p->nX, p->nY);
+    }
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+size_t UnitCount(const DRLG_ROOM_STRUCT* ptRoom) {
+    size_t n = 0;
+    for (const DRLG_PRESET_UNIT_STRUCT* p = ptRoom->ptPresetUnits; p; p = p->ptNext) {
+        ++n;
+    }
+    return n;
+}
+
+/* Untiled and tiled again, a room meets other neighbours tiled than at its
+ * first build: half the rooms are untiled and tiled again in reverse while
+ * the other half stand, then the other half. Every room comes out the same.
+ * The units that tiling adds to a room's list (the towns have no door rows:
+ * the units of their warp tiles) come again, the same. */
+TEST_P(BuildOrderTown, ARoomUntiledAndTiledAgainIsUnchanged) {
+    const TownCase t = GetParam();
+    const uint32_t dwSeed = 77;
+    ActDriver tAct(t.bAct, dwSeed, false, t.eLevelId);
+    const std::vector<DRLG_ROOM_STRUCT*> vRooms = tAct.Rooms(t.eLevelId);
+    const std::vector<RoomView> vFirst = BuildInOrder(tAct, t.eLevelId, OrderOf(Order::List, vRooms.size(), 0));
+    for (size_t nHalf : {0u, 1u}) {
+        std::vector<size_t> vHalf, vBefore(vRooms.size());
+        for (size_t ii = nHalf; ii < vRooms.size(); ii += 2) {
+            vHalf.push_back(ii);
+            vBefore[ii] = UnitCount(vRooms[ii]);
+            DrlgRoomTileUnTile(vRooms[ii], 0);
+            ASSERT_EQ(vRooms[ii]->ptDrlgTiles, nullptr);
+        }
+        for (auto it = vHalf.rbegin(); it != vHalf.rend(); ++it) {
+            SCOPED_TRACE(testing::Message() << "room " << *it);
+            ASSERT_NE(DrlgActivateInitRoom(vRooms[*it]), nullptr);
+            std::vector<UnitFields> vTileUnits;
+            for (const UnitFields& u : vFirst[*it].vUnits) {
+                if (std::get<0>(u) == static_cast<int32_t>(UNIT_ROOMTILE)) {
+                    vTileUnits.push_back(u);
+                }
+            }
+            EXPECT_EQ(FirstUnits(vRooms[*it], UnitCount(vRooms[*it]) - vBefore[*it]), vTileUnits);
+        }
+    }
+    std::vector<RoomView> vAgain;
+    for (size_t ii = 0; ii < vRooms.size(); ++ii) {
+        vAgain.push_back(ViewOf(vRooms[ii]));
+        vAgain.back().vUnits = vFirst[ii].vUnits; /* compared above */
+    }
+    ExpectSameViews(vFirst, vAgain, "tiled again");
+}
+
+INSTANTIATE_TEST_SUITE_P(Towns, BuildOrderTown,
+                         testing::Values(TownCase{0, 1}, TownCase{1, 40}, TownCase{2, 75}, TownCase{3, 103}),
+                         [](const testing::TestParamInfo<TownCase>& t) {
+                             return "Level" + std::to_string(t.param.eLevelId);
+                         });
+
+}  // namespace
