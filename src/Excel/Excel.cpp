@@ -1,5 +1,6 @@
 #include "Excel/Excel.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "Platform/Tovik.h"
@@ -24,8 +25,51 @@ inline uint8_t sFoldHash(uint32_t dwHash) {
     return static_cast<uint8_t>(dwHash ^ (dwHash >> 8) ^ (dwHash >> 16) ^ (dwHash >> 24));
 }
 
-/* Turns every tab of [pFrom, pTo) into a zero byte. Written as a store of
- * every byte so that the compiler can do it many bytes at a time. */
+/* The handle as ExcelOpen makes it: the four fields the caller sees, then
+ * the cell ends of the text. Zeroing tabs and CRs leaves no way to tell a
+ * cell's end from a NUL byte inside a cell, nor a line end from a tab that
+ * is followed by a cell beginning with LF, so ExcelOpen keeps one bit per
+ * text byte: set for every tab and for the LF of every CR LF of the header
+ * and the counted rows. A cell runs from its first byte up to the next set
+ * bit; a set bit on an LF ends the line (the CR before it, now a zero byte,
+ * ends the cell), one on a zero byte ends only the cell. */
+struct EXCEL_OPEN_FILE_STRUCT {
+    EXCEL_FILE_STRUCT tFile;
+    uint64_t* pqwEnds; /* one bit per byte of the text, plus one spare word */
+};
+static_assert(offsetof(EXCEL_OPEN_FILE_STRUCT, tFile) == 0);
+
+inline void sMarkEnd(uint64_t* pqwEnds, size_t nPos) {
+    pqwEnds[nPos >> 6] |= uint64_t{1} << (nPos & 63);
+}
+
+/* The first marked byte at or after nPos. The caller knows that one comes
+ * before the end of the text (every counted line ends with a marked LF). */
+inline size_t sNextEnd(const uint64_t* pqwEnds, size_t nPos) {
+    size_t nWord = nPos >> 6;
+    uint64_t qwBits = pqwEnds[nWord] & (~uint64_t{0} << (nPos & 63));
+    while (!qwBits) {
+        qwBits = pqwEnds[++nWord];
+    }
+    return (nWord << 6) + static_cast<size_t>(__builtin_ctzll(qwBits));
+}
+
+/* Turns every tab of [pFrom, pTo) into a zero byte and marks it as a cell
+ * end; returns how many there were. */
+inline uint32_t sZeroAndMarkTabs(char* pBuffer, char* pFrom, const char* pTo, uint64_t* pqwEnds) {
+    uint32_t nTabs = 0;
+    for (char* p = pFrom; p < pTo; ++p) {
+        if (*p == '\t') {
+            *p = '\0';
+            sMarkEnd(pqwEnds, static_cast<size_t>(p - pBuffer));
+            ++nTabs;
+        }
+    }
+    return nTabs;
+}
+
+/* Only turns the tabs of [pFrom, pTo) into zero bytes (a line that is no
+ * row is never walked). */
 inline void sZeroTabs(char* pFrom, const char* pTo) {
     for (char* p = pFrom; p < pTo; ++p) {
         char c = *p;
@@ -33,21 +77,10 @@ inline void sZeroTabs(char* pFrom, const char* pTo) {
     }
 }
 
-/* As sZeroTabs, counting the tabs. */
-inline uint32_t sZeroAndCountTabs(char* pFrom, const char* pTo) {
-    uint32_t nTabs = 0;
-    for (char* p = pFrom; p < pTo; ++p) {
-        char c = *p;
-        nTabs += (c == '\t');
-        *p = (c == '\t') ? '\0' : c;
-    }
-    return nTabs;
-}
-
 /* A cell as a number: an optional leading "-", then value x 10 + (c - 48)
  * for every further byte, each taken as a signed byte, wrapping at 32 bits;
- * nothing is validated. Returns the byte after the cell's terminator. */
-inline const char* sParseNumber(const char* szCell, uint32_t* pdwValue) {
+ * nothing is validated. */
+inline void sParseNumber(const char* szCell, uint32_t* pdwValue) {
     const char* p = szCell;
     bool bNegative = (*p == '-');
     if (bNegative) {
@@ -66,12 +99,12 @@ inline const char* sParseNumber(const char* szCell, uint32_t* pdwValue) {
         ++p;
     }
     *pdwValue = bNegative ? 0u - dwValue : dwValue;
-    return p + 1;
 }
 
-/* Stores one present cell into its field (a cell of no field is only
- * stepped over); returns the start of the next cell. */
-const char* sStoreCell(uint8_t* pRecord, const EXCEL_FIELD_STRUCT& tField, const char* szCell) {
+/* Stores one present cell into its field (a cell of no field is left
+ * alone). The cell's value is its string: a NUL byte inside the cell ends
+ * it there. */
+void sStoreCell(uint8_t* pRecord, const EXCEL_FIELD_STRUCT& tField, const char* szCell) {
     uint8_t* pField = pRecord + tField.nOffset;
     uint32_t dwValue;
     switch (tField.nType) {
@@ -81,44 +114,40 @@ const char* sStoreCell(uint8_t* pRecord, const EXCEL_FIELD_STRUCT& tField, const
             size_t nKept = nLength < tField.nLength ? nLength : tField.nLength;
             std::memcpy(pField, szCell, nKept);
             pField[nKept] = 0;
-            return szCell + nLength + 1;
+            break;
         }
         case EXCEL_TYPE_DWORD:
-        case 8: {
-            const char* pNext = sParseNumber(szCell, &dwValue);
+        case 8:
+            sParseNumber(szCell, &dwValue);
             std::memcpy(pField, &dwValue, sizeof(uint32_t));
-            return pNext;
-        }
+            break;
         case EXCEL_TYPE_WORD: {
-            const char* pNext = sParseNumber(szCell, &dwValue);
+            sParseNumber(szCell, &dwValue);
             uint16_t wValue = static_cast<uint16_t>(dwValue);
             std::memcpy(pField, &wValue, sizeof(uint16_t));
-            return pNext;
+            break;
         }
         case EXCEL_TYPE_BYTE:
-        case 6: {
-            const char* pNext = sParseNumber(szCell, &dwValue);
+        case 6:
+            sParseNumber(szCell, &dwValue);
             *pField = static_cast<uint8_t>(dwValue);
-            return pNext;
-        }
-        case EXCEL_TYPE_BYTE_OR: {
-            if (!*szCell) {
-                return szCell + 1; /* an empty cell leaves the field as it was */
+            break;
+        case EXCEL_TYPE_BYTE_OR:
+            if (*szCell) { /* an empty cell leaves the field as it was */
+                sParseNumber(szCell, &dwValue);
+                *pField = static_cast<uint8_t>(dwValue);
             }
-            const char* pNext = sParseNumber(szCell, &dwValue);
-            *pField = static_cast<uint8_t>(dwValue);
-            return pNext;
-        }
+            break;
         case EXCEL_TYPE_CODE: {
             size_t nLength = std::strlen(szCell);
             for (size_t i = 0; i < 3; ++i) {
                 pField[i] = i < nLength ? static_cast<uint8_t>(szCell[i]) : ' ';
             }
             pField[3] = ' ';
-            return szCell + nLength + 1;
+            break;
         }
         default:
-            return szCell + std::strlen(szCell) + 1;
+            break;
     }
 }
 
@@ -153,16 +182,24 @@ void sFreeBuffer(char* pBuffer) { TovikFree(pBuffer, sgszSourceFile, __LINE__, 0
 extern "C" {
 
 EXCEL_FILE_STRUCT* ExcelOpen(char* pBuffer, uint32_t nSize) {
-    auto* file = static_cast<EXCEL_FILE_STRUCT*>(
-        TovikPoolAlloc(nullptr, sizeof(EXCEL_FILE_STRUCT), sgszSourceFile, __LINE__, 0));
-    TOVIK_ASSERT(file);
+    /* One block: the handle, then its cell-end bits. */
+    const size_t nWords = static_cast<size_t>(nSize) / 64 + 2;
+    const size_t nBytes = sizeof(EXCEL_OPEN_FILE_STRUCT) + nWords * sizeof(uint64_t);
+    auto* ptOpen = static_cast<EXCEL_OPEN_FILE_STRUCT*>(
+        TovikPoolAlloc(nullptr, nBytes, sgszSourceFile, __LINE__, 0));
+    TOVIK_ASSERT(ptOpen);
+    ptOpen->pqwEnds = reinterpret_cast<uint64_t*>(ptOpen + 1);
+    std::memset(ptOpen->pqwEnds, 0, nWords * sizeof(uint64_t));
+    EXCEL_FILE_STRUCT* file = &ptOpen->tFile;
     file->pBuffer = pBuffer;
     file->pFirstRow = nullptr;
     file->nRowCount = 0;
     file->nCellCount = 0;
+    uint64_t* pqwEnds = ptOpen->pqwEnds;
 
     /* Nothing here reads past pEnd: the bytes behind the text are spare
-     * bytes that nobody wrote. */
+     * bytes that nobody wrote. Only CR LF ends a line; an LF alone is a
+     * byte of its cell. */
     char* data = pBuffer;
     char* pEnd = pBuffer + nSize;
 
@@ -170,18 +207,19 @@ EXCEL_FILE_STRUCT* ExcelOpen(char* pBuffer, uint32_t nSize) {
     char* pCR = static_cast<char*>(std::memchr(data, '\r', nSize));
     if (!pCR) {
         sFreeBuffer(pBuffer);
-        TovikPoolFree(nullptr, file, sgszSourceFile, __LINE__, 0);
+        TovikPoolFree(nullptr, ptOpen, sgszSourceFile, __LINE__, 0);
         return nullptr;
     }
-    uint32_t nTabs = sZeroAndCountTabs(data, pCR);
+    uint32_t nTabs = sZeroAndMarkTabs(pBuffer, data, pCR, pqwEnds);
     *pCR = 0;
     data = pCR + 1;
     TOVIK_ASSERT_TEXT(data < pEnd && *data == SYM_EOL, "*data == SYM_EOL");
+    sMarkEnd(pqwEnds, static_cast<size_t>(data - pBuffer));
     ++data;
     file->nCellCount = nTabs + 1;
     if (data == pEnd) {
         sFreeBuffer(pBuffer);
-        TovikPoolFree(nullptr, file, sgszSourceFile, __LINE__, 0);
+        TovikPoolFree(nullptr, ptOpen, sgszSourceFile, __LINE__, 0);
         return nullptr;
     }
     TOVIK_ASSERT_TEXT(file->nCellCount <= EXCELMAXCELLS, "file->nCellCount <= EXCELMAXCELLS");
@@ -197,14 +235,16 @@ EXCEL_FILE_STRUCT* ExcelOpen(char* pBuffer, uint32_t nSize) {
             sZeroTabs(data, pEnd);
             break;
         }
-        sZeroTabs(data, pCR);
+        sZeroAndMarkTabs(pBuffer, data, pCR, pqwEnds);
         *pCR = 0;
         data = pCR + 1;
         TOVIK_ASSERT_TEXT(data < pEnd && *data == SYM_EOL, "*data == SYM_EOL");
+        sMarkEnd(pqwEnds, static_cast<size_t>(data - pBuffer));
         ++data;
         ++file->nRowCount;
-        /* The first cell ends inside the line (its tab or the CR is now a
-         * zero byte), so the comparison stays within the text. */
+        /* The first cell's string ends inside the line (at its tab, a NUL
+         * of its own, or the CR, all zero bytes now), so the comparison
+         * stays within the text. */
         if (ZarvelStrCompare(pLine, "Expansion", 10) == 0) {
             --file->nRowCount;
             break;
@@ -260,8 +300,10 @@ void ExcelFillRecords(EXCEL_FILE_STRUCT* file, const EXCEL_FIELD_STRUCT* ptField
      * copies of the descriptors, so the row walk finds each cell's field at
      * hand; a cell that nothing takes has type EXCEL_TYPE_END and is
      * skipped. */
+    const uint64_t* pqwEnds = reinterpret_cast<const EXCEL_OPEN_FILE_STRUCT*>(file)->pqwEnds;
+    char* const pBuffer = file->pBuffer;
     EXCEL_FIELD_STRUCT atColumns[EXCELMAXCELLS];
-    const char* szCell = file->pBuffer;
+    const char* szCell = pBuffer;
     uint32_t nTaken = 0;
     for (uint32_t nCell = 0; nCell < file->nCellCount; ++nCell) {
         uint32_t dwHash = ZarvelStrHash(szCell, 0, 0);
@@ -277,7 +319,7 @@ void ExcelFillRecords(EXCEL_FILE_STRUCT* file, const EXCEL_FIELD_STRUCT* ptField
                 break;
             }
         }
-        szCell += std::strlen(szCell) + 1;
+        szCell = pBuffer + sNextEnd(pqwEnds, static_cast<size_t>(szCell - pBuffer)) + 1;
     }
     uint32_t nColumns = file->nCellCount + (nameCount - nTaken);
     TOVIK_ASSERT_TEXT(nColumns <= EXCELMAXCELLS, "nColumns <= EXCELMAXCELLS");
@@ -288,27 +330,33 @@ void ExcelFillRecords(EXCEL_FILE_STRUCT* file, const EXCEL_FIELD_STRUCT* ptField
         }
     }
 
-    /* The rows. A cell walk never leaves its line: a line's CR is a zero
-     * byte followed by its LF, so a cell (after the first) that would start
-     * at an LF means the line has ended. */
+    /* The rows. Each cell runs up to the next cell end: a tab for every
+     * cell but the last, the line end for the last. A line end before the
+     * last cell (too few cells) or a tab after it (too many) is the same
+     * fault, a row whose cells do not match the header. */
     uint32_t nRows = file->nRowCount < static_cast<uint32_t>(nMemHgt)
                          ? file->nRowCount
                          : static_cast<uint32_t>(nMemHgt);
-    const char* data = file->pFirstRow;
+    const uint32_t nLastCell = file->nCellCount - 1;
+    size_t nPos = static_cast<size_t>(file->pFirstRow - pBuffer);
     for (uint32_t nRow = 0; nRow < nRows; ++nRow) {
         uint8_t* pRecord = static_cast<uint8_t*>(pRecords) +
                            static_cast<size_t>(nRow) * static_cast<size_t>(nMemSpan);
         for (uint32_t nCell = 0; nCell < file->nCellCount; ++nCell) {
-            if (nCell > 0) {
-                TOVIK_ASSERT_TEXT(*data != SYM_EOL, "*data == SYM_EOL");
+            sStoreCell(pRecord, atColumns[nCell], pBuffer + nPos);
+            nPos = sNextEnd(pqwEnds, nPos);
+            const bool bLineEnd = pBuffer[nPos] == SYM_EOL;
+            if (nCell < nLastCell) {
+                TOVIK_ASSERT_TEXT(!bLineEnd, "*data == SYM_EOL");
+                ++nPos;
+            } else {
+                for (uint32_t n = file->nCellCount; n < nColumns; ++n) {
+                    sStoreMissing(pRecord, atColumns[n]);
+                }
+                TOVIK_ASSERT_TEXT(bLineEnd, "*data == SYM_EOL");
+                ++nPos;
             }
-            data = sStoreCell(pRecord, atColumns[nCell], data);
         }
-        for (uint32_t n = file->nCellCount; n < nColumns; ++n) {
-            sStoreMissing(pRecord, atColumns[n]);
-        }
-        TOVIK_ASSERT_TEXT(*data == SYM_EOL, "*data == SYM_EOL");
-        ++data;
     }
 }
 
@@ -317,7 +365,7 @@ void ExcelClose(EXCEL_FILE_STRUCT* file) {
         return;
     }
     sFreeBuffer(file->pBuffer);
-    TovikPoolFree(nullptr, file, sgszSourceFile, __LINE__, 0);
+    TovikPoolFree(nullptr, reinterpret_cast<EXCEL_OPEN_FILE_STRUCT*>(file), sgszSourceFile, __LINE__, 0);
 }
 
 }  // extern "C"

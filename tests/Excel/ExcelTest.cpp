@@ -8,6 +8,8 @@
 #include "Excel/Excel.h"
 #include "support/TestHost.h"
 
+using namespace std::string_literals;
+
 namespace {
 
 /* Every test gives back what it took: the text buffer (whole-file
@@ -78,6 +80,17 @@ TEST_F(ExcelReader, RowsRunToTheExpansionRowAndTheLastLineEnd) {
          {{"x", 1}, {"y", 2}}},
         {"empty cells", "a\tb\r\n\t\r\n", false, {{"", 0}}},
         {"a lone LF is part of a cell", "a\tb\r\nx\ny\t1\r\n", false, {{"x\ny", 1}}},
+        /* Only CR LF ends a row, so a cell after a tab may begin with LF. */
+        {"a later cell may begin with LF", "b\ta\r\n1\t\nx\r\n", false, {{"\nx", 1}}},
+        {"rows of cells that begin with LF",
+         "b\ta\r\n1\t\n3\r\n2\t\n\r\n",
+         false,
+         {{"\n3", 1}, {"\n", 2}}},
+        /* Only a tab ends a cell: a NUL ends the cell's string there. */
+        {"a NUL inside a string cell", "a\tb\r\nx\0y\t1\r\n"s, false, {{"x", 1}}},
+        {"a NUL inside a number cell", "b\ta\r\n1\0x\tz\r\n"s, false, {{"z", 1}}},
+        {"a NUL and then an LF inside a cell", "a\tb\r\nx\0\n3\t4\r\n"s, false, {{"x", 4}}},
+        {"an empty string before a NUL", "a\tb\r\n\0x\t5\r\ny\t6\r\n"s, false, {{"", 5}, {"y", 6}}},
     };
     for (const ROW_CASE& tCase : atCases) {
         SCOPED_TRACE(tCase.szWhat);
@@ -142,6 +155,9 @@ TEST_F(ExcelReader, HeaderCellsTakeDescriptorsByName) {
          {1, 2, 3}},
         {"missing columns stay zero", sgtAbcFields, "b\r\n2\r\n", {0, 2, 0}},
         {"the later of two descriptors takes the column", sgtTwiceFields, "a\r\n5\r\n", {0, 5, 0}},
+        {"a NUL ends a name, not its cell", sgtAbcFields, "\0a\tb\tc\r\n1\t2\t3\r\n"s, {0, 2, 3}},
+        {"a NUL inside a name", sgtAbcFields, "a\0x\tb\tc\r\n1\t2\t3\r\n"s, {1, 2, 3}},
+        {"a name may begin with LF", sgtAbcFields, "a\t\nb\tc\r\n1\t2\t3\r\n", {1, 0, 3}},
         {"a name hashing to 0 is taken once",
          sgtZeroHashFields,
          "MEPIRAI\tb\tMEPIRAI\r\n1\t2\t9\r\n",
