@@ -42,9 +42,12 @@ void* ArchiveReadFile(HARCHIVE hArchive, const char* szPath, uint32_t* pdwSize, 
     uint32_t dwSize = ArchiveGetFileSize(hArchive, hFile, nullptr);
     void* pBuffer = TovikAlloc(static_cast<size_t>(dwSize) + ARCHIVE_SPARE_BYTES, szFile, nLine, 0);
     if (!pBuffer) {
-        /* No caller can go on without the file. */
+        /* No caller can go on without the file; the report names it, since
+         * a file too large for memory is as likely as a host short of it. */
         TovikFileClose(hFile);
-        TOVIK_FATAL_ERROR("Out of memory reading a data file.\n");
+        char szMessage[PLATFORM_MAX_PATH + 64];
+        TovikFormat(szMessage, sizeof(szMessage), "Out of memory reading the data file %s.\n", szPath);
+        TOVIK_FATAL_ERROR(szMessage);
     }
     ArchiveReadFileData(hArchive, hFile, pBuffer, dwSize);
     TovikFileClose(hFile);

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -88,6 +90,18 @@ TEST_F(ArchiveDeathTest, MissingFileNamesThePath) {
         "DATA\\GLOBAL\\nothing", "SRC\\Archive");
 }
 
+/* A FIFO would block the read forever: it is refused as a missing file is,
+ * naming its path. */
+TEST_F(ArchiveDeathTest, FifoNamesThePathInsteadOfBlocking) {
+    ASSERT_EQ(mkfifo((m_tFolder.Path() + "/DATA/GLOBAL/EXCEL/pipe.txt").c_str(), 0600), 0);
+    EXPECT_QUORL_FATAL_FILE_ERROR(
+        {
+            alarm(20); /* a read that blocks ends the child, not the test */
+            ArchiveReadFile(nullptr, "DATA\\GLOBAL\\EXCEL\\pipe.txt", nullptr, __FILE__, __LINE__);
+        },
+        "DATA\\GLOBAL\\EXCEL\\pipe.txt", "SRC\\Archive");
+}
+
 TEST_F(ArchiveDeathTest, EmptyFileNamesTheFile) {
     EXPECT_QUORL_FATAL_FILE_ERROR(
         ArchiveReadFile(nullptr, "DATA\\GLOBAL\\empty.bin", nullptr, __FILE__, __LINE__),
@@ -128,7 +142,9 @@ TEST_F(ArchiveDeathTest, OutOfMemoryIsFatalNotARead) {
         TovikFailAllocations(0, 1);
         ArchiveReadFile(nullptr, "DATA\\GLOBAL\\EXCEL\\table.txt", nullptr, __FILE__, __LINE__);
     };
-    EXPECT_QUORL_FATAL_ERROR(fnNoMemory(), "Out of memory reading a data file.\n", "SRC\\Archive");
+    EXPECT_QUORL_FATAL_ERROR(fnNoMemory(),
+                             "Out of memory reading the data file DATA\\GLOBAL\\EXCEL\\table.txt.\n",
+                             "SRC\\Archive");
 }
 
 int sgnRetryCalls = 0;
