@@ -3,6 +3,10 @@
 #include <cstddef>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "Platform/Tovik.h"
 #include "Platform/Zarvel.h"
 
@@ -54,33 +58,55 @@ inline size_t sNextEnd(const uint64_t* pqwEnds, size_t nPos) {
     return (nWord << 6) + static_cast<size_t>(__builtin_ctzll(qwBits));
 }
 
-/* Turns every tab of [pFrom, pTo) into a zero byte and marks it as a cell
- * end; returns how many there were. */
-inline uint32_t sZeroAndMarkTabs(char* pBuffer, char* pFrom, const char* pTo, uint64_t* pqwEnds) {
+/* Turns every tab of [nFrom, nTo) into a zero byte and marks it as a cell
+ * end; returns how many there were. Most of a table's bytes pass through
+ * here, so where the machine compares sixteen bytes at once it takes whole
+ * words of 64 bytes (the ends of a word's bytes are one word of bits). */
+inline uint32_t sZeroAndMarkTabs(char* pBuffer, size_t nFrom, size_t nTo, uint64_t* pqwEnds) {
     uint32_t nTabs = 0;
-    for (char* p = pFrom; p < pTo; ++p) {
-        if (*p == '\t') {
-            *p = '\0';
-            sMarkEnd(pqwEnds, static_cast<size_t>(p - pBuffer));
-            ++nTabs;
+    size_t i = nFrom;
+    auto sScalar = [&](size_t nUpTo) {
+        for (; i < nUpTo; ++i) {
+            if (pBuffer[i] == '\t') {
+                pBuffer[i] = '\0';
+                sMarkEnd(pqwEnds, i);
+                ++nTabs;
+            }
+        }
+    };
+#if defined(__SSE2__)
+    const size_t nAligned = (i + 63) & ~size_t{63};
+    if (nAligned < nTo) {
+        sScalar(nAligned);
+        const __m128i xTab = _mm_set1_epi8('\t');
+        for (; i + 64 <= nTo; i += 64) {
+            uint64_t qwMask = 0;
+            for (size_t k = 0; k < 4; ++k) {
+                auto* pxBytes = reinterpret_cast<__m128i*>(pBuffer + i + 16 * k);
+                const __m128i xBytes = _mm_loadu_si128(pxBytes);
+                const __m128i xIsTab = _mm_cmpeq_epi8(xBytes, xTab);
+                qwMask |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(xIsTab))) << (16 * k);
+                _mm_storeu_si128(pxBytes, _mm_andnot_si128(xIsTab, xBytes));
+            }
+            pqwEnds[i >> 6] |= qwMask;
+            nTabs += static_cast<uint32_t>(__builtin_popcountll(qwMask));
         }
     }
+#endif
+    sScalar(nTo);
     return nTabs;
 }
 
-/* Only turns the tabs of [pFrom, pTo) into zero bytes (a line that is no
- * row is never walked). */
-inline void sZeroTabs(char* pFrom, const char* pTo) {
-    for (char* p = pFrom; p < pTo; ++p) {
-        char c = *p;
-        *p = (c == '\t') ? '\0' : c;
-    }
+/* Whether a line's first cell is "Expansion" (compared as names are): its
+ * string holds the word and nothing more, whatever ends it. */
+inline bool sIsExpansionRow(const char* pLine) {
+    return ZarvelStrCompare(pLine, "Expansion", 9) == 0 && (pLine[9] == '\t' || pLine[9] == '\0');
 }
 
 /* A cell as a number: an optional leading "-", then value x 10 + (c - 48)
  * for every further byte, each taken as a signed byte, wrapping at 32 bits;
- * nothing is validated. */
-inline void sParseNumber(const char* szCell, uint32_t* pdwValue) {
+ * nothing is validated. Returns the zero byte that ends the cell's string. */
+inline const char* sParseNumber(const char* szCell, uint32_t* pdwValue) {
     const char* p = szCell;
     bool bNegative = (*p == '-');
     if (bNegative) {
@@ -99,12 +125,14 @@ inline void sParseNumber(const char* szCell, uint32_t* pdwValue) {
         ++p;
     }
     *pdwValue = bNegative ? 0u - dwValue : dwValue;
+    return p;
 }
 
 /* Stores one present cell into its field (a cell of no field is left
  * alone). The cell's value is its string: a NUL byte inside the cell ends
- * it there. */
-void sStoreCell(uint8_t* pRecord, const EXCEL_FIELD_STRUCT& tField, const char* szCell) {
+ * it there. Returns the zero byte that ends the string, which is the
+ * cell's end unless the cell holds a NUL of its own. */
+const char* sStoreCell(uint8_t* pRecord, const EXCEL_FIELD_STRUCT& tField, const char* szCell) {
     uint8_t* pField = pRecord + tField.nOffset;
     uint32_t dwValue;
     switch (tField.nType) {
@@ -114,40 +142,44 @@ void sStoreCell(uint8_t* pRecord, const EXCEL_FIELD_STRUCT& tField, const char* 
             size_t nKept = nLength < tField.nLength ? nLength : tField.nLength;
             std::memcpy(pField, szCell, nKept);
             pField[nKept] = 0;
-            break;
+            return szCell + nLength;
         }
         case EXCEL_TYPE_DWORD:
-        case 8:
-            sParseNumber(szCell, &dwValue);
+        case 8: {
+            const char* pEnd = sParseNumber(szCell, &dwValue);
             std::memcpy(pField, &dwValue, sizeof(uint32_t));
-            break;
+            return pEnd;
+        }
         case EXCEL_TYPE_WORD: {
-            sParseNumber(szCell, &dwValue);
+            const char* pEnd = sParseNumber(szCell, &dwValue);
             uint16_t wValue = static_cast<uint16_t>(dwValue);
             std::memcpy(pField, &wValue, sizeof(uint16_t));
-            break;
+            return pEnd;
         }
         case EXCEL_TYPE_BYTE:
-        case 6:
-            sParseNumber(szCell, &dwValue);
+        case 6: {
+            const char* pEnd = sParseNumber(szCell, &dwValue);
             *pField = static_cast<uint8_t>(dwValue);
-            break;
-        case EXCEL_TYPE_BYTE_OR:
-            if (*szCell) { /* an empty cell leaves the field as it was */
-                sParseNumber(szCell, &dwValue);
-                *pField = static_cast<uint8_t>(dwValue);
+            return pEnd;
+        }
+        case EXCEL_TYPE_BYTE_OR: {
+            if (!*szCell) {
+                return szCell; /* an empty cell leaves the field as it was */
             }
-            break;
+            const char* pEnd = sParseNumber(szCell, &dwValue);
+            *pField = static_cast<uint8_t>(dwValue);
+            return pEnd;
+        }
         case EXCEL_TYPE_CODE: {
             size_t nLength = std::strlen(szCell);
             for (size_t i = 0; i < 3; ++i) {
                 pField[i] = i < nLength ? static_cast<uint8_t>(szCell[i]) : ' ';
             }
             pField[3] = ' ';
-            break;
+            return szCell + nLength;
         }
         default:
-            break;
+            return szCell + std::strlen(szCell);
     }
 }
 
@@ -210,7 +242,7 @@ EXCEL_FILE_STRUCT* ExcelOpen(char* pBuffer, uint32_t nSize) {
         TovikPoolFree(nullptr, ptOpen, sgszSourceFile, __LINE__, 0);
         return nullptr;
     }
-    uint32_t nTabs = sZeroAndMarkTabs(pBuffer, data, pCR, pqwEnds);
+    uint32_t nTabs = sZeroAndMarkTabs(pBuffer, 0, static_cast<size_t>(pCR - pBuffer), pqwEnds);
     *pCR = 0;
     data = pCR + 1;
     TOVIK_ASSERT_TEXT(data < pEnd && *data == SYM_EOL, "*data == SYM_EOL");
@@ -225,31 +257,34 @@ EXCEL_FILE_STRUCT* ExcelOpen(char* pBuffer, uint32_t nSize) {
     TOVIK_ASSERT_TEXT(file->nCellCount <= EXCELMAXCELLS, "file->nCellCount <= EXCELMAXCELLS");
     file->pFirstRow = data;
 
-    /* The rows, up to the "Expansion" row. */
+    /* The rows, up to the "Expansion" row: first the line ends, then the
+     * tabs of every line scanned (the "Expansion" line's too) in one pass. */
+    char* pScanned = data;
     while (data < pEnd) {
         char* pLine = data;
         pCR = static_cast<char*>(std::memchr(data, '\r', static_cast<size_t>(pEnd - data)));
         if (!pCR) {
             /* A last line without CR LF is no row; nothing was counted for
              * it, so there is nothing to take back either. */
-            sZeroTabs(data, pEnd);
+            pScanned = pEnd;
             break;
         }
-        sZeroAndMarkTabs(pBuffer, data, pCR, pqwEnds);
         *pCR = 0;
         data = pCR + 1;
         TOVIK_ASSERT_TEXT(data < pEnd && *data == SYM_EOL, "*data == SYM_EOL");
         sMarkEnd(pqwEnds, static_cast<size_t>(data - pBuffer));
         ++data;
+        pScanned = data;
         ++file->nRowCount;
-        /* The first cell's string ends inside the line (at its tab, a NUL
-         * of its own, or the CR, all zero bytes now), so the comparison
-         * stays within the text. */
-        if (ZarvelStrCompare(pLine, "Expansion", 10) == 0) {
+        /* The first 9 bytes match only within the line, so pLine[9] is
+         * still inside it (at worst its CR, now a zero byte). */
+        if (sIsExpansionRow(pLine)) {
             --file->nRowCount;
             break;
         }
     }
+    sZeroAndMarkTabs(pBuffer, static_cast<size_t>(file->pFirstRow - pBuffer), static_cast<size_t>(pScanned - pBuffer),
+                     pqwEnds);
     return file;
 }
 
@@ -333,30 +368,38 @@ void ExcelFillRecords(EXCEL_FILE_STRUCT* file, const EXCEL_FIELD_STRUCT* ptField
     /* The rows. Each cell runs up to the next cell end: a tab for every
      * cell but the last, the line end for the last. A line end before the
      * last cell (too few cells) or a tab after it (too many) is the same
-     * fault, a row whose cells do not match the header. */
+     * fault, a row whose cells do not match the header. The zero byte that
+     * ends a cell's string is almost always its end (a tab, or the CR
+     * before a marked LF); only a cell holding a NUL of its own makes the
+     * walk look for the next mark. */
     uint32_t nRows = file->nRowCount < static_cast<uint32_t>(nMemHgt)
                          ? file->nRowCount
                          : static_cast<uint32_t>(nMemHgt);
     const uint32_t nLastCell = file->nCellCount - 1;
+    auto sIsMarked = [pqwEnds](size_t nPos) { return (pqwEnds[nPos >> 6] >> (nPos & 63)) & 1; };
     size_t nPos = static_cast<size_t>(file->pFirstRow - pBuffer);
     for (uint32_t nRow = 0; nRow < nRows; ++nRow) {
         uint8_t* pRecord = static_cast<uint8_t*>(pRecords) +
                            static_cast<size_t>(nRow) * static_cast<size_t>(nMemSpan);
-        for (uint32_t nCell = 0; nCell < file->nCellCount; ++nCell) {
-            sStoreCell(pRecord, atColumns[nCell], pBuffer + nPos);
-            nPos = sNextEnd(pqwEnds, nPos);
-            const bool bLineEnd = pBuffer[nPos] == SYM_EOL;
-            if (nCell < nLastCell) {
-                TOVIK_ASSERT_TEXT(!bLineEnd, "*data == SYM_EOL");
-                ++nPos;
-            } else {
-                for (uint32_t n = file->nCellCount; n < nColumns; ++n) {
-                    sStoreMissing(pRecord, atColumns[n]);
-                }
-                TOVIK_ASSERT_TEXT(bLineEnd, "*data == SYM_EOL");
-                ++nPos;
+        for (uint32_t nCell = 0; nCell < nLastCell; ++nCell) {
+            size_t nEnd = static_cast<size_t>(sStoreCell(pRecord, atColumns[nCell], pBuffer + nPos) - pBuffer);
+            if (!sIsMarked(nEnd)) {
+                nEnd = sNextEnd(pqwEnds, nEnd);
             }
+            TOVIK_ASSERT_TEXT(pBuffer[nEnd] != SYM_EOL, "*data == SYM_EOL");
+            nPos = nEnd + 1;
         }
+        size_t nEnd = static_cast<size_t>(sStoreCell(pRecord, atColumns[nLastCell], pBuffer + nPos) - pBuffer);
+        if (sIsMarked(nEnd + 1) && pBuffer[nEnd + 1] == SYM_EOL) {
+            ++nEnd; /* the CR before the line's LF */
+        } else if (!sIsMarked(nEnd)) {
+            nEnd = sNextEnd(pqwEnds, nEnd);
+        }
+        for (uint32_t n = file->nCellCount; n < nColumns; ++n) {
+            sStoreMissing(pRecord, atColumns[n]);
+        }
+        TOVIK_ASSERT_TEXT(pBuffer[nEnd] == SYM_EOL, "*data == SYM_EOL");
+        nPos = nEnd + 1;
     }
 }
 
