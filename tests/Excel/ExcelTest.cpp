@@ -340,11 +340,11 @@ TEST_F(ExcelReader, CellEndsHoldAcrossLongRows) {
     std::vector<EXCEL_FIELD_STRUCT> vFields;
     std::string sText;
     for (int c = 0; c < kColumns; ++c) {
-        vNames.push_back("c" + std::to_string(c));
+        vNames.push_back(std::string(1, 'c').append(std::to_string(c)));
     }
     for (int c = 0; c < kColumns; ++c) {
         vFields.push_back({vNames[c].c_str(), EXCEL_TYPE_DWORD, 0, static_cast<uint32_t>(4 * c)});
-        sText += (c ? "\t" : "") + vNames[c];
+        sText.append(c ? "\t" : "").append(vNames[c]);
     }
     vFields.push_back(EXCEL_FIELD_END);
     sText += "\r\n";
@@ -367,7 +367,7 @@ TEST_F(ExcelReader, CellEndsHoldAcrossLongRows) {
     };
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kColumns; ++c) {
-            sText += (c ? "\t" : "") + sCell(r, c);
+            sText.append(c ? "\t" : "").append(sCell(r, c));
         }
         sText += "\r\n";
     }

@@ -102,6 +102,19 @@ TEST_F(ArchiveDeathTest, FifoNamesThePathInsteadOfBlocking) {
         "DATA\\GLOBAL\\EXCEL\\pipe.txt", "SRC\\Archive");
 }
 
+/* A file of 4 GB and more has no 32-bit size: refused naming it, not read
+ * as its first few bytes. The file is sparse, so it takes no room. */
+TEST_F(ArchiveDeathTest, FileOf4GbOrMoreNamesTheFile) {
+    const std::string sPath = m_tFolder.Path() + "/DATA/GLOBAL/huge.bin";
+    m_tFolder.Write("DATA/GLOBAL/huge.bin", "x");
+    ASSERT_EQ(truncate(sPath.c_str(), (off_t{1} << 32) + 10), 0);
+    EXPECT_QUORL_FATAL_FILE_ERROR(ArchiveReadFile(nullptr, "DATA\\GLOBAL\\huge.bin", nullptr, __FILE__, __LINE__),
+                                  "DATA\\GLOBAL\\huge.bin", "SRC\\Archive");
+    char abBuffer[16];
+    EXPECT_QUORL_FATAL_FILE_ERROR(ArchiveReadFileInto(nullptr, "DATA\\GLOBAL\\huge.bin", abBuffer, sizeof(abBuffer)),
+                                  "DATA\\GLOBAL\\huge.bin", "SRC\\Archive");
+}
+
 TEST_F(ArchiveDeathTest, EmptyFileNamesTheFile) {
     EXPECT_QUORL_FATAL_FILE_ERROR(
         ArchiveReadFile(nullptr, "DATA\\GLOBAL\\empty.bin", nullptr, __FILE__, __LINE__),
