@@ -596,6 +596,10 @@ void DataTablesLoadTileSubs(HARCHIVE /*hArchive*/, void* pBuffer, uint32_t dwSiz
         sRewritePath(sgptTileSubs[ii].szFile);
         if (bPreload) {
             DrlgPresetGetFile(&sgpptSubsFiles[ii], nullptr, sgptTileSubs[ii].szFile);
+            if (!sgpptSubsFiles[ii]->nClusters) {
+                /* The fault is the substitution file's, not the table's. */
+                TovikEnterDataFile(sgptTileSubs[ii].szFile);
+            }
             TOVIK_ASSERT_TEXT(sgpptSubsFiles[ii]->nClusters, "sgpptSubsFiles[ii]->nClusters");
         }
     }

@@ -39,7 +39,7 @@ inline uint8_t sFoldHash(uint32_t dwHash) {
  * ends the cell), one on a zero byte ends only the cell. */
 struct EXCEL_OPEN_FILE_STRUCT {
     EXCEL_FILE_STRUCT tFile;
-    uint64_t* pqwEnds; /* one bit per byte of the text, plus one spare word */
+    uint64_t* pqwEnds; /* one bit per byte of the text, and spare words behind */
 };
 static_assert(offsetof(EXCEL_OPEN_FILE_STRUCT, tFile) == 0);
 

@@ -468,9 +468,11 @@ TEST_F(LevelTablesDeathTest, SubstitutionFaults) {
 TEST_F(LevelTablesDeathTest, PreloadedSubstitutionFileWithoutClustersIsFatal) {
     SubstitutionFolder tFiles(1, 0);
     ScopedMount tMount(tFiles.Path());
-    EXPECT_QUORL_FATAL_ASSERT(
-        LoadTileSubs(TextTable({"Type", "File"}, {{"0", "a.quorlmap"}, {"1", "b.quorlmap"}}), 0, 1),
-        "sgpptSubsFiles[ii]->nClusters", kSource);
+    /* The report names the file without clusters. */
+    EXPECT_EXIT(LoadTileSubs(TextTable({"Type", "File"}, {{"0", "a.quorlmap"}, {"1", "b.quorlmap"}}), 0, 1),
+                ::testing::ExitedWithCode(255),
+                quorltest::FatalAssertPattern("sgpptSubsFiles[ii]->nClusters", kSource) + ".*" +
+                    quorltest::EscapeRegex("Data file: DATA\\GLOBAL\\TILES\\b.quorlmap\n"));
 }
 
 /* ---- automap -------------------------------------------------------------------- */
