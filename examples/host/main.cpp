@@ -145,6 +145,10 @@ void sItemRoundTrip(HMEMPOOL hPool) {
 
 int main(int argc, char** argv) {
     const char* szDataFolder = argc > 1 ? argv[1] : QUORL_DEFAULT_DATA_DIR;
+    /* "preload" as the second argument loads every level-type tile file,
+     * preset map file and substitution file with the tables, as a server
+     * would; otherwise they wait until a level asks for them. */
+    const int bPreload = argc > 2 && std::strcmp(argv[2], "preload") == 0;
 
     auto pfnLoadAll = sBind<void (*)(HARCHIVE, int, int)>(10554);
     auto pfnFreeAll = sBind<void (*)(void)>(10553);
@@ -165,7 +169,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    pfnLoadAll(nullptr, 0, 0);
+    pfnLoadAll(nullptr, bPreload, bPreload);
     std::printf("data tables loaded; whole-file buffers still held: %u\n", TovikGetLiveFileBlocks());
 
     const LEVEL_STATS_STRUCT* ptTown = pfnGetLevelStats(1);

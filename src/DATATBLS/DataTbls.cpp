@@ -31,6 +31,22 @@ void sBuildPath(char* szPath, const char* szFolder, const char* szName, const ch
     std::snprintf(szPath, PLATFORM_MAX_PATH, "%s\\%s%s", szFolder, szName, szExtension);
 }
 
+/* Names the file of a table while its loader runs, so that a fault its
+ * checks cannot name (the text-table reader's) still says which file. */
+class DATA_FILE_SCOPE {
+public:
+    explicit DATA_FILE_SCOPE(const char* szFolder, const char* szName, const char* szExtension) {
+        char szPath[PLATFORM_MAX_PATH];
+        sBuildPath(szPath, szFolder, szName, szExtension);
+        TovikEnterDataFile(szPath);
+    }
+    explicit DATA_FILE_SCOPE(const char* szTableName)
+        : DATA_FILE_SCOPE(DATATBLS_EXCEL_FOLDER, szTableName, DATATBLS_TABLE_EXTENSION) {}
+    ~DATA_FILE_SCOPE() { TovikLeaveDataFile(); }
+    DATA_FILE_SCOPE(const DATA_FILE_SCOPE&) = delete;
+    DATA_FILE_SCOPE& operator=(const DATA_FILE_SCOPE&) = delete;
+};
+
 /* A step whose loader is not part of the library yet: the file is read all
  * the same, so a missing or empty file still stops the load where it would,
  * and then let go. */
@@ -41,6 +57,7 @@ void sReadWithoutLoader(HARCHIVE hArchive, const char* szTableName) {
 
 /* A text table whose loader takes the whole-file buffer and its size. */
 void sLoadText(HARCHIVE hArchive, const char* szTableName, void (*pfnLoader)(void*, uint32_t)) {
+    DATA_FILE_SCOPE tScope(szTableName);
     uint32_t dwSize = 0;
     void* pBuffer = DataTablesReadTextFile(hArchive, szTableName, &dwSize);
     pfnLoader(pBuffer, dwSize);
@@ -49,6 +66,7 @@ void sLoadText(HARCHIVE hArchive, const char* szTableName, void (*pfnLoader)(voi
 /* A binary file whose loader takes the whole-file buffer and keeps or frees
  * it itself. */
 void sLoadBinary(HARCHIVE hArchive, const char* szFileName, int32_t (*pfnLoader)(void*, uint32_t)) {
+    DATA_FILE_SCOPE tScope(DATATBLS_GLOBAL_FOLDER, szFileName, "");
     char szPath[PLATFORM_MAX_PATH];
     sBuildPath(szPath, DATATBLS_GLOBAL_FOLDER, szFileName, "");
     uint32_t dwSize = 0;
@@ -134,17 +152,26 @@ void DataTablesLoadAll(HARCHIVE hArchive, int bPreloadLevelFiles, int bPreloadSu
         DataTablesLoadLevelTypeTiles();
     }
     /* 17. presets (and, with bPreloadLevelFiles, their map files) */
-    pBuffer = DataTablesReadTextFile(hArchive, "lvlprest", &dwSize);
-    DataTablesLoadPresetDefs(pBuffer, dwSize, bPreloadLevelFiles);
+    {
+        DATA_FILE_SCOPE tScope("lvlprest");
+        pBuffer = DataTablesReadTextFile(hArchive, "lvlprest", &dwSize);
+        DataTablesLoadPresetDefs(pBuffer, dwSize, bPreloadLevelFiles);
+    }
     /* 18. warps and mazes */
     sLoadText(hArchive, "lvlwarp", DataTablesLoadWarpDefs);
     sLoadText(hArchive, "lvlmaze", DataTablesLoadMazeDefs);
     /* 19. tile substitutions (and their files, by the two switches) */
-    pBuffer = DataTablesReadTextFile(hArchive, "lvlsub", &dwSize);
-    DataTablesLoadTileSubs(hArchive, pBuffer, dwSize, bPreloadLevelFiles, bPreloadSubFiles);
+    {
+        DATA_FILE_SCOPE tScope("lvlsub");
+        pBuffer = DataTablesReadTextFile(hArchive, "lvlsub", &dwSize);
+        DataTablesLoadTileSubs(hArchive, pBuffer, dwSize, bPreloadLevelFiles, bPreloadSubFiles);
+    }
     /* 20. automap cels */
-    pBuffer = DataTablesReadTextFile(hArchive, "automap", &dwSize);
-    DataTablesLoadAutomap(hArchive, pBuffer, dwSize);
+    {
+        DATA_FILE_SCOPE tScope("automap");
+        pBuffer = DataTablesReadTextFile(hArchive, "automap", &dwSize);
+        DataTablesLoadAutomap(hArchive, pBuffer, dwSize);
+    }
     /* 21. objects, object groups, shrines */
     sReadWithoutLoader(hArchive, "objects");                   /* no loader yet */
     sReadWithoutLoader(hArchive, "objgroup");                  /* no loader yet */

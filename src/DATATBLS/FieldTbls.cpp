@@ -8,6 +8,9 @@ namespace {
 
 constexpr const char* sgszSourceFile = "DATATBLS\\FieldTbls";
 
+/* The file the grid is read from, which the loader's faults name. */
+constexpr const char* FIELD_FILE_PATH = "DATA\\GLOBAL\\expfield.quorl";
+
 /* The loaded grid. */
 struct FIELD_GRID_STRUCT {
     uint8_t* pbField; /* nHeight rows of nWidth codes */
@@ -49,20 +52,29 @@ extern "C" {
 
 int32_t DataTablesLoadField(void* pBuffer, uint32_t dwSize) {
     /* The size is checked before anything is read: a short or inconsistent
-     * file must not make the copy run past the buffer. */
-    TOVIK_ASSERT_TEXT(dwSize >= FIELD_HEADER_SIZE, "dwSize >= FIELD_HEADER_SIZE");
+     * file must not make the copy run past the buffer. Each fault of the
+     * file stops the load naming it, from the line of its check. */
+    if (dwSize < FIELD_HEADER_SIZE) {
+        TOVIK_FATAL_FILE_ERROR(FIELD_FILE_PATH);
+    }
     const uint8_t* pbFile = static_cast<const uint8_t*>(pBuffer);
     uint32_t dwHeight = sReadLittleEndian32(pbFile + 2);
     uint32_t dwWidth = sReadLittleEndian32(pbFile + 6);
     uint64_t qwCells = static_cast<uint64_t>(dwHeight) * dwWidth;
     /* Width, height and cell count are kept as signed numbers. */
-    TOVIK_ASSERT_TEXT(qwCells > 0 && qwCells <= INT32_MAX, "nCells > 0 && nCells <= INT32_MAX");
-    TOVIK_ASSERT_TEXT(dwSize - FIELD_HEADER_SIZE >= qwCells, "dwSize >= FIELD_HEADER_SIZE + nCells");
+    if (qwCells == 0 || qwCells > INT32_MAX) {
+        TOVIK_FATAL_FILE_ERROR(FIELD_FILE_PATH);
+    }
+    if (dwSize - FIELD_HEADER_SIZE < qwCells) {
+        TOVIK_FATAL_FILE_ERROR(FIELD_FILE_PATH);
+    }
     /* A code outside 0..8 has no step; the readers index the step tables with
      * it, so it is refused here once rather than at every step. */
     const uint8_t* pbCodes = pbFile + FIELD_HEADER_SIZE;
     for (uint64_t ii = 0; ii < qwCells; ++ii) {
-        TOVIK_ASSERT_TEXT(pbCodes[ii] <= FIELD_CODE_CENTER, "pbCodes[ii] <= FIELD_CODE_CENTER");
+        if (pbCodes[ii] > FIELD_CODE_CENTER) {
+            TOVIK_FATAL_FILE_ERROR(FIELD_FILE_PATH);
+        }
     }
 
     uint8_t* pbField = static_cast<uint8_t*>(

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "DATATBLS/DataTbls.h"
 #include "DATATBLS/DataTblsCompile.h"
 #include "DATATBLS/TableConstants.h"
 #include "Excel/Excel.h"
@@ -223,6 +224,17 @@ void sFreeCodeTree() {
     sgptItemCodeTree = nullptr;
 }
 
+/* sCompile while the table's file is named for fatal reports: the three
+ * tables are read together, so the manager cannot say which one failed. */
+ITEM_STATS_STRUCT* sCompileNamed(const char* szTableName, void* pBuffer, uint32_t dwSize, uint32_t* pnRows) {
+    char szPath[PLATFORM_MAX_PATH];
+    TovikFormat(szPath, sizeof(szPath), "%s\\%s%s", DATATBLS_EXCEL_FOLDER, szTableName, DATATBLS_TABLE_EXTENSION);
+    TovikEnterDataFile(szPath);
+    ITEM_STATS_STRUCT* ptTable = sCompile(pBuffer, dwSize, pnRows);
+    TovikLeaveDataFile();
+    return ptTable;
+}
+
 ITEM_CODE_NODE_STRUCT* sFindCode(uint32_t dwCode) {
     ITEM_CODE_NODE_STRUCT* ptNode = sgptItemCodeTree;
     while (ptNode && ptNode->dwCode != dwCode) {
@@ -238,7 +250,7 @@ extern "C" {
 void DataTablesLoadItemStats(void* pWeapons, uint32_t dwWeaponsSize, void* pArmor, uint32_t dwArmorSize,
                              void* pMisc, uint32_t dwMiscSize) {
     uint32_t nWeapons = 0;
-    ITEM_STATS_STRUCT* ptWeapons = sCompile(pWeapons, dwWeaponsSize, &nWeapons);
+    ITEM_STATS_STRUCT* ptWeapons = sCompileNamed("weapons", pWeapons, dwWeaponsSize, &nWeapons);
     for (uint32_t i = 0; i < nWeapons; ++i) {
         ITEM_STATS_STRUCT* ptStats = &ptWeapons[i];
         TOVIK_ASSERT(ptStats);
@@ -247,7 +259,7 @@ void DataTablesLoadItemStats(void* pWeapons, uint32_t dwWeaponsSize, void* pArmo
     }
 
     uint32_t nArmor = 0;
-    ITEM_STATS_STRUCT* ptArmor = sCompile(pArmor, dwArmorSize, &nArmor);
+    ITEM_STATS_STRUCT* ptArmor = sCompileNamed("armor", pArmor, dwArmorSize, &nArmor);
     for (uint32_t i = 0; i < nArmor; ++i) {
         ITEM_STATS_STRUCT* ptStats = &ptArmor[i];
         TOVIK_ASSERT(ptStats);
@@ -255,7 +267,7 @@ void DataTablesLoadItemStats(void* pWeapons, uint32_t dwWeaponsSize, void* pArmo
     }
 
     uint32_t nMisc = 0;
-    ITEM_STATS_STRUCT* ptMisc = sCompile(pMisc, dwMiscSize, &nMisc);
+    ITEM_STATS_STRUCT* ptMisc = sCompileNamed("misc", pMisc, dwMiscSize, &nMisc);
     for (uint32_t i = 0; i < nMisc; ++i) {
         ITEM_STATS_STRUCT* ptStats = &ptMisc[i];
         TOVIK_ASSERT(ptStats);

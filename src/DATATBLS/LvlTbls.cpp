@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "DATATBLS/DataTbls.h"
 #include "DATATBLS/DataTblsCompile.h"
 #include "DATATBLS/TableConstants.h"
 #include "DRLG/DrlgPresetCache.h"
@@ -550,12 +551,20 @@ void DataTablesLoadTileSubs(HARCHIVE /*hArchive*/, void* pBuffer, uint32_t dwSiz
                             int bPreloadSubFiles) {
     sgptTileSubs = sCompile<TILE_SUBS_STRUCT>(sgtTileSubsFields.data(), pBuffer, dwSize, &sgnTileSubs);
 
-    /* The type start index. A negative type would index before it, so it is
-     * refused. The index is made even when every type is 0, so that type 0
-     * always finds its rows. */
+    /* The type start index, one entry per type from 0 to the largest. A
+     * negative type would index before it; a type above the row count would
+     * make it larger than the table itself, though rows grouped by ascending
+     * type need at most one type per row (a type in a table of n rows lies
+     * in 0 .. n). Either is a fault of the file. The index is made even when
+     * every type is 0, so that type 0 always finds its rows. */
     int32_t nMaxType = 0;
     for (int32_t ii = 0; ii < sgnTileSubs; ++ii) {
-        TOVIK_ASSERT_TEXT(sgptTileSubs[ii].nType >= 0, "sgptTileSubs[ii].nType >= 0");
+        if (sgptTileSubs[ii].nType < 0 || sgptTileSubs[ii].nType > sgnTileSubs) {
+            char szPath[PLATFORM_MAX_PATH];
+            TovikFormat(szPath, sizeof(szPath), "%s\\%s%s", DATATBLS_EXCEL_FOLDER, "lvlsub",
+                        DATATBLS_TABLE_EXTENSION);
+            TOVIK_FATAL_FILE_ERROR(szPath);
+        }
         if (sgptTileSubs[ii].nType > nMaxType) {
             nMaxType = sgptTileSubs[ii].nType;
         }
@@ -587,6 +596,10 @@ void DataTablesLoadTileSubs(HARCHIVE /*hArchive*/, void* pBuffer, uint32_t dwSiz
         sRewritePath(sgptTileSubs[ii].szFile);
         if (bPreload) {
             DrlgPresetGetFile(&sgpptSubsFiles[ii], nullptr, sgptTileSubs[ii].szFile);
+            if (!sgpptSubsFiles[ii]->nClusters) {
+                /* The fault is the substitution file's, not the table's. */
+                TovikEnterDataFile(sgptTileSubs[ii].szFile);
+            }
             TOVIK_ASSERT_TEXT(sgpptSubsFiles[ii]->nClusters, "sgpptSubsFiles[ii]->nClusters");
         }
     }

@@ -27,7 +27,11 @@ constexpr uint32_t sgdwOldOrientations[NUM_OLD_ORIENTATIONS] = {
 constexpr uint32_t VARIANT_SHIFT = 18;
 
 /* A bounded cursor over the file's bytes. Anything that would run past the
- * end refuses the file. */
+ * end refuses the file.
+ *
+ * Every refusal reports the source line of the check that made it: the
+ * helpers below take their caller's line (nLine defaults to it), so a read
+ * that runs past the end names the field it was reading. */
 struct PRESET_READER {
     uint8_t* pbData;
     uint64_t nSize;
@@ -35,40 +39,40 @@ struct PRESET_READER {
     const char* szFile;
 };
 
-[[noreturn]] void sRefuse(const PRESET_READER& tReader) {
-    TovikFatalFileError(3, tReader.szFile, sgszSourceFile, __LINE__);
+[[noreturn]] void sRefuse(const PRESET_READER& tReader, int nLine = __builtin_LINE()) {
+    TovikFatalFileError(3, tReader.szFile, sgszSourceFile, nLine);
     PlatformExitProcess(-1);
 }
 
 uint64_t sRemaining(const PRESET_READER& tReader) { return tReader.nSize - tReader.nPos; }
 
 /* Refuses the file unless nBytes more bytes follow. */
-void sNeed(const PRESET_READER& tReader, uint64_t nBytes) {
+void sNeed(const PRESET_READER& tReader, uint64_t nBytes, int nLine = __builtin_LINE()) {
     if (nBytes > sRemaining(tReader)) {
-        sRefuse(tReader);
+        sRefuse(tReader, nLine);
     }
 }
 
 /* Refuses the file unless nCount records of nInts values each can follow. */
-void sNeedRecords(const PRESET_READER& tReader, int32_t nCount, uint64_t nInts) {
+void sNeedRecords(const PRESET_READER& tReader, int32_t nCount, uint64_t nInts, int nLine = __builtin_LINE()) {
     if (nCount < 0) {
-        sRefuse(tReader);
+        sRefuse(tReader, nLine);
     }
-    sNeed(tReader, static_cast<uint64_t>(nCount) * nInts * 4u);
+    sNeed(tReader, static_cast<uint64_t>(nCount) * nInts * 4u, nLine);
 }
 
-int32_t sReadInt(PRESET_READER& tReader) {
-    sNeed(tReader, 4);
+int32_t sReadInt(PRESET_READER& tReader, int nLine = __builtin_LINE()) {
+    sNeed(tReader, 4, nLine);
     int32_t nValue;
     std::memcpy(&nValue, tReader.pbData + tReader.nPos, sizeof(nValue));
     tReader.nPos += 4;
     return nValue;
 }
 
-void sSkipName(PRESET_READER& tReader) {
+void sSkipName(PRESET_READER& tReader, int nLine = __builtin_LINE()) {
     const void* pEnd = std::memchr(tReader.pbData + tReader.nPos, 0, sRemaining(tReader));
     if (!pEnd) {
-        sRefuse(tReader);
+        sRefuse(tReader, nLine);
     }
     tReader.nPos = static_cast<uint64_t>(static_cast<const uint8_t*>(pEnd) - tReader.pbData) + 1;
 }
@@ -77,10 +81,11 @@ void sSkipName(PRESET_READER& tReader) {
  * words. The block starts after the variable-length names, so it may be
  * unaligned: it is moved back (over bytes already read) to the nearest
  * aligned address, and the reader goes on after its old place. */
-uint32_t* sTakeLayerBlock(PRESET_READER& tReader, uint64_t nGrids, uint64_t nCells) {
+uint32_t* sTakeLayerBlock(PRESET_READER& tReader, uint64_t nGrids, uint64_t nCells,
+                          int nLine = __builtin_LINE()) {
     /* Compared before multiplying: a preset's size may be anything. */
     if (nCells > sRemaining(tReader) / (nGrids * 4u)) {
-        sRefuse(tReader);
+        sRefuse(tReader, nLine);
     }
     const uint64_t nBytes = nGrids * nCells * 4u;
     uint8_t* pbFrom = tReader.pbData + tReader.nPos;
@@ -109,12 +114,14 @@ void sMarkLayerNumber(uint32_t* pdwLayer, uint64_t nCells, uint32_t dwLayer) {
     }
 }
 
-/* The item row of a preset item index, or -1 when the slot has no code or
- * the item table does not know it. */
+/* Whether a preset item index names a slot that holds a code. */
+bool sItemSlotHasCode(int32_t nSlot) {
+    return nSlot >= 0 && nSlot < DRLG_PRESET_ITEM_CODES && gszPresetItemCodes[nSlot][0] != 0;
+}
+
+/* The item row of a preset item index whose slot holds a code, or the index
+ * itself when the item table does not know the code. */
 int32_t sItemRowOfSlot(int32_t nSlot) {
-    if (nSlot < 0 || nSlot >= DRLG_PRESET_ITEM_CODES || gszPresetItemCodes[nSlot][0] == 0) {
-        return -1;
-    }
     uint8_t abCode[4];
     for (int i = 0; i < 4; ++i) {
         const char c = gszPresetItemCodes[nSlot][i];
@@ -124,7 +131,7 @@ int32_t sItemRowOfSlot(int32_t nSlot) {
     std::memcpy(&dwCode, abCode, sizeof(dwCode));
     int nClass = -1;
     if (!DataTablesGetItemStatsByCode(dwCode, &nClass)) {
-        return -1;
+        return nSlot;
     }
     return nClass;
 }
@@ -136,8 +143,10 @@ struct PRESET_UNIT_ID {
 };
 
 /* Turns a unit's stored type and id into what it stands for; false when
- * the unit is dropped. Ids that lie outside their tables drop the unit, as
- * do the entries of the dropped class in either table. */
+ * the unit is dropped. Ids that lie outside their tables drop the unit (an
+ * item index whose slot holds no code among them), as do the entries of the
+ * dropped class in either table. An item whose code the item table does not
+ * know is kept with the id as read. */
 bool sTranslateUnit(int nVersion, int32_t nAct, PRESET_UNIT_ID& tUnit) {
     tUnit.nMode = 0;
     switch (tUnit.nUnitType) {
@@ -173,8 +182,10 @@ bool sTranslateUnit(int nVersion, int32_t nAct, PRESET_UNIT_ID& tUnit) {
         case UNIT_ITEM:
             tUnit.nMode = DRLG_PRESET_MODE_ITEM;
             if (nVersion >= 5) {
+                if (!sItemSlotHasCode(tUnit.nClassId)) {
+                    return false;
+                }
                 tUnit.nClassId = sItemRowOfSlot(tUnit.nClassId);
-                return tUnit.nClassId >= 0;
             }
             return true;
         default:

@@ -7,9 +7,11 @@
  * the header of column names. Data rows run up to the first row whose first
  * cell is "Expansion" (compared like every name, ignoring ASCII case); a last
  * line without CR LF is not a row. Every row has exactly the header's cell
- * count. There is no quoting. Parsing works in place: every tab and CR of the
- * scanned lines becomes a zero byte, so each cell is a zero-terminated string
- * inside the buffer; the LF of each line end stays.
+ * count. There is no quoting. Only CR LF ends a line (an LF alone is a byte
+ * of its cell) and only a tab ends a cell (a NUL byte inside a cell ends the
+ * cell's string, whose value the cell then has). Parsing works in place:
+ * every tab and CR of the scanned lines becomes a zero byte, so each cell is
+ * a zero-terminated string inside the buffer; the LF of each line end stays.
  *
  * A malformed file ends the process through a fatal assertion.
  */
@@ -37,7 +39,8 @@
 extern "C" {
 #endif
 
-/* An open table. */
+/* An open table. Only ExcelOpen makes one: it keeps where the cells end
+ * behind these fields. */
 typedef struct EXCEL_FILE_STRUCT {
     char* pBuffer;       /* the text, header line first; owned by the handle */
     char* pFirstRow;     /* the first data row */

@@ -54,6 +54,18 @@ void TovikFatalError(const char* szMessage, const char* szFile, int nLine);
 /* eKind is always 3 in the library's calls. */
 void TovikFatalFileError(int eKind, const char* szDataFile, const char* szFile, int nLine);
 void TovikTrace(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
+
+/* The data file whose bytes the calling thread is turning into a table.
+ * Some faults of a file are found by code that never sees its name (the
+ * text-table reader has only the bytes); while a file is entered, every
+ * fatal report of the thread other than a data-file error, which names its
+ * file itself, also names the innermost entered file: the stderr writer
+ * adds the line "Data file: <path>", and a hook can ask TovikGetDataFile.
+ * Enter and leave in pairs; files nest. */
+void TovikEnterDataFile(const char* szPath);
+void TovikLeaveDataFile(void);
+/* The innermost entered file of the calling thread, or null. */
+const char* TovikGetDataFile(void);
 /* Formats into szBuffer, which holds nBufferSize bytes; always terminated,
  * cut when too long. Returns szBuffer. */
 char* TovikFormat(char* szBuffer, size_t nBufferSize, const char* szFormat, ...)

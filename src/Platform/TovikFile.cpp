@@ -29,7 +29,11 @@ int TovikFileOpen(const char* szPath, HTOVIKFILE* phFile) {
     if (!ZarvelArchiveResolvePath(szPath, szHostPath, sizeof(szHostPath))) {
         return 0;
     }
-    int nDescriptor = open(szHostPath, O_RDONLY | O_CLOEXEC);
+    /* The path was a regular file when it was resolved; should it have
+     * been swapped for a FIFO since, a non-blocking open still returns at
+     * once and the check below refuses it. Reads of a regular file ignore
+     * the flag. */
+    int nDescriptor = open(szHostPath, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (nDescriptor < 0) {
         return 0;
     }

@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "Platform/Tovik.h"
 
@@ -23,9 +25,13 @@ const char* sKindPrefix(TOVIK_REPORT_KIND eKind) {
     return "";
 }
 
+/* The entered data files of this thread, innermost last. */
+thread_local std::vector<std::string> sgvDataFiles;
+
 /* The default report: "<kind>: <text>", "File: <file>", "Line: <line>", one
- * line each (a text that ends its own line gets no second line end). Traces
- * are written as they are. */
+ * line each (a text that ends its own line gets no second line end), then,
+ * for a fatal report other than a data-file error while a data file is
+ * entered, "Data file: <path>". Traces are written as they are. */
 void sWriteToStderr(TOVIK_REPORT_KIND eKind, const char* szText, const char* szFile, int nLine,
                     void* /*pContext*/) {
     if (eKind == TOVIK_REPORT_TRACE) {
@@ -35,6 +41,10 @@ void sWriteToStderr(TOVIK_REPORT_KIND eKind, const char* szText, const char* szF
         const char* szEnd = (nLength && szText[nLength - 1] == '\n') ? "" : "\n";
         std::fprintf(stderr, "%s%s%sFile: %s\nLine: %d\n", sKindPrefix(eKind), szText, szEnd,
                      szFile ? szFile : "", nLine);
+        const bool bNamesNoFile = eKind == TOVIK_REPORT_FATAL_ASSERT || eKind == TOVIK_REPORT_FATAL_ERROR;
+        if (bNamesNoFile && !sgvDataFiles.empty()) {
+            std::fprintf(stderr, "Data file: %s\n", sgvDataFiles.back().c_str());
+        }
     }
     std::fflush(stderr);
 }
@@ -94,6 +104,16 @@ void TovikFatalError(const char* szMessage, const char* szFile, int nLine) {
 void TovikFatalFileError(int /*eKind*/, const char* szDataFile, const char* szFile, int nLine) {
     sReport(TOVIK_REPORT_FATAL_FILE_ERROR, szDataFile, szFile, nLine);
 }
+
+void TovikEnterDataFile(const char* szPath) { sgvDataFiles.emplace_back(szPath ? szPath : ""); }
+
+void TovikLeaveDataFile(void) {
+    if (!sgvDataFiles.empty()) {
+        sgvDataFiles.pop_back();
+    }
+}
+
+const char* TovikGetDataFile(void) { return sgvDataFiles.empty() ? nullptr : sgvDataFiles.back().c_str(); }
 
 void TovikTrace(const char* szFormat, ...) {
     char szBuffer[1024];

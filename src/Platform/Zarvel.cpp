@@ -43,6 +43,14 @@ bool sExists(const std::string& sPath) {
     return lstat(sPath.c_str(), &tStat) == 0;
 }
 
+/* Only regular files are data files: a FIFO, a device or a socket would
+ * block or never end the read, a folder has no bytes, so each counts as
+ * missing. Judged on the resolved path, without opening it. */
+bool sIsRegularFile(const std::string& sPath) {
+    struct stat tStat {};
+    return stat(sPath.c_str(), &tStat) == 0 && S_ISREG(tStat.st_mode);
+}
+
 /* The entries of sDir whose names equal sName ignoring ASCII case, an exact
  * match first. Folders that differ only in case ("Tiles" and "TILES") are
  * all candidates. */
@@ -102,13 +110,14 @@ bool sInside(const std::string& sRoot, const std::string& sPath) {
 }
 
 /* Walks the components below sPath, trying every case-insensitive match of
- * each, and takes the first complete path that stays inside the folder. */
+ * each, and takes the first complete path that stays inside the folder and
+ * names a regular file. */
 bool sResolveFrom(const std::string& sRoot, const std::string& sPath, const std::vector<std::string>& vParts,
                   size_t nPart, std::string* psHostPath) {
     if (nPart == vParts.size()) {
         /* Links inside the folder may point anywhere: judge the real path. */
         char szReal[PATH_MAX];
-        if (!realpath(sPath.c_str(), szReal) || !sInside(sRoot, szReal)) {
+        if (!realpath(sPath.c_str(), szReal) || !sInside(sRoot, szReal) || !sIsRegularFile(szReal)) {
             return false;
         }
         *psHostPath = szReal;
@@ -138,7 +147,7 @@ bool sResolveIn(const ZARVEL_ARCHIVE_STRUCT* ptArchive, const std::vector<std::s
     const std::string sKey = sFoundKey(ptArchive, vParts);
     auto it = sgtFound.find(sKey);
     if (it != sgtFound.end()) {
-        if (sExists(it->second)) {
+        if (sIsRegularFile(it->second)) {
             *psHostPath = it->second;
             return true;
         }

@@ -47,7 +47,9 @@ int ZarvelArchiveClose(HZARVELARCHIVE hArchive);
 
 /* Resolves a game path against the mounted folders. On success writes the
  * host path (nBufferSize bytes) and returns non-zero. Refuses absolute paths,
- * ".." components and anything that would land outside its folder. */
+ * ".." components, anything that would land outside its folder and anything
+ * that is not a regular file (a folder, a FIFO, a device), as it refuses a
+ * missing file. */
 int ZarvelArchiveResolvePath(const char* szGamePath, char* szHostPath, size_t nBufferSize);
 
 #ifdef __cplusplus

@@ -19,6 +19,18 @@ void sFatalFileErrorForHandle(HTOVIKFILE hFile, int nLine) {
     PlatformExitProcess(-1);
 }
 
+/* The size of a whole file to be read into memory. Sizes are 32-bit here,
+ * so a file of 4 GB or more is refused naming it, rather than read as its
+ * size less whole multiples of 4 GB. */
+uint32_t sWholeFileSize(HARCHIVE hArchive, HTOVIKFILE hFile) {
+    uint32_t dwHigh = 0;
+    uint32_t dwSize = ArchiveGetFileSize(hArchive, hFile, &dwHigh);
+    if (dwHigh != 0) {
+        sFatalFileErrorForHandle(hFile, __LINE__);
+    }
+    return dwSize;
+}
+
 bool sTryOpen(HARCHIVE hArchive, const char* szPath, uint32_t dwFlags) {
     HZARVELARCHIVE hPlatform = nullptr;
     if (!ZarvelArchiveOpen(szPath, ARCHIVE_PRIORITY, dwFlags, &hPlatform)) {
@@ -39,12 +51,15 @@ void* ArchiveReadFile(HARCHIVE hArchive, const char* szPath, uint32_t* pdwSize, 
     if (!TovikFileOpen(szPath, &hFile)) {
         TOVIK_FATAL_FILE_ERROR(szPath);
     }
-    uint32_t dwSize = ArchiveGetFileSize(hArchive, hFile, nullptr);
+    uint32_t dwSize = sWholeFileSize(hArchive, hFile);
     void* pBuffer = TovikAlloc(static_cast<size_t>(dwSize) + ARCHIVE_SPARE_BYTES, szFile, nLine, 0);
     if (!pBuffer) {
-        /* No caller can go on without the file. */
+        /* No caller can go on without the file; the report names it, since
+         * a file too large for memory is as likely as a host short of it. */
         TovikFileClose(hFile);
-        TOVIK_FATAL_ERROR("Out of memory reading a data file.\n");
+        char szMessage[PLATFORM_MAX_PATH + 64];
+        TovikFormat(szMessage, sizeof(szMessage), "Out of memory reading the data file %s.\n", szPath);
+        TOVIK_FATAL_ERROR(szMessage);
     }
     ArchiveReadFileData(hArchive, hFile, pBuffer, dwSize);
     TovikFileClose(hFile);
@@ -87,9 +102,9 @@ uint32_t ArchiveReadFileInto(HARCHIVE hArchive, const char* szPath, void* pBuffe
     if (!TovikFileOpen(szPath, &hFile)) {
         TOVIK_FATAL_FILE_ERROR(szPath);
     }
+    uint32_t dwSize = sWholeFileSize(hArchive, hFile);
     TOVIK_ASSERT_TEXT(dwDestSize >= ArchiveGetFileSize(hArchive, hFile, NULL),
                       "dwDestSize >= ArchiveGetFileSize( hArchive, hFile, NULL )");
-    uint32_t dwSize = ArchiveGetFileSize(hArchive, hFile, nullptr);
     ArchiveReadFileData(hArchive, hFile, pBuffer, dwSize);
     TovikFileClose(hFile);
     return dwSize;

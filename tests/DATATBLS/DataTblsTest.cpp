@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "DATATBLS/DataTbls.h"
@@ -128,6 +131,47 @@ TEST(DataTablesDeathTest, StopsAtTheFirstMissingFileInLoadOrder) {
         quorltest::ScopedStrings tStrings;
         EXPECT_QUORL_FATAL_FILE_ERROR(DataTablesLoadAll(nullptr, 0, 0), tCase.szNamed, "SRC\\Archive");
     }
+}
+
+/* A fault that only the text-table reader sees still names its file: a
+ * first data row with one cell more than its header, that cell beginning
+ * with LF, in each table the library loads (the three item base tables are
+ * read together and compiled one by one). */
+TEST(DataTablesDeathTest, ARowTheReaderRefusesNamesItsTable) {
+    for (const char* szTable : {"weapons", "armor", "misc", "itemstatcost", "levels", "lvltypes", "lvlprest",
+                                "lvlwarp", "lvlmaze", "lvlsub", "automap"}) {
+        SCOPED_TRACE(szTable);
+        DataSetCopy tCopy;
+        std::string sText = quorltest::ReadHostFile(tCopy.Excel(szTable));
+        const size_t nFirstRowEnd = sText.find("\r\n", sText.find("\r\n") + 2);
+        ASSERT_NE(nFirstRowEnd, std::string::npos);
+        sText.insert(nFirstRowEnd, "\t\nx");
+        {
+            std::ofstream tOut(tCopy.Excel(szTable), std::ios::binary | std::ios::trunc);
+            tOut << sText;
+        }
+        ScopedMount tMount(tCopy.Path());
+        quorltest::ScopedStrings tStrings;
+        EXPECT_EXIT(DataTablesLoadAll(nullptr, 0, 0), ::testing::ExitedWithCode(255),
+                    quorltest::FatalAssertPattern("*data == SYM_EOL", "Excel\\Excel") + ".*" +
+                        quorltest::EscapeRegex(std::string("Data file: DATA\\GLOBAL\\EXCEL\\") + szTable +
+                                               ".txt\n"));
+    }
+}
+
+/* A FIFO where a table should be stops the load naming it, at once. */
+TEST(DataTablesDeathTest, AFifoInPlaceOfATableIsNamed) {
+    DataSetCopy tCopy;
+    ASSERT_TRUE(std::filesystem::remove(tCopy.Excel("lvlwarp")));
+    ASSERT_EQ(mkfifo(tCopy.Excel("lvlwarp").c_str(), 0600), 0);
+    ScopedMount tMount(tCopy.Path());
+    quorltest::ScopedStrings tStrings;
+    EXPECT_QUORL_FATAL_FILE_ERROR(
+        {
+            alarm(20);
+            DataTablesLoadAll(nullptr, 0, 0);
+        },
+        "DATA\\GLOBAL\\EXCEL\\lvlwarp.txt", "SRC\\Archive");
 }
 
 TEST(DataTablesDeathTest, EmptyTableFileIsNamed) {

@@ -451,8 +451,14 @@ TEST_F(LevelTables, CacheLockExistsOnlyWhenFilesLoadOnDemand) {
 
 TEST_F(LevelTablesDeathTest, SubstitutionFaults) {
     EXPECT_QUORL_FATAL_ASSERT(DataTablesGetTileSubs(0), "sgptTileSubs", kSource);
-    EXPECT_QUORL_FATAL_ASSERT(LoadTileSubs(TextTable({"Type", "File"}, {{"0", "a"}, {"-1", "b"}})),
-                              "sgptTileSubs[ii].nType >= 0", kSource);
+    /* A type below 0 or above the row count is a fault of lvlsub: it stops
+     * the load naming the file, whatever block the type would have asked
+     * for (2147483647 + 1 wraps; a billion asks for 4 GB). */
+    for (const char* szType : {"-1", "-2147483648", "3", "1000000000", "2147483647"}) {
+        SCOPED_TRACE(szType);
+        EXPECT_QUORL_FATAL_FILE_ERROR(LoadTileSubs(TextTable({"Type", "File"}, {{"0", "a"}, {szType, "b"}})),
+                                      "DATA\\GLOBAL\\EXCEL\\lvlsub.txt", kSource);
+    }
     LoadTileSubs(TextTable({"Type", "File"}, {{"0", "a"}, {"2", "b"}}));
     EXPECT_QUORL_FATAL_ASSERT(DataTablesGetTileSubs(-1), "nType >= 0", kSource);
     EXPECT_QUORL_FATAL_ASSERT(LoadTileSubs(TextTable({"Type", "File"}, {{"0", "a"}})),
@@ -462,9 +468,11 @@ TEST_F(LevelTablesDeathTest, SubstitutionFaults) {
 TEST_F(LevelTablesDeathTest, PreloadedSubstitutionFileWithoutClustersIsFatal) {
     SubstitutionFolder tFiles(1, 0);
     ScopedMount tMount(tFiles.Path());
-    EXPECT_QUORL_FATAL_ASSERT(
-        LoadTileSubs(TextTable({"Type", "File"}, {{"0", "a.quorlmap"}, {"1", "b.quorlmap"}}), 0, 1),
-        "sgpptSubsFiles[ii]->nClusters", kSource);
+    /* The report names the file without clusters. */
+    EXPECT_EXIT(LoadTileSubs(TextTable({"Type", "File"}, {{"0", "a.quorlmap"}, {"1", "b.quorlmap"}}), 0, 1),
+                ::testing::ExitedWithCode(255),
+                quorltest::FatalAssertPattern("sgpptSubsFiles[ii]->nClusters", kSource) + ".*" +
+                    quorltest::EscapeRegex("Data file: DATA\\GLOBAL\\TILES\\b.quorlmap\n"));
 }
 
 /* ---- automap -------------------------------------------------------------------- */

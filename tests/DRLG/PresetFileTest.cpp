@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -349,15 +351,24 @@ TEST_P(PresetUnitTest, TranslatesOrDrops) {
 INSTANTIATE_TEST_SUITE_P(Units, PresetUnitTest, ::testing::ValuesIn(kUnitCases),
                          [](const ::testing::TestParamInfo<UnitCase>& tInfo) { return tInfo.param.szName; });
 
-TEST_F(PresetFileTest, ItemWhoseCodeTheTableLacksIsDropped) {
+/* An item whose code the item table does not know stays, with its id as
+ * read and the item mode. */
+TEST_F(PresetFileTest, ItemWhoseCodeTheTableLacksKeepsItsId) {
     PresetMapSpec t;
     t.vWalls = {{}};
     t.vFloors = {{}};
-    t.vUnits = {{kItem, 0, 5, 5, 0}};
+    t.vUnits = {{kItem, 0, 5, 6, 0x40}};
     DataTablesFreeItemStats(); /* the code lookups now find nothing */
     ParsedFile tFile;
     Parse(tFile, t);
-    EXPECT_EQ(tFile->ptUnitFirst, nullptr);
+    const auto vUnits = tFile.Units();
+    ASSERT_EQ(vUnits.size(), 1u);
+    EXPECT_EQ(vUnits[0]->nUnitType, kItem);
+    EXPECT_EQ(vUnits[0]->nClassId, 0);
+    EXPECT_EQ(vUnits[0]->nMode, 3);
+    EXPECT_EQ(vUnits[0]->nX, 5);
+    EXPECT_EQ(vUnits[0]->nY, 6);
+    EXPECT_EQ(vUnits[0]->dwFlags, 0x40u);
 }
 
 TEST_F(PresetFileTest, PathsGoToTheLastUnitOnTheirSpot) {
@@ -476,16 +487,78 @@ std::vector<MalformedCase> sMalformedCases() {
     return v;
 }
 
-TEST_F(PresetFileDeathTest, InconsistentFilesAreRefused) {
+/* Matches a fatal data-file error naming the test file from the parser,
+ * and keeps the line it reports. */
+class FileErrorLine : public ::testing::MatcherInterface<const std::string&> {
+public:
+    explicit FileErrorLine(int* pnLine) : m_pnLine(pnLine) {}
+    bool MatchAndExplain(const std::string& sStderr, ::testing::MatchResultListener*) const override {
+        const std::regex tPattern(quorltest::FatalFileErrorPattern(kGamePath, "DRLG\\PresetFile") +
+                                  "[\\s\\S]*?Line: ([0-9]+)");
+        std::smatch tMatch;
+        if (!std::regex_search(sStderr, tMatch, tPattern)) {
+            return false;
+        }
+        *m_pnLine = std::stoi(tMatch[1].str());
+        return true;
+    }
+    void DescribeTo(std::ostream* pOut) const override {
+        *pOut << "a fatal data file error naming " << kGamePath << " from DRLG\\PresetFile";
+    }
+
+private:
+    int* m_pnLine;
+};
+
+/* Each refusal names the file and reports the line of its own check: cases
+ * refused by one check share a line, and no two checks share one. */
+TEST_F(PresetFileDeathTest, InconsistentFilesAreRefusedEachByItsCheck) {
+    const std::map<std::string, std::string> tCheckOf = {
+        {"NegativeWidth", "size"},
+        {"ActPastTheTables", "act"},
+        {"NegativeAct", "act"},
+        {"UnknownSubstitutionType", "substitution type"},
+        {"NamesPastTheEnd", "names"},
+        {"NoWallLayer", "wall count"},
+        {"FiveWallLayers", "wall count"},
+        {"NoFloorLayer", "floor count"},
+        {"ThreeFloorLayers", "floor count"},
+        {"OrientationPastTheOldTable", "old orientation"},
+        {"NegativeOldOrientation", "old orientation"},
+        {"UnitsPastTheEnd", "units"},
+        {"NegativeUnitCount", "units"},
+        /* The second cluster is read from the path block behind the first
+         * and lies outside the layers. */
+        {"ClustersPastTheEnd", "cluster fit"},
+        {"NegativeClusterCount", "clusters"},
+        {"ClusterPastTheLayers", "cluster fit"},
+        {"VariantPastTheLayers", "cluster fit"},
+        {"NegativeVariantCount", "cluster fit"},
+        {"PathsPastTheEnd", "paths"},
+        {"NegativePathCount", "paths"},
+    };
+    std::map<std::string, int> tLineOfCheck;
+    std::map<int, std::string> tCheckOfLine;
     for (const MalformedCase& c : sMalformedCases()) {
         SCOPED_TRACE(c.szName);
-        EXPECT_QUORL_FATAL_FILE_ERROR(
+        int nLine = -1;
+        EXPECT_EXIT(
             {
                 ParsedFile tFile;
                 Parse(tFile, c.tSpec);
             },
-            kGamePath, "DRLG\\PresetFile");
+            ::testing::ExitedWithCode(255), ::testing::MakeMatcher(new FileErrorLine(&nLine)));
+        ASSERT_EQ(tCheckOf.count(c.szName), 1u) << "give the case its check";
+        const std::string& sCheck = tCheckOf.at(c.szName);
+        if (nLine < 0) {
+            continue;
+        }
+        auto itLine = tLineOfCheck.emplace(sCheck, nLine).first;
+        EXPECT_EQ(itLine->second, nLine) << "one check, one line: " << sCheck;
+        auto itCheck = tCheckOfLine.emplace(nLine, sCheck).first;
+        EXPECT_EQ(itCheck->second, sCheck) << "line " << nLine << " reports two checks";
     }
+    EXPECT_EQ(tLineOfCheck.size(), 11u);
 }
 
 TEST_F(PresetFileDeathTest, LayersLargerThanTheFileAreRefused) {

@@ -64,6 +64,12 @@ TEST(ExcelDeathTest, MalformedLinesEndTheProcess) {
         {"an empty first cell in a short row", "a\tb\r\n\r\n3\t4\r\n", -1},
         {"a long row", "a\tb\r\n1\t2\t3\r\n", -1},
         {"a blank last line", "a\tb\r\n1\t2\r\n\r\n", -1},
+        /* An LF after a tab begins a cell: these rows are too long. */
+        {"four cells under two", "a\tb\r\n1\t2\t\n3\t4\r\n3\t4\r\n", -1},
+        {"a third cell of one LF", "a\tb\r\n1\t2\t\n\r\n", -1},
+        /* A NUL ends no cell: these rows are too short. */
+        {"a NUL where the tab should be", std::string("a\tb\r\n1\0" "2\r\n", 9), -1},
+        {"a NUL and an LF where the tab should be", std::string("a\tb\r\n1\0\n3\r\n", 10), -1},
     };
     for (const CASE& tCase : atCases) {
         SCOPED_TRACE(tCase.szWhat);

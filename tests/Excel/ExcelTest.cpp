@@ -8,6 +8,8 @@
 #include "Excel/Excel.h"
 #include "support/TestHost.h"
 
+using namespace std::string_literals;
+
 namespace {
 
 /* Every test gives back what it took: the text buffer (whole-file
@@ -78,6 +80,18 @@ TEST_F(ExcelReader, RowsRunToTheExpansionRowAndTheLastLineEnd) {
          {{"x", 1}, {"y", 2}}},
         {"empty cells", "a\tb\r\n\t\r\n", false, {{"", 0}}},
         {"a lone LF is part of a cell", "a\tb\r\nx\ny\t1\r\n", false, {{"x\ny", 1}}},
+        /* Only CR LF ends a row, so a cell after a tab may begin with LF. */
+        {"a later cell may begin with LF", "b\ta\r\n1\t\nx\r\n", false, {{"\nx", 1}}},
+        {"rows of cells that begin with LF",
+         "b\ta\r\n1\t\n3\r\n2\t\n\r\n",
+         false,
+         {{"\n3", 1}, {"\n", 2}}},
+        /* Only a tab ends a cell: a NUL ends the cell's string there. */
+        {"a NUL inside a string cell", "a\tb\r\nx\0y\t1\r\n"s, false, {{"x", 1}}},
+        {"a NUL inside a number cell", "b\ta\r\n1\0x\tz\r\n"s, false, {{"z", 1}}},
+        {"a NUL and then an LF inside a cell", "a\tb\r\nx\0\n3\t4\r\n"s, false, {{"x", 4}}},
+        {"a NUL inside the last cell", "a\tb\r\nx\t1\0x\r\ny\t2\r\n"s, false, {{"x", 1}, {"y", 2}}},
+        {"an empty string before a NUL", "a\tb\r\n\0x\t5\r\ny\t6\r\n"s, false, {{"", 5}, {"y", 6}}},
     };
     for (const ROW_CASE& tCase : atCases) {
         SCOPED_TRACE(tCase.szWhat);
@@ -142,6 +156,9 @@ TEST_F(ExcelReader, HeaderCellsTakeDescriptorsByName) {
          {1, 2, 3}},
         {"missing columns stay zero", sgtAbcFields, "b\r\n2\r\n", {0, 2, 0}},
         {"the later of two descriptors takes the column", sgtTwiceFields, "a\r\n5\r\n", {0, 5, 0}},
+        {"a NUL ends a name, not its cell", sgtAbcFields, "\0a\tb\tc\r\n1\t2\t3\r\n"s, {0, 2, 3}},
+        {"a NUL inside a name", sgtAbcFields, "a\0x\tb\tc\r\n1\t2\t3\r\n"s, {1, 2, 3}},
+        {"a name may begin with LF", sgtAbcFields, "a\t\nb\tc\r\n1\t2\t3\r\n", {1, 0, 3}},
         {"a name hashing to 0 is taken once",
          sgtZeroHashFields,
          "MEPIRAI\tb\tMEPIRAI\r\n1\t2\t9\r\n",
@@ -313,6 +330,60 @@ TEST_F(ExcelReader, CompiledArrayIsZeroedAndSpacedByRecordSize) {
 
 /* The limits themselves are allowed: 256 header cells, 256 descriptors, a
  * column map of 256 entries. */
+/* Rows long enough to span many 64-byte words, whose cells begin with LF,
+ * hold NULs, or are empty, in every position of a word: each column still
+ * gets its own cell. */
+TEST_F(ExcelReader, CellEndsHoldAcrossLongRows) {
+    constexpr int kColumns = 150;
+    constexpr int kRows = 7;
+    std::vector<std::string> vNames;
+    std::vector<EXCEL_FIELD_STRUCT> vFields;
+    std::string sText;
+    for (int c = 0; c < kColumns; ++c) {
+        vNames.push_back(std::string(1, 'c').append(std::to_string(c)));
+    }
+    for (int c = 0; c < kColumns; ++c) {
+        vFields.push_back({vNames[c].c_str(), EXCEL_TYPE_DWORD, 0, static_cast<uint32_t>(4 * c)});
+        sText.append(c ? "\t" : "").append(vNames[c]);
+    }
+    vFields.push_back(EXCEL_FIELD_END);
+    sText += "\r\n";
+    auto sCell = [](int r, int c) -> std::string {
+        const std::string sValue = std::to_string(r * 1000 + c);
+        switch ((r + c) % 5) {
+            case 0: return sValue + std::string(1, '\0') + "junk"; /* a NUL, then more bytes */
+            case 1: return c ? "\n" : sValue;                                    /* LF first: -38 */
+            case 2: return "";
+            case 3: return sValue + std::string(1, '\0') + "\n";
+            default: return sValue;
+        }
+    };
+    auto sValueOf = [](int r, int c) -> int32_t {
+        switch ((r + c) % 5) {
+            case 1: return c ? -38 : r * 1000 + c;
+            case 2: return 0;
+            default: return r * 1000 + c;
+        }
+    };
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            sText.append(c ? "\t" : "").append(sCell(r, c));
+        }
+        sText += "\r\n";
+    }
+    char* pBuffer = quorltest::MakeTableBuffer(sText);
+    uint32_t nRows = 0;
+    auto* pnTable = static_cast<int32_t*>(DataTablesCompileTable(
+        vFields.data(), pBuffer, static_cast<uint32_t>(sText.size()), &nRows, 4 * kColumns));
+    ASSERT_EQ(nRows, static_cast<uint32_t>(kRows));
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            EXPECT_EQ(pnTable[r * kColumns + c], sValueOf(r, c)) << "row " << r << ", column " << c;
+        }
+    }
+    DataTablesFreeTable(pnTable);
+}
+
 TEST_F(ExcelReader, LimitsOf256AreAllowed) {
     struct CASE {
         int nHeaderCells;

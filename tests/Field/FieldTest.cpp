@@ -342,37 +342,37 @@ TEST(FieldDeathTest, AMissingFieldRecordIsFatal) {
     }
 }
 
-TEST(FieldDeathTest, ABadFileIsFatal) {
+/* A malformed grid file stops the load naming the file. */
+TEST(FieldDeathTest, ABadFileNamesTheFile) {
     struct Case {
         const char* szWhat;
         uint32_t dwHeight, dwWidth;
         uint32_t dwSize;
-        const char* szText;
+        int nBadCode; /* a code past the last at this cell, or -1 */
     };
     const Case atCases[] = {
-        {"shorter than the header", 1, 1, 9, "dwSize >= FIELD_HEADER_SIZE"},
-        {"no rows", 0, 256, 10, "nCells > 0 && nCells <= INT32_MAX"},
-        {"no columns", 256, 0, 10, "nCells > 0 && nCells <= INT32_MAX"},
-        {"cells past 32 bits", 0x10000, 0x10000, 10, "nCells > 0 && nCells <= INT32_MAX"},
-        {"cells past the signed range", 0x8000, 0x10000, 10, "nCells > 0 && nCells <= INT32_MAX"},
-        {"one code short", 4, 4, 10 + 15, "dwSize >= FIELD_HEADER_SIZE + nCells"},
-        {"header only", 256, 256, 10, "dwSize >= FIELD_HEADER_SIZE + nCells"},
+        {"shorter than the header", 1, 1, 9, -1},
+        {"no rows", 0, 256, 10, -1},
+        {"no columns", 256, 0, 10, -1},
+        {"cells past 32 bits", 0x10000, 0x10000, 10, -1},
+        {"cells past the signed range", 0x8000, 0x10000, 10, -1},
+        {"one code short", 4, 4, 10 + 15, -1},
+        {"header only", 256, 256, 10, -1},
+        {"a code without a step", 4, 4, 26, 15},
     };
     for (const Case& tCase : atCases) {
         SCOPED_TRACE(tCase.szWhat);
         std::vector<uint8_t> vCodes(16, FIELD_CODE_CENTER);
-        EXPECT_QUORL_FATAL_ASSERT(
+        if (tCase.nBadCode >= 0) {
+            vCodes[static_cast<size_t>(tCase.nBadCode)] = NUM_FIELD_CODES;
+        }
+        EXPECT_QUORL_FATAL_FILE_ERROR(
             DataTablesLoadField(MakeFieldFile(tCase.dwHeight, tCase.dwWidth, vCodes, tCase.dwSize),
                                 tCase.dwSize),
-            tCase.szText, kSourceFile);
+            "DATA\\GLOBAL\\expfield.quorl", kSourceFile);
     }
 
-    /* A code without a step. */
     std::vector<uint8_t> vCodes(16, FIELD_CODE_CENTER);
-    vCodes[15] = NUM_FIELD_CODES;
-    EXPECT_QUORL_FATAL_ASSERT(DataTablesLoadField(MakeFieldFile(4, 4, vCodes, 26), 26),
-                              "pbCodes[ii] <= FIELD_CODE_CENTER", kSourceFile);
-
     /* No memory for the grid. */
     vCodes[15] = 0;
     EXPECT_QUORL_FATAL_ASSERT(

@@ -1,5 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <future>
 
 #include <cstring>
 #include <optional>
@@ -194,7 +199,7 @@ TEST_F(DataFolder, SizeSeekReadAndClose) {
     EXPECT_EQ(nOpenBefore, 0u);
 }
 
-}  // namespace
+
 
 /* The folder layer remembers where it found a file, but never at the cost of
  * an answer: a file removed since is missing, one written since is found,
@@ -212,3 +217,56 @@ TEST(DataFolders, RememberedPathsNeverHideChanges) {
     tHigh.Write("data/sub/X.TXT", "high");
     EXPECT_EQ(sReadGameFile("DATA\\SUB\\X.TXT"), "high");
 }
+
+/* Opens szPath on a thread of its own, so that a refusal that is not made
+ * shows as a failure instead of a test that never ends: when the open has
+ * not returned within a few seconds, a writer is opened on the FIFO to let
+ * it go. */
+bool sOpenReturnsAtOnce(const char* szPath, const std::string& sFifo, int* pnResult) {
+    auto tOpen = std::async(std::launch::async, [szPath] {
+        HTOVIKFILE hFile = nullptr;
+        int nResult = TovikFileOpen(szPath, &hFile);
+        TovikFileClose(hFile);
+        return nResult;
+    });
+    if (tOpen.wait_for(std::chrono::seconds(5)) == std::future_status::ready) {
+        *pnResult = tOpen.get();
+        return true;
+    }
+    int nWriter = open(sFifo.c_str(), O_WRONLY | O_NONBLOCK);
+    *pnResult = tOpen.get();
+    if (nWriter >= 0) {
+        close(nWriter);
+    }
+    return false;
+}
+
+/* A FIFO never ends (and blocks its open until a writer comes): it is
+ * refused before it is opened, as a missing file is, and a regular file of
+ * the same name in a later folder is found. The path is remembered neither
+ * way: a FIFO put where a found file was is refused too. */
+TEST(DataFolders, AFifoIsRefusedLikeAMissingFileWithoutOpeningIt) {
+    ScratchFolder tHigh, tLow;
+    tHigh.Write("DATA/keep.txt", "x");
+    const std::string sFifo = tHigh.Path() + "/DATA/pipe.txt";
+    ASSERT_EQ(mkfifo(sFifo.c_str(), 0600), 0);
+    const std::string sSwapped = tHigh.Path() + "/DATA/swapped.txt";
+    tHigh.Write("DATA/swapped.txt", "regular");
+    ScopedMount tMount(tHigh.Path(), 1000);
+    int nResult = -1;
+    EXPECT_TRUE(sOpenReturnsAtOnce("DATA\\PIPE.TXT", sFifo, &nResult));
+    EXPECT_EQ(nResult, 0);
+
+    EXPECT_EQ(sReadGameFile("DATA\\swapped.txt"), "regular");
+    ASSERT_EQ(unlink(sSwapped.c_str()), 0);
+    ASSERT_EQ(mkfifo(sSwapped.c_str(), 0600), 0);
+    EXPECT_TRUE(sOpenReturnsAtOnce("DATA\\swapped.txt", sSwapped, &nResult));
+    EXPECT_EQ(nResult, 0);
+
+    tLow.Write("DATA/pipe.txt", "low");
+    ScopedMount tMountLow(tLow.Path(), 500);
+    EXPECT_EQ(sReadGameFile("DATA\\pipe.txt"), "low");
+    EXPECT_EQ(TovikGetOpenFileCount(), 0u);
+}
+
+}  // namespace

@@ -108,6 +108,60 @@ TEST(ReportsDeathTest, FatalReportsReachStderrThroughAHook) {
         testing::ExitedWithCode(255), "Line: 4321");
 }
 
+/* While a data file is entered, a fatal report that names no file of its
+ * own names the innermost entered file of its thread; a data-file error
+ * names only its own file, and a file left is no longer named. */
+TEST(ReportsDeathTest, FatalReportsNameTheEnteredDataFile) {
+    const std::string sNamesOuter = quorltest::EscapeRegex("Line: 7\nData file: DATA\\outer.txt\n");
+    const std::string sNamesInner = quorltest::EscapeRegex("Line: 8\nData file: DATA\\inner.txt\n");
+    EXPECT_EXIT(
+        {
+            TovikEnterDataFile("DATA\\outer.txt");
+            TovikFatalAssert("*data == SYM_EOL", "Excel\\Excel", 7);
+            PlatformExitProcess(-1);
+        },
+        testing::ExitedWithCode(255), quorltest::FatalAssertPattern("*data == SYM_EOL", "Excel\\Excel") + sNamesOuter);
+    EXPECT_EXIT(
+        {
+            TovikEnterDataFile("DATA\\outer.txt");
+            TovikEnterDataFile("DATA\\inner.txt");
+            ReportCapture tCapture; /* a hook does not keep the line from stderr */
+            TovikFatalError("no memory", "SRC\\Archive", 8);
+            PlatformExitProcess(-1);
+        },
+        testing::ExitedWithCode(255), quorltest::FatalErrorPattern("no memory", "SRC\\Archive") + sNamesInner);
+    EXPECT_EXIT(
+        {
+            TovikEnterDataFile("DATA\\outer.txt");
+            TovikEnterDataFile("DATA\\inner.txt");
+            TovikLeaveDataFile();
+            TovikFatalAssert("x", "Test\\Line", 7);
+            PlatformExitProcess(-1);
+        },
+        testing::ExitedWithCode(255), sNamesOuter);
+    for (bool bEntered : {true, false}) {
+        SCOPED_TRACE(bEntered);
+        EXPECT_EXIT(
+            {
+                if (bEntered) {
+                    TovikEnterDataFile("DATA\\outer.txt");
+                    TovikFatalFileError(3, "DATA\\other.txt", "SRC\\Archive", 9);
+                } else {
+                    TovikFatalAssert("x", "Test\\Line", 9);
+                }
+                fputs("end of report\n", stderr);
+                PlatformExitProcess(-1);
+            },
+            testing::ExitedWithCode(255), "Line: 9\nend of report\n");
+    }
+    /* Another thread names nothing of this one's, and leaving restores. */
+    TovikEnterDataFile("DATA\\outer.txt");
+    EXPECT_STREQ(TovikGetDataFile(), "DATA\\outer.txt");
+    std::thread([] { EXPECT_EQ(TovikGetDataFile(), nullptr); }).join();
+    TovikLeaveDataFile();
+    EXPECT_EQ(TovikGetDataFile(), nullptr);
+}
+
 TEST(CriticalSections, AreRecursive) {
     PLATFORM_CRITSECT_STRUCT tLock;
     PlatformInitCriticalSection(&tLock);

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -88,6 +90,31 @@ TEST_F(ArchiveDeathTest, MissingFileNamesThePath) {
         "DATA\\GLOBAL\\nothing", "SRC\\Archive");
 }
 
+/* A FIFO would block the read forever: it is refused as a missing file is,
+ * naming its path. */
+TEST_F(ArchiveDeathTest, FifoNamesThePathInsteadOfBlocking) {
+    ASSERT_EQ(mkfifo((m_tFolder.Path() + "/DATA/GLOBAL/EXCEL/pipe.txt").c_str(), 0600), 0);
+    EXPECT_QUORL_FATAL_FILE_ERROR(
+        {
+            alarm(20); /* a read that blocks ends the child, not the test */
+            ArchiveReadFile(nullptr, "DATA\\GLOBAL\\EXCEL\\pipe.txt", nullptr, __FILE__, __LINE__);
+        },
+        "DATA\\GLOBAL\\EXCEL\\pipe.txt", "SRC\\Archive");
+}
+
+/* A file of 4 GB and more has no 32-bit size: refused naming it, not read
+ * as its first few bytes. The file is sparse, so it takes no room. */
+TEST_F(ArchiveDeathTest, FileOf4GbOrMoreNamesTheFile) {
+    const std::string sPath = m_tFolder.Path() + "/DATA/GLOBAL/huge.bin";
+    m_tFolder.Write("DATA/GLOBAL/huge.bin", "x");
+    ASSERT_EQ(truncate(sPath.c_str(), (off_t{1} << 32) + 10), 0);
+    EXPECT_QUORL_FATAL_FILE_ERROR(ArchiveReadFile(nullptr, "DATA\\GLOBAL\\huge.bin", nullptr, __FILE__, __LINE__),
+                                  "DATA\\GLOBAL\\huge.bin", "SRC\\Archive");
+    char abBuffer[16];
+    EXPECT_QUORL_FATAL_FILE_ERROR(ArchiveReadFileInto(nullptr, "DATA\\GLOBAL\\huge.bin", abBuffer, sizeof(abBuffer)),
+                                  "DATA\\GLOBAL\\huge.bin", "SRC\\Archive");
+}
+
 TEST_F(ArchiveDeathTest, EmptyFileNamesTheFile) {
     EXPECT_QUORL_FATAL_FILE_ERROR(
         ArchiveReadFile(nullptr, "DATA\\GLOBAL\\empty.bin", nullptr, __FILE__, __LINE__),
@@ -128,7 +155,9 @@ TEST_F(ArchiveDeathTest, OutOfMemoryIsFatalNotARead) {
         TovikFailAllocations(0, 1);
         ArchiveReadFile(nullptr, "DATA\\GLOBAL\\EXCEL\\table.txt", nullptr, __FILE__, __LINE__);
     };
-    EXPECT_QUORL_FATAL_ERROR(fnNoMemory(), "Out of memory reading a data file.\n", "SRC\\Archive");
+    EXPECT_QUORL_FATAL_ERROR(fnNoMemory(),
+                             "Out of memory reading the data file DATA\\GLOBAL\\EXCEL\\table.txt.\n",
+                             "SRC\\Archive");
 }
 
 int sgnRetryCalls = 0;
