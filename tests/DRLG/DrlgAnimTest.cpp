@@ -15,6 +15,7 @@
 #include "DRLG/DrlgParts.h"
 #include "DRLG/DrlgRoomTile.h"
 #include "DataGen.h"
+#include "Exports/Exports.h"
 #include "Platform/Garvic.h"
 #include "RANDOM/Random.h"
 #include "support/ActDriver.h"
@@ -630,12 +631,23 @@ TEST(DrlgAnimDataSet, AnAnimateRoomBuildsItsLoopsAlikeOnClientAndServer) {
         EXPECT_LE(ptTiles->nShadows, ptTiles->nShadowsMax);
         vBoth.push_back(vLoops);
 
-        /* Stepped, then untiled and built again: phase 0. */
+        /* Stepped and synchronised through the exports, then untiled and
+         * built again: phase 0. */
         ASSERT_NE(ptRoom->hRoom, nullptr);
+        auto pfnAnimate = reinterpret_cast<void (*)(ROOM_STRUCT*)>(QuorlGetProcByOrdinal(10103));
+        auto pfnSync =
+            reinterpret_cast<void (*)(ACT_STRUCT*, ROOM_STRUCT*, ROOM_STRUCT*)>(QuorlGetProcByOrdinal(10104));
+        ASSERT_TRUE(pfnAnimate && pfnSync);
         for (int32_t n = 0; n < 5; ++n) {
-            DungeonAnimateRoomTiles(ptRoom->hRoom);
+            pfnAnimate(ptRoom->hRoom);
         }
         EXPECT_EQ(Loops(ptRoom)[0]->nPos, 5 * DRLG_ANIM_DEFAULT_SPEED);
+        Loops(ptRoom)[1]->nPos = 7;
+        pfnSync(ptAct->Act(), ptRoom->hRoom, ptRoom->hRoom);
+        EXPECT_EQ(Loops(ptRoom)[1]->nPos, 5 * DRLG_ANIM_DEFAULT_SPEED) << "the head's phase";
+        pfnSync(ptAct->Act(), nullptr, ptRoom->hRoom);
+        EXPECT_EQ(Loops(ptRoom)[0]->nPos, 0);
+        pfnAnimate(ptRoom->hRoom);
         DrlgRoomTileUnTile(ptRoom, 0);
         ASSERT_NE(DrlgActivateInitRoom(ptRoom), nullptr);
         for (const DRLG_ANIM_TILE_STRUCT* ptAnim : Loops(ptRoom)) {
