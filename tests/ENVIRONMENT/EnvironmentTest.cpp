@@ -77,6 +77,12 @@ std::vector<int64_t> Join(std::vector<int64_t> v, const std::vector<int64_t>& vM
     return v;
 }
 
+/* n updates, then the state: what the updates returned, then State(). */
+std::vector<int64_t> UpdateThenState(EnvAct& t, int32_t n) {
+    std::vector<int64_t> v = t.Update(n);
+    return Join(v, t.State());
+}
+
 constexpr int32_t kDegree = 128; /* updates per degree of a new cycle */
 
 struct Case {
@@ -101,7 +107,7 @@ const std::vector<Case>& Cases() {
          },
          {2, 0, 0, 128, 255, 255, 255, -1, 0, 0, 0, 128, 0, 2, 0, 0}},
         {"the 23,040th update enters row 3 and is the first to return 1",
-         [](EnvAct& t) { return Join(t.Update(180 * kDegree), t.State()); },
+         [](EnvAct& t) { return UpdateThenState(t, 180 * kDegree); },
          {180 * kDegree, 3, 1, 180 * kDegree, 128, 255, 255, 255}},
         {"intensity at 45, 90, 180, 200 and 270 degrees",
          [](EnvAct& t) {
@@ -116,15 +122,15 @@ const std::vector<Case>& Cases() {
         {"halfway between rows 4 and 5",
          [](EnvAct& t) {
              EnvSetCycle(t.Act(), nullptr, 4, 195 * kDegree - 1, 0);
-             return Join(t.Update(1), t.State());
+             return UpdateThenState(t, 1);
          },
          {4, 1, 195 * kDegree, 111, 160, 149, 218}},
         {"row 1 blends toward row 2 over 350 to 360 degrees, and the wrap enters row 2",
          [](EnvAct& t) {
              EnvSetCycle(t.Act(), nullptr, 1, 355 * kDegree - 1, 0);
-             std::vector<int64_t> v = Join(t.Update(1), t.State());
+             std::vector<int64_t> v = UpdateThenState(t, 1);
              EnvSetCycle(t.Act(), nullptr, 1, 360 * kDegree - 1, 0);
-             return Join(Join(v, t.Update(1)), t.State());
+             return Join(v, UpdateThenState(t, 1));
          },
          {1, 3, 355 * kDegree, 122, 232, 220, 193, 1, 2, 0, 0, 128, 255, 255, 255}},
         {"act index 3, level 104: one step toward 64 an update, then held",
