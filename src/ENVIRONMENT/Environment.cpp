@@ -146,7 +146,8 @@ void sEnvUpdateIntensity(ENV_STRUCT* ptEnv, int32_t eLevelId, int32_t nActIndex)
 }
 
 uint8_t sBlend(uint8_t bCurrent, uint8_t bNext, float fBlend) {
-    const float fStep = static_cast<float>(static_cast<int32_t>(bNext) - static_cast<int32_t>(bCurrent)) * fBlend + 0.5f;
+    const int32_t nDifference = static_cast<int32_t>(bNext) - static_cast<int32_t>(bCurrent);
+    const float fStep = static_cast<float>(nDifference) * fBlend + 0.5f;
     return static_cast<uint8_t>(static_cast<int32_t>(bCurrent) + static_cast<int32_t>(fStep));
 }
 

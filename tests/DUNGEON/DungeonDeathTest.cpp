@@ -134,7 +134,8 @@ TEST(DrlgPartsDeathTest, CreatingAnActStopsOnlyAtTheLayout) {
     {
         quorltest::ScopedPool tPool;
         for (uint8_t bAct = 0; bAct < NUM_ACTS; ++bAct) {
-            ACT_STRUCT* ptAct = DungeonAllocAct(bAct, 5, reinterpret_cast<void*>(1), 0, tPool.Get(), 0, nullptr, nullptr);
+            ACT_STRUCT* ptAct =
+                DungeonAllocAct(bAct, 5, reinterpret_cast<void*>(1), 0, tPool.Get(), 0, nullptr, nullptr);
             ASSERT_NE(DungeonGetActEnv(ptAct), nullptr);
             EXPECT_EQ(EnvGetPhaseIndex(ptAct), 2);
             EXPECT_EQ(EnvGetIntensity(ptAct), 128);

@@ -187,7 +187,8 @@ const std::vector<Case>& Cases() {
              return v;
          },
          {10, 12, 14}},
-        {"act index 3 at 4 a degree steps 16 past row 4's start and stays in row 3, its colour held between the two rows",
+        {"act index 3 at 4 a degree steps 16 past row 4's start and stays in row 3, "
+         "its colour held between the two rows",
          [](EnvAct& t) {
              EnvCycleSpeed(t.Act(), nullptr); /* 4 a degree */
              EnvSetCycle(t.Act(), nullptr, 3, 720, 0);
@@ -267,8 +268,9 @@ TEST(EnvironmentDeathTest, SetCycleChecksItsArgumentsInOrder) {
         int32_t nIndex, nAngle;
         const char* szText;
     };
-    for (const Death& t : {Death{-1, -1, "nIndex >= 0"}, Death{6, -1, "nIndex < NUM_CYCLES"},
-                           Death{5, -1, "nAngle >= 0"}, Death{0, 360 * kDegree, "nAngle < ( 360 * ptEnv->nCycleTime )"}}) {
+    for (const Death& t :
+         {Death{-1, -1, "nIndex >= 0"}, Death{6, -1, "nIndex < NUM_CYCLES"}, Death{5, -1, "nAngle >= 0"},
+          Death{0, 360 * kDegree, "nAngle < ( 360 * ptEnv->nCycleTime )"}}) {
         SCOPED_TRACE(t.szText);
         EXPECT_QUORL_FATAL_ASSERT(EnvSetCycle(tAct.Act(), nullptr, t.nIndex, t.nAngle, 0), t.szText, kEnvSource);
     }

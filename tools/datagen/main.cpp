@@ -61,8 +61,8 @@ int main(int argc, char** argv) {
                 c = '/';
             }
         }
-        const bool bLoops =
-            sName.size() > sLoopFile.size() && sName.compare(sName.size() - sLoopFile.size(), sLoopFile.size(), sLoopFile) == 0;
+        const bool bLoops = sName.size() > sLoopFile.size() &&
+                            sName.compare(sName.size() - sLoopFile.size(), sLoopFile.size(), sLoopFile) == 0;
         if (!sWrite(tGlobal / "TILES" / sName, bLoops ? sLoopTiles : sLevelTypeTiles)) {
             std::fprintf(stderr, "cannot write the tile file %s\n", sName.c_str());
             return 1;
