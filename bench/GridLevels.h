@@ -3,7 +3,7 @@
  * generator's test seam while the maze and outdoor generators are not built:
  * every level is a grid of 8 x 8 rooms of 8 x 8 tiles, made row by row, each
  * room showing the level type's first tile file. The act layout does
- * nothing and the light cycle is a bare block, for the same reason.
+ * nothing, for the same reason.
  */
 #ifndef QUORL_BENCH_GRIDLEVELS_H
 #define QUORL_BENCH_GRIDLEVELS_H
@@ -36,23 +36,12 @@ inline void GenerateLevel(DRLG_LEVEL_STRUCT* ptLevel) {
 inline void FreeLevel(DRLG_LEVEL_STRUCT*, int32_t) {}
 inline void LayoutAct(DRLG_STRUCT*, uint8_t) {}
 
-inline ENV_STRUCT* EnvAlloc(HMEMPOOL hPool) {
-    return static_cast<ENV_STRUCT*>(TovikPoolAlloc(hPool, 64, __FILE__, __LINE__, 0));
-}
-
-inline void EnvFree(HMEMPOOL hPool, ENV_STRUCT* ptEnv) {
-    TovikPoolFree(hPool, ptEnv, __FILE__, __LINE__, 0);
-}
-
-/* Puts the stand-ins into a parts table: every generator, the layout and
- * the light cycle. */
+/* Puts the stand-ins into a parts table: every generator and the layout. */
 inline void Install(DRLG_PARTS_STRUCT* ptParts) {
     for (int32_t eType = 1; eType < NUM_DRLG_TYPES; ++eType) {
         ptParts->tGenerators[eType] = {InitLevel, GenerateLevel, FreeLevel};
     }
     ptParts->pfnLayoutAct = LayoutAct;
-    ptParts->pfnEnvAlloc = EnvAlloc;
-    ptParts->pfnEnvFree = EnvFree;
 }
 
 }  // namespace gridlevels

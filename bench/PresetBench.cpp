@@ -7,8 +7,7 @@
  * Generating a town: the data set's level 40 (56 x 56 tiles, 49 rooms) made
  * by the preset generator and dropped again, its file held in the cache.
  * The parts the act needs that are not built yet (the outdoor layout, the
- * light cycle, the object table) are stood in for through the generator's
- * test seam.
+ * object table) are stood in for through the generator's test seam.
  */
 #include <benchmark/benchmark.h>
 
@@ -108,10 +107,6 @@ void BM_ParseLargePresetOld(benchmark::State& tState) { sParse(tState, 6); }
 constexpr int32_t kTown = 40;
 
 void sNoLayout(DRLG_STRUCT*, uint8_t) {}
-ENV_STRUCT* sEnvAlloc(HMEMPOOL hPool) {
-    return static_cast<ENV_STRUCT*>(TovikPoolAlloc(hPool, 64, __FILE__, __LINE__, 0));
-}
-void sEnvFree(HMEMPOOL hPool, ENV_STRUCT* ptEnv) { TovikPoolFree(hPool, ptEnv, __FILE__, __LINE__, 0); }
 uint8_t sSubClass(int32_t nClass) { return nClass == 120 ? 0x40 : 0; }
 
 bool sTownSetUp() {
@@ -123,8 +118,6 @@ bool sTownSetUp() {
         DataTablesLoadAll(nullptr, 0, 0);
         static DRLG_PARTS_STRUCT s_tParts = *DrlgPartsGet();
         s_tParts.pfnLayoutAct = sNoLayout;
-        s_tParts.pfnEnvAlloc = sEnvAlloc;
-        s_tParts.pfnEnvFree = sEnvFree;
         s_tParts.pfnObjectGetSubClass = sSubClass;
         DrlgPartsSetForTesting(&s_tParts);
         return true;

@@ -10,8 +10,7 @@
  * Linked with the tests' act driver, it also builds every room of a real
  * town (level 1 from the data set's preset file, through the library's
  * preset generator and preset rooms): tiles, host rooms and collision, with
- * the driver's stand-ins for what the library still lacks (warp records,
- * animated tiles).
+ * the driver's stand-ins for what the library still lacks (warp records).
  */
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,9 @@
 #include "DRLG/DrlgParts.h"
 
+#include "DRLG/DrlgAnim.h"
 #include "DRLG/DrlgPreset.h"
 #include "DRLG/DrlgRoomTile.h"
+#include "ENVIRONMENT/Environment.h"
 
 #include "Platform/Platform.h"
 #include "Platform/Tovik.h"
@@ -11,7 +13,8 @@ namespace {
 constexpr const char* sgszSourceFile = "DRLG\\DrlgParts";
 
 /* An entry is empty until its module is built: so far the preset
- * generator, its regions, its rooms and the room tiles. */
+ * generator, its regions, its rooms, the room tiles, the animated tiles and
+ * the light cycle. */
 constexpr DRLG_PARTS_STRUCT sMakeLibraryParts() {
     DRLG_PARTS_STRUCT t = {};
     t.tGenerators[DRLG_TYPE_PRESET] = {DrlgPresetInitLevel, DrlgPresetGenerateLevel, DrlgPresetFreeLevel};
@@ -30,6 +33,12 @@ constexpr DRLG_PARTS_STRUCT sMakeLibraryParts() {
     t.pfnTileInitLists = DrlgRoomTileInitLists;
     t.pfnTileUnTile = DrlgRoomTileUnTile;
     t.pfnTileFree = DrlgRoomTileFree;
+    t.pfnAnimMarkRoom = DrlgAnimMarkRoom;
+    t.pfnAnimInitRoom = DrlgAnimInitRoom;
+    t.pfnAnimUpdateRoom = DrlgAnimUpdateRoom;
+    t.pfnAnimCopyPhase = DrlgAnimCopyPhase;
+    t.pfnEnvAlloc = EnvAlloc;
+    t.pfnEnvFree = EnvFree;
     return t;
 }
 

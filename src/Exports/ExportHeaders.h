@@ -14,6 +14,7 @@
 #include "DRLG/DrlgRoomTile.h"
 #include "DUNGEON/Dungeon.h"
 #include "DUNGEON/DungeonRegion.h"
+#include "ENVIRONMENT/Environment.h"
 #include "Excel/Excel.h"
 #include "ITEMS/Items.h"
 #include "ITEMS/SaveLoad.h"

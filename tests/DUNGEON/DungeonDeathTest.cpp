@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DATATBLS/LvlTbls.h"
+#include "ENVIRONMENT/Environment.h"
 #include "support/ActDriver.h"
 
 namespace {
@@ -116,6 +117,35 @@ TEST(DrlgPartsDeathTest, UnbuiltPartsStopWithTheirNames) {
     }
 }
 
+/* Of everything an act is made with, only the outdoor layout is missing:
+ * with it stood in, the library's own table creates a client act, whose
+ * light cycle is the library's, and frees it to the last block. */
+TEST(DrlgPartsDeathTest, CreatingAnActStopsOnlyAtTheLayout) {
+    quorltest::EnsureDataTables();
+    ASSERT_EQ(quorltest::TestParts::Current(), nullptr);
+    {
+        quorltest::ScopedPool tPool;
+        EXPECT_QUORL_FATAL_ERROR(DungeonAllocAct(0, 1, reinterpret_cast<void*>(1), 0, tPool.Get(), 0, nullptr, nullptr),
+                                 "the outdoor act layout is not built yet", "DRLG\\DrlgParts");
+    }
+    DRLG_PARTS_STRUCT tParts = *DrlgPartsGet();
+    tParts.pfnLayoutAct = [](DRLG_STRUCT*, uint8_t) {};
+    const DRLG_PARTS_STRUCT* ptOld = DrlgPartsSetForTesting(&tParts);
+    {
+        quorltest::ScopedPool tPool;
+        for (uint8_t bAct = 0; bAct < NUM_ACTS; ++bAct) {
+            ACT_STRUCT* ptAct =
+                DungeonAllocAct(bAct, 5, reinterpret_cast<void*>(1), 0, tPool.Get(), 0, nullptr, nullptr);
+            ASSERT_NE(DungeonGetActEnv(ptAct), nullptr);
+            EXPECT_EQ(EnvGetPhaseIndex(ptAct), 2);
+            EXPECT_EQ(EnvGetIntensity(ptAct), 128);
+            DungeonFreeAct(ptAct);
+            EXPECT_EQ(tPool.LiveBlocks(), 0u);
+        }
+    }
+    DrlgPartsSetForTesting(ptOld);
+}
+
 TEST_F(RoomDeathTest, UnbuiltHooksBehindTheStandIns) {
     ActDriver tAct(0, 3, false, kLevel);
     ROOM_STRUCT* hRoom = DungeonInitRoomAt(tAct.Act(), 1, 1);
@@ -126,9 +156,6 @@ TEST_F(RoomDeathTest, UnbuiltHooksBehindTheStandIns) {
     WARP_DEF_STRUCT* ptWarpDef = nullptr;
     EXPECT_QUORL_FATAL_ERROR(DungeonGetWarpDestUnit(hRoom, 0, &ptWarpDef),
                              "level links and warps are not built yet", kParts);
-    EXPECT_QUORL_FATAL_ERROR(DungeonAnimateRoomTiles(hRoom), "animated tiles are not built yet", kParts);
-    EXPECT_QUORL_FATAL_ERROR(DungeonSyncRoomAnimation(tAct.Act(), hRoom, hRoom), "animated tiles are not built yet",
-                             kParts);
     EXPECT_QUORL_FATAL_ERROR(DungeonFadeRoomTiles(hRoom, 0, 0, 0), "preset rooms are not built yet", kParts);
     EXPECT_QUORL_FATAL_ERROR(DrlgRoomAlloc(tAct.Level(kLevel), DRLG_ROOM_KIND_PRESET),
                              "preset rooms are not built yet", kParts);

@@ -392,6 +392,10 @@ TEST_F(GarvicTest, GeneratedFilesHoldWhatRoomsLookFor) {
         {0, kAnimatedMain, 1, 3},
         {0, kAnimatedMain, 2, 3},
         {1, kAnimatedMain, 0, 4},
+        {2, kAnimatedMain, 1, 3},
+        {3, kAnimatedMain, 0, 3},
+        {4, kAnimatedMain, 0, 1}, /* the corner loop's one plain companion */
+        {13, kAnimatedMain, 0, 3},
     };
     for (const Case& tCase : atCases) {
         EXPECT_EQ(Find(&tLib, tCase.nOrientation, tCase.nMain, tCase.nSub).size(), tCase.nCount)
@@ -405,6 +409,16 @@ TEST_F(GarvicTest, GeneratedFilesHoldWhatRoomsLookFor) {
     for (HGARVICTILE hTile : Find(&tLib, 1, kAnimatedMain, 0)) {
         EXPECT_EQ(GarvicTileGetFlags(hTile) & GARVIC_TILE_FLAG_ANIMATED, GARVIC_TILE_FLAG_ANIMATED);
     }
+    EXPECT_EQ(Rarities(Find(&tLib, 2, kAnimatedMain, 1)), (std::vector<int>{1, 0, 2}));
+    EXPECT_EQ(GarvicTileGetFlags(Find(&tLib, 4, kAnimatedMain, 0)[0]) & GARVIC_TILE_FLAG_ANIMATED, 0u);
+    /* A level type's other files repeat everything but the loops, so that a
+     * room loading several finds each frame once. */
+    GARVIC_TILELIB_STRUCT tPlain{};
+    std::string sPlain = Write("Act1/Plain.kwt", datagen::MakeLevelTypeTileFile(false));
+    ASSERT_EQ(GarvicLoadTileFile(&tPlain, sPlain.c_str()), 1);
+    EXPECT_EQ(Find(&tPlain, 0, kAnimatedMain, 0).size(), 0u);
+    EXPECT_EQ(Find(&tPlain, 13, kAnimatedMain, 0).size(), 0u);
+    EXPECT_EQ(Find(&tPlain, 0, 5, 0).size(), 2u);
     EXPECT_EQ(GarvicTileGetFlags(Find(&tLib, 0, kFlaggedMain, 0)[0]), 0x1u);
     EXPECT_EQ(GarvicTileGetFlags(Find(&tLib, 0, kFlaggedMain, 1)[0]), 0x4u);
     const uint8_t* pbInvisible =

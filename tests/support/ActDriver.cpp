@@ -133,7 +133,7 @@ uint8_t sObjectGetSubClass(int32_t nObjectClass) {
     return 0;
 }
 
-/* ---- Warps and animated tiles of the preset files ------------------------------------ */
+/* ---- Warps of the preset files --------------------------------------------------- */
 
 /* The warp record of a link slot: the level's Warp column of that slot
  * names its row of the warp table. */
@@ -145,13 +145,7 @@ WARP_DEF_STRUCT* sWarpDefForSlot(DRLG_LEVEL_STRUCT* ptDrlgLevel, int32_t nSlot) 
     return DataTablesGetWarpDef(ptDef->nWarp[nSlot]);
 }
 
-/* No tile of the data set's preset files is a frame of a loop, so rows
- * with Animate count no extra frames and get no frame records. */
-void sAnimMarkRoom(DRLG_ROOM_STRUCT*, DRLG_GRID_STRUCT*, DRLG_GRID_STRUCT*, int32_t, int32_t, int32_t) {}
-void sAnimInitRoom(DRLG_ROOM_STRUCT*, int32_t, DRLG_GRID_STRUCT*, int32_t, DRLG_GRID_STRUCT*, int32_t,
-                   DRLG_GRID_STRUCT*) {}
-
-/* ---- Arrival and the light cycle ------------------------------------------------- */
+/* ---- Arrival --------------------------------------------------------------------- */
 
 /* The start room of the level, built, and its centre tile. */
 ROOM_STRUCT* sWarpGetArrival(DRLG_STRUCT* ptDrlg, int32_t eLevelId, int32_t /*nKind*/, int32_t* pnTileX,
@@ -166,18 +160,6 @@ ROOM_STRUCT* sWarpGetArrival(DRLG_STRUCT* ptDrlg, int32_t eLevelId, int32_t /*nK
         }
     }
     return nullptr;
-}
-
-constexpr size_t kEnvBytes = 64;
-
-ENV_STRUCT* sEnvAlloc(HMEMPOOL hMemPool) {
-    void* pEnv = TovikPoolAlloc(hMemPool, kEnvBytes, __FILE__, __LINE__, 0);
-    std::memset(pEnv, 0, kEnvBytes);
-    return static_cast<ENV_STRUCT*>(pEnv);
-}
-
-void sEnvFree(HMEMPOOL hMemPool, ENV_STRUCT* ptEnv) {
-    TovikPoolFree(hMemPool, ptEnv, __FILE__, __LINE__, 0);
 }
 
 struct DataTablesOnce {
@@ -216,8 +198,6 @@ TestParts::TestParts(Generators eGenerators) {
         m_tParts.pfnPresetFadeRoomTiles = tLibrary.pfnPresetFadeRoomTiles;
         m_tParts.pfnObjectGetSubClass = sObjectGetSubClass;
         m_tParts.pfnWarpGetWarpDefForSlot = sWarpDefForSlot;
-        m_tParts.pfnAnimMarkRoom = sAnimMarkRoom;
-        m_tParts.pfnAnimInitRoom = sAnimInitRoom;
     }
     m_tParts.pfnLayoutAct = sLayoutAct;
     m_tParts.pfnTileLoadFiles = tLibrary.pfnTileLoadFiles;
@@ -226,8 +206,12 @@ TestParts::TestParts(Generators eGenerators) {
     m_tParts.pfnTileUnTile = tLibrary.pfnTileUnTile;
     m_tParts.pfnTileFree = tLibrary.pfnTileFree;
     m_tParts.pfnWarpGetArrival = sWarpGetArrival;
-    m_tParts.pfnEnvAlloc = sEnvAlloc;
-    m_tParts.pfnEnvFree = sEnvFree;
+    m_tParts.pfnAnimMarkRoom = tLibrary.pfnAnimMarkRoom;
+    m_tParts.pfnAnimInitRoom = tLibrary.pfnAnimInitRoom;
+    m_tParts.pfnAnimUpdateRoom = tLibrary.pfnAnimUpdateRoom;
+    m_tParts.pfnAnimCopyPhase = tLibrary.pfnAnimCopyPhase;
+    m_tParts.pfnEnvAlloc = tLibrary.pfnEnvAlloc;
+    m_tParts.pfnEnvFree = tLibrary.pfnEnvFree;
     DrlgPartsSetForTesting(&m_tParts);
     sgptCurrentParts = this;
 }

@@ -92,8 +92,12 @@ std::string MakeTileFile(const std::vector<TileSpec>& vTiles);
  * one folder per name, so every tile file must go below the one spelling
  * DATA/GLOBAL/TILES (and Act1 likewise). */
 std::vector<GeneratedFile> MakeFixedTileFiles();
-/* A tile file that serves any level type; see TileFiles.cpp for its keys. */
-std::string MakeLevelTypeTileFile();
+/* A tile file that serves any level type; see TileFiles.cpp for its keys.
+ * The animated loops are written only bWithLoops: into the first file of
+ * each level type (kLoopTileFile), which every room's mask loads, so that a
+ * room finds each frame once while its other files repeat the rest. */
+std::string MakeLevelTypeTileFile(bool bWithLoops = true);
+constexpr const char* kLoopTileFile = "Floor.kwt";
 
 /* Keys of the generated tile sets that callers and tests rely on. */
 namespace tilekeys {
@@ -104,7 +108,10 @@ constexpr int kWeightedMain = 40;       /* floors: sub 0 rarities {0, 2, 1}; sub
 constexpr int kCrowdedMain = 41;        /* floor (0, 41, 0): 45 candidates */
 constexpr int kCrowdedCount = 45;
 constexpr int kAnimatedMain = 42;       /* flag 0x100; floors sub 0 frames {0..3}, sub 1
-                                           {2, 0, 1}, sub 2 {0, 1, 5}; wall (1, 42, 0) {0..3} */
+                                           {2, 0, 1}, sub 2 {0, 1, 5}; walls (1, 42, 0) {0..3},
+                                           (2, 42, 1) {1, 0, 2}, corner (3, 42, 0) {0, 1, 2}
+                                           with one plain companion (4, 42, 0); shadow
+                                           (13, 42, 0) {0, 1, 2} */
 constexpr int kFlaggedMain = 43;        /* floors: sub 0 flag 0x1, sub 1 flag 0x4, sub 2 both */
 constexpr int kPatternMain = 44;        /* floor (0, 44, 0): byte b of its sub-tile flags is
                                            1 << (b % 6) */

@@ -110,7 +110,8 @@ PresetMapSpec sPresetSpec(const PresetFileEntry& e) {
     t.nAct = e.nAct;
     t.vTileFiles = {"Floor.kwt", "Wall.kwt"};
     const bool bPresetLevel = e.nLevelId != 0;
-    const int nWalls = bPresetLevel ? 2 : 1;
+    /* Animated rows show a loop on their second wall layer as well. */
+    const int nWalls = bPresetLevel || e.bAnimate ? 2 : 1;
     const int nFloors = bPresetLevel && t.nVersion >= 16 ? 2 : 1;
 
     Layer tFloor(W, H), tFloor1(W, H), tShadow(W, H);
@@ -165,10 +166,17 @@ PresetMapSpec sPresetSpec(const PresetFileEntry& e) {
         }
     }
     if (e.bAnimate) {
-        /* An animated floor and wall in the far corner. */
+        /* Down the last column: an animated floor and wall in the far
+         * corners, a corner loop (whose frames each bring a companion), a
+         * loop on the second wall layer and a shadow loop. */
         tFloor.At(W - 1, H - 1) = PresetFloorWord(tilekeys::kAnimatedMain, 0);
         vWalls[0].At(W - 1, 0) = PresetWallWord(tilekeys::kAnimatedMain, 0);
         vOrient[0].At(W - 1, 0) = 1;
+        vWalls[0].At(W - 1, 2) = PresetWallWord(tilekeys::kAnimatedMain, 0);
+        vOrient[0].At(W - 1, 2) = 3;
+        vWalls[1].At(W - 1, 3) = PresetWallWord(tilekeys::kAnimatedMain, 1);
+        vOrient[1].At(W - 1, 3) = 2;
+        tShadow.At(W - 1, 4) = PresetShadowWord(tilekeys::kAnimatedMain, 0);
     }
     if (e.bScan) {
         /* The warp tile of every link slot with a warp, and two arrivals. */

@@ -131,7 +131,7 @@ std::vector<GeneratedFile> MakeFixedTileFiles() {
     };
 }
 
-std::string MakeLevelTypeTileFile() {
+std::string MakeLevelTypeTileFile(bool bWithLoops) {
     std::vector<TileSpec> vTiles;
     /* Floors: main 0..31 (not the blank floor's 30), sub 0..3; sub 0 has two
      * looks to draw between. */
@@ -182,10 +182,18 @@ std::string MakeLevelTypeTileFile() {
     for (int i = 0; i < kCrowdedCount; ++i) {
         vTiles.push_back(sTile(0, kCrowdedMain, 0));
     }
-    sAddLoop(vTiles, 0, kAnimatedMain, 0, {0, 1, 2, 3});
-    sAddLoop(vTiles, 0, kAnimatedMain, 1, {2, 0, 1});
-    sAddLoop(vTiles, 0, kAnimatedMain, 2, {0, 1, 5});
-    sAddLoop(vTiles, 1, kAnimatedMain, 0, {0, 1, 2, 3});
+    if (bWithLoops) {
+        sAddLoop(vTiles, 0, kAnimatedMain, 0, {0, 1, 2, 3});
+        sAddLoop(vTiles, 0, kAnimatedMain, 1, {2, 0, 1});
+        sAddLoop(vTiles, 0, kAnimatedMain, 2, {0, 1, 5});
+        sAddLoop(vTiles, 1, kAnimatedMain, 0, {0, 1, 2, 3});
+        sAddLoop(vTiles, 2, kAnimatedMain, 1, {1, 0, 2});
+        /* A corner loop, and the one plain companion each of its frames
+         * brings. */
+        sAddLoop(vTiles, 3, kAnimatedMain, 0, {0, 1, 2});
+        vTiles.push_back(sTile(4, kAnimatedMain, 0));
+        sAddLoop(vTiles, 13, kAnimatedMain, 0, {0, 1, 2});
+    }
     vTiles.push_back(sTile(0, kFlaggedMain, 0, 1, GARVIC_TILE_FLAG_ROOM_4));
     vTiles.push_back(sTile(0, kFlaggedMain, 1, 1, GARVIC_TILE_FLAG_ROOM_800));
     vTiles.push_back(

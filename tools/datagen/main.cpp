@@ -51,7 +51,9 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    const std::string sLevelTypeTiles = datagen::MakeLevelTypeTileFile();
+    const std::string sLevelTypeTiles = datagen::MakeLevelTypeTileFile(false);
+    const std::string sLoopTiles = datagen::MakeLevelTypeTileFile(true);
+    const std::string sLoopFile = std::string("/") + datagen::kLoopTileFile;
     size_t nTileFiles = 0;
     for (std::string sName : datagen::TileFilesNamed()) {
         for (char& c : sName) {
@@ -59,7 +61,9 @@ int main(int argc, char** argv) {
                 c = '/';
             }
         }
-        if (!sWrite(tGlobal / "TILES" / sName, sLevelTypeTiles)) {
+        const bool bLoops = sName.size() > sLoopFile.size() &&
+                            sName.compare(sName.size() - sLoopFile.size(), sLoopFile.size(), sLoopFile) == 0;
+        if (!sWrite(tGlobal / "TILES" / sName, bLoops ? sLoopTiles : sLevelTypeTiles)) {
             std::fprintf(stderr, "cannot write the tile file %s\n", sName.c_str());
             return 1;
         }
