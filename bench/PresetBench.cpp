@@ -112,7 +112,6 @@ ENV_STRUCT* sEnvAlloc(HMEMPOOL hPool) {
     return static_cast<ENV_STRUCT*>(TovikPoolAlloc(hPool, 64, __FILE__, __LINE__, 0));
 }
 void sEnvFree(HMEMPOOL hPool, ENV_STRUCT* ptEnv) { TovikPoolFree(hPool, ptEnv, __FILE__, __LINE__, 0); }
-uint8_t sSubClass(int32_t nClass) { return nClass == 120 ? 0x40 : 0; }
 
 bool sTownSetUp() {
     static const bool s_bReady = [] {
@@ -125,7 +124,6 @@ bool sTownSetUp() {
         s_tParts.pfnLayoutAct = sNoLayout;
         s_tParts.pfnEnvAlloc = sEnvAlloc;
         s_tParts.pfnEnvFree = sEnvFree;
-        s_tParts.pfnObjectGetSubClass = sSubClass;
         DrlgPartsSetForTesting(&s_tParts);
         return true;
     }();

@@ -1,5 +1,6 @@
 #include "DRLG/DrlgParts.h"
 
+#include "DATATBLS/ObjTbls.h"
 #include "DRLG/DrlgPreset.h"
 #include "DRLG/DrlgRoomTile.h"
 
@@ -10,8 +11,14 @@ namespace {
 
 constexpr const char* sgszSourceFile = "DRLG\\DrlgParts";
 
+/* The SubClass column of the object class's row. */
+uint8_t sObjectGetSubClass(int32_t nObjectClass) {
+    return DataTablesGetObjectStats(nObjectClass)->bSubClass;
+}
+
 /* An entry is empty until its module is built: so far the preset
- * generator, its regions, its rooms and the room tiles. */
+ * generator, its regions, its rooms, the room tiles and the object
+ * table. */
 constexpr DRLG_PARTS_STRUCT sMakeLibraryParts() {
     DRLG_PARTS_STRUCT t = {};
     t.tGenerators[DRLG_TYPE_PRESET] = {DrlgPresetInitLevel, DrlgPresetGenerateLevel, DrlgPresetFreeLevel};
@@ -25,6 +32,7 @@ constexpr DRLG_PARTS_STRUCT sMakeLibraryParts() {
     t.pfnPresetGetRoomFileName = DrlgPresetGetRoomFileName;
     t.pfnPresetGetRoomTilePositions = DrlgPresetGetRoomTilePositions;
     t.pfnPresetFadeRoomTiles = DrlgPresetFadeRoomTiles;
+    t.pfnObjectGetSubClass = sObjectGetSubClass;
     t.pfnTileLoadFiles = DrlgRoomTileLoadFiles;
     t.pfnTileInitGrids = DrlgRoomTileInitGrids;
     t.pfnTileInitLists = DrlgRoomTileInitLists;
