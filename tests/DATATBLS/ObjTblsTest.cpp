@@ -28,17 +28,20 @@ std::string sTable(const std::vector<std::string>& vColumns, int nRows,
                    const std::function<std::string(int, const std::string&)>& fnCell) {
     std::string sText;
     for (size_t n = 0; n < vColumns.size(); ++n) {
-        sText += (n ? "\t" : "") + vColumns[n];
+        sText.append(n ? "\t" : "").append(vColumns[n]);
     }
-    sText += "\r\n";
+    sText.append("\r\n");
     for (int nRow = 0; nRow < nRows; ++nRow) {
         for (size_t n = 0; n < vColumns.size(); ++n) {
-            sText += (n ? "\t" : "") + fnCell(nRow, vColumns[n]);
+            sText.append(n ? "\t" : "").append(fnCell(nRow, vColumns[n]));
         }
-        sText += "\r\n";
+        sText.append("\r\n");
     }
     return sText;
 }
+
+/* Text and a number. */
+std::string sNumbered(const char* szText, int nNumber) { return std::string(szText).append(std::to_string(nNumber)); }
 
 template <typename LOADER>
 void sLoad(LOADER pfnLoader, const std::string& sText) {
@@ -51,7 +54,7 @@ std::string sOverlays(int nRows) {
     return sTable({"Filename", "Frames", "InitRadius", "Radius", "Red", "Green", "Blue", "Dir"}, nRows,
                   [](int nRow, const std::string& sColumn) -> std::string {
                       if (sColumn == "Filename") {
-                          return "Overlay" + std::to_string(nRow);
+                          return sNumbered("Overlay", nRow);
                       }
                       if (sColumn == "InitRadius") {
                           return nRow == 1 ? "3" : "0";
@@ -68,7 +71,7 @@ std::string sOverlays(int nRows) {
 
 std::string sMissiles(int nRows) {
     return sTable({"Vel", "Size", "CelFile"}, nRows, [](int nRow, const std::string& sColumn) -> std::string {
-        return sColumn == "CelFile" ? "Cel" + std::to_string(nRow) : std::to_string(nRow % 200);
+        return sColumn == "CelFile" ? sNumbered("Cel", nRow) : std::to_string(nRow % 200);
     });
 }
 
@@ -91,7 +94,7 @@ TEST(ObjectTablesDataSet, TheManagerLoadsAllFiveAndFreesThem) {
     EXPECT_STREQ(DataTablesGetShrine(datagen::kNumShrines - 1)->szViewName, "ShrineName23");
     EXPECT_NE(DataTablesGetObjGroup(datagen::kNumObjGroups - 1), nullptr);
     EXPECT_EQ(DataTablesGetObjGroup(datagen::kNumObjGroups), nullptr);
-    const OBJECT_STATS_STRUCT* ptDoor = DataTablesGetObjectStats(16);
+    const OBJECT_STATS_STRUCT* ptDoor = DataTablesGetObjectStats(datagen::kSeventeenFramesClass);
     EXPECT_STREQ(ptDoor->szName, "Object016");
     EXPECT_EQ(std::u16string(ptDoor->wszName), u"Object 016");
     EXPECT_EQ(ptDoor->nFrameCnt[2], 17 * 256) << "the door's FrameCnt2 of 17";
@@ -120,9 +123,9 @@ TEST(ObjectTablesDataSet, EveryFileHasEveryColumnTheLoaderReads) {
     };
     for (const Case& t : atCases) {
         SCOPED_TRACE(t.szTable);
-        const std::string sText = quorltest::ReadHostFile(quorltest::GeneratedDataRoot() + "/DATA/GLOBAL/EXCEL/" +
-                                                          t.szTable + ".txt");
-        const std::string sHeader = "\t" + sText.substr(0, sText.find("\r\n")) + "\t";
+        const std::string sText = quorltest::ReadHostFile(
+            quorltest::GeneratedDataRoot().append("/DATA/GLOBAL/EXCEL/").append(t.szTable).append(".txt"));
+        const std::string sHeader = std::string("\t").append(sText, 0, sText.find("\r\n")).append("\t");
         int nColumns = 0;
         for (const EXCEL_FIELD_STRUCT* pt = t.ptFields; pt->nType != EXCEL_TYPE_END; ++pt, ++nColumns) {
             EXPECT_NE(sHeader.find(std::string("\t") + pt->szName + "\t"), std::string::npos) << pt->szName;
@@ -248,7 +251,7 @@ TEST(ObjectTables, ShrineColumnsWithBlanksAreMatchedWholly) {
                                               "niftyphrase", "LevelMin"};
     auto fnCell = [](int nRow, const std::string& sColumn) -> std::string {
         if (sColumn.find("name") != std::string::npos) {
-            return "Shrine " + std::to_string(nRow);
+            return sNumbered("Shrine ", nRow);
         }
         if (sColumn == "niftyphrase") {
             return "Feel the winds";

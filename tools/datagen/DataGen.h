@@ -260,6 +260,8 @@ constexpr int kDoorBlockingMissilesClass = 13;
 constexpr int kOpenDoorwayClass = 14;
 constexpr int kPillarClasses[] = {21, 22};
 constexpr int kContainerBlockingMissilesClass = 338;
+/* A door whose mode 2 (opened) has 17 frames. */
+constexpr int kSeventeenFramesClass = 16;
 constexpr int kLongLevelNameId = 17;
 constexpr size_t kLongLevelNameLength = 50;
 /* The portal levels the levels table marks; id 109 among them, which the

@@ -158,7 +158,12 @@ Table MakeObjects() {
     Add(t, "SizeX", [](int nRow) { return Cell(1 + Mix(nRow, 2, 3)); });
     Add(t, "SizeY", [](int nRow) { return Cell(1 + Mix(nRow, 3, 3)); });
     for (int n = 0; n <= 7; ++n) {
-        Add(t, "FrameCnt" + std::to_string(n), [n, fnHasMode](int nRow) { return Cell(fnHasMode(nRow, n) ? 1 + Mix(nRow, 10 + n, 24) : 0); });
+        Add(t, "FrameCnt" + std::to_string(n), [n, fnHasMode](int nRow) {
+            if (nRow == kSeventeenFramesClass && n == 2) {
+                return Cell(17);
+            }
+            return Cell(fnHasMode(nRow, n) ? 1 + Mix(nRow, 10 + n, 24) : 0);
+        });
     }
     for (int n = 0; n <= 7; ++n) {
         Add(t, "FrameDelta" + std::to_string(n), [n, fnHasMode](int nRow) { return Cell(fnHasMode(nRow, n) ? 256 : 0); });
