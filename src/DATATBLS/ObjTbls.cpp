@@ -123,7 +123,8 @@ constexpr auto sgtShrineFields = ExcelFieldList(
     EXCEL_FIELD("Duration in frames", EXCEL_TYPE_DWORD, 0, S, nDurationInFrames),
     EXCEL_FIELD("reset time in minutes", EXCEL_TYPE_BYTE, 0, S, bResetTimeInMinutes),
     EXCEL_FIELD("rarity", EXCEL_TYPE_BYTE, 0, S, bRarity), EXCEL_FIELD_STRING("view name", S, szViewName),
-    EXCEL_FIELD_STRING("niftyphrase", S, szNiftyPhrase), EXCEL_FIELD("effectclass", EXCEL_TYPE_BYTE, 0, S, bEffectClass),
+    EXCEL_FIELD_STRING("niftyphrase", S, szNiftyPhrase),
+    EXCEL_FIELD("effectclass", EXCEL_TYPE_BYTE, 0, S, bEffectClass),
     EXCEL_FIELD("LevelMin", EXCEL_TYPE_DWORD, 0, S, nLevelMin));
 static_assert(sgtShrineFields.size() == 10 + 1);
 static_assert(ExcelFindUnsoundField(sgtShrineFields.data(), sizeof(SHRINE_STATS_STRUCT)) == -1);

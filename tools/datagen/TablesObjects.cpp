@@ -19,7 +19,9 @@ bool sIsShrine(int nClass) { return nClass >= 60 && nClass < 60 + kNumShrines; }
  * blocks neither (0x400); the containers' sub-class (0x8000, one of them
  * also blocking missiles), two pillars that block missiles (0x404), and
  * every other row (0x400). */
-bool sBlocksVision(int nClass) { return sIsDoor(nClass) && nClass != kDoorBlockingMissilesClass && nClass != kOpenDoorwayClass; }
+bool sBlocksVision(int nClass) {
+    return sIsDoor(nClass) && nClass != kDoorBlockingMissilesClass && nClass != kOpenDoorwayClass;
+}
 bool sBlocksMissiles(int nClass) {
     return (sIsDoor(nClass) && nClass != kOpenDoorwayClass) || nClass == kPillarClasses[0] ||
            nClass == kPillarClasses[1] || nClass == kContainerBlockingMissilesClass;
