@@ -107,7 +107,6 @@ void BM_ParseLargePresetOld(benchmark::State& tState) { sParse(tState, 6); }
 constexpr int32_t kTown = 40;
 
 void sNoLayout(DRLG_STRUCT*, uint8_t) {}
-uint8_t sSubClass(int32_t nClass) { return nClass == 120 ? 0x40 : 0; }
 
 bool sTownSetUp() {
     static const bool s_bReady = [] {
@@ -118,7 +117,6 @@ bool sTownSetUp() {
         DataTablesLoadAll(nullptr, 0, 0);
         static DRLG_PARTS_STRUCT s_tParts = *DrlgPartsGet();
         s_tParts.pfnLayoutAct = sNoLayout;
-        s_tParts.pfnObjectGetSubClass = sSubClass;
         DrlgPartsSetForTesting(&s_tParts);
         return true;
     }();

@@ -1,9 +1,10 @@
 /*
  * The example host: plays the game's server around the library. It mounts
  * the generated data folder, loads its string table and every data table,
- * looks a level up, draws from a seed, creates an item and rolls its fields
- * from the item's own seed, saves it and reads it back, prints what it saw,
- * and frees everything again.
+ * looks a level up, shows object, shrine, missile and overlay rows and an
+ * object unit standing on a door's row, draws from a seed, creates an item
+ * and rolls its fields from the item's own seed, saves it and reads it
+ * back, prints what it saw, and frees everything again.
  *
  *   quorl_example_host [data folder]
  *
@@ -18,6 +19,9 @@
 #include "DATATBLS/DataTbls.h"
 #include "DATATBLS/ItemBaseTbls.h"
 #include "DATATBLS/LvlTbls.h"
+#include "DATATBLS/MissileTbls.h"
+#include "DATATBLS/ObjTbls.h"
+#include "DATATBLS/OverlayTbls.h"
 #include "Exports/Exports.h"
 #include "ITEMS/Items.h"
 #include "ITEMS/SaveLoad.h"
@@ -50,6 +54,74 @@ void sPrintItemSave(const char* szTitle, const ITEMSAVE_STRUCT& t) {
                 szTitle, t.nId, t.nLevelId, t.bSpecMods, t.bLocation, t.bPage, t.bMode, t.nPosX, t.nPosY, t.nValue,
                 t.nDurability, t.nMaxDurability, t.nModClass, t.dwItemFlags, t.dwUnitValue, t.dwHostValue,
                 t.bNumItemsAttached);
+}
+
+void sPrintWide(const char16_t* pwszText) {
+    for (const char16_t* pwc = pwszText; *pwc; ++pwc) {
+        std::printf("%c", *pwc < 0x80 ? static_cast<char>(*pwc) : '?');
+    }
+}
+
+void sPrintObjectRow(const char* szKind, int32_t nClass, const OBJECT_STATS_STRUCT* ptRow) {
+    std::printf("object %d (%s) \"", nClass, szKind);
+    sPrintWide(ptRow->wszName);
+    std::printf("\": key %s, %d x %d, door %u, blocks vision %u, blocks missiles %u, sub-class 0x%02X, "
+                "modes %u%u%u, frames of mode 0 %d (8.8)\n",
+                ptRow->szName, ptRow->nSizeX, ptRow->nSizeY, ptRow->bIsDoor, ptRow->bBlocksVis,
+                ptRow->bBlockMissile, ptRow->bSubClass, ptRow->bMode[0], ptRow->bMode[1], ptRow->bMode[2],
+                ptRow->nFrameCnt[0]);
+}
+
+/* Rows of the object, shrine, missile and overlay tables, and an object
+ * unit the host hangs on a door's row, read through the exports. */
+void sObjectsAndMissiles() {
+    auto pfnGetObjectStats = sBind<OBJECT_STATS_STRUCT* (*)(int32_t)>(10593);
+    auto pfnGetShrine = sBind<SHRINE_STATS_STRUCT* (*)(int32_t)>(10591);
+    auto pfnGetShrineCount = sBind<int32_t (*)(void)>(10592);
+    auto pfnGetMissileStats = sBind<MISSILE_STATS_STRUCT* (*)(int32_t)>(10561);
+    auto pfnGetMissileVel = sBind<uint8_t (*)(int32_t)>(10562);
+    auto pfnGetOverlayLight =
+        sBind<int32_t (*)(int32_t, int32_t*, int32_t*, uint8_t*, uint8_t*, uint8_t*)>(10639);
+    auto pfnUnitIsDoor = sBind<int32_t (*)(UNIT_STRUCT*)>(10387);
+    auto pfnUnitGetHasCollision = sBind<int32_t (*)(UNIT_STRUCT*)>(10405);
+
+    constexpr int32_t kDoor = 15, kContainer = 338, kShrine = 60;
+    sPrintObjectRow("a door", kDoor, pfnGetObjectStats(kDoor));
+    sPrintObjectRow("a container", kContainer, pfnGetObjectStats(kContainer));
+    sPrintObjectRow("a shrine", kShrine, pfnGetObjectStats(kShrine));
+    const SHRINE_STATS_STRUCT* ptShrine = pfnGetShrine(0);
+    std::printf("shrine 0 of %d: code %u, \"%s\", \"%s\", %d frames, reset after %u minutes, rarity %u\n",
+                pfnGetShrineCount(), ptShrine->bCode, ptShrine->szViewName, ptShrine->szNiftyPhrase,
+                ptShrine->nDurationInFrames, ptShrine->bResetTimeInMinutes, ptShrine->bRarity);
+
+    /* The host allocates the object record and points it at the row. */
+    OBJECTDATA_STRUCT tObjectData;
+    std::memset(&tObjectData, 0, sizeof(tObjectData));
+    tObjectData.ptObjectStats = pfnGetObjectStats(kDoor);
+    UNIT_STRUCT tDoor;
+    std::memset(&tDoor, 0, sizeof(tDoor));
+    tDoor.eType = UNIT_OBJECT;
+    tDoor.nClass = kDoor;
+    tDoor.dwUnitId = 2;
+    tDoor.uTypeData.ptObjectData = &tObjectData;
+    std::printf("object unit of class %d: UnitIsDoor %d; UnitGetHasCollision by mode:", kDoor, pfnUnitIsDoor(&tDoor));
+    for (int32_t eMode = 0; eMode < NUM_OBJECTMODES; ++eMode) {
+        tDoor.eMode = eMode;
+        std::printf(" %d", pfnUnitGetHasCollision(&tDoor));
+    }
+    std::printf("\n");
+
+    constexpr int32_t kMissile = 2;
+    const MISSILE_STATS_STRUCT* ptMissile = pfnGetMissileStats(kMissile);
+    std::printf("missile %d \"%s\": velocity %u (max %u), size %u, explodes %u\n", kMissile, ptMissile->szCelFile,
+                pfnGetMissileVel(kMissile), ptMissile->bMaxVel, ptMissile->bSize, ptMissile->bExplosion);
+
+    constexpr int32_t kOverlay = 0;
+    int32_t nInitRadius = 0, nRadius = 0;
+    uint8_t bRed = 0, bGreen = 0, bBlue = 0;
+    const int32_t bLight = pfnGetOverlayLight(kOverlay, &nInitRadius, &nRadius, &bRed, &bGreen, &bBlue);
+    std::printf("overlay %d light: %d (init radius %d, radius %d, colour %u %u %u)\n", kOverlay, bLight,
+                nInitRadius, nRadius, bRed, bGreen, bBlue);
 }
 
 /* The host creates the item unit, hangs the item record on it, seeds the
@@ -183,6 +255,8 @@ int main(int argc, char** argv) {
     /* Creating an act would stop the process: every act lays its outdoor
      * levels out first, and that layout is not in this build. */
     std::printf("no act is created: this build has no outdoor act layout yet, so no town is shown\n");
+
+    sObjectsAndMissiles();
 
     SEED_STRUCT tSeed;
     pfnInitSeed(&tSeed, 5);

@@ -6,6 +6,9 @@
 #include "DATATBLS/ItemBaseTbls.h"
 #include "DATATBLS/ItemTbls.h"
 #include "DATATBLS/LvlTbls.h"
+#include "DATATBLS/MissileTbls.h"
+#include "DATATBLS/ObjTbls.h"
+#include "DATATBLS/OverlayTbls.h"
 #include "Logging/Logging.h"
 
 namespace {
@@ -98,8 +101,8 @@ void DataTablesLoadAll(HARCHIVE hArchive, int bPreloadLevelFiles, int bPreloadSu
     /* 1. character classes */
     sReadWithoutLoader(hArchive, "charstats");                 /* no loader yet */
     /* 2, 3. missiles and overlays */
-    sReadWithoutLoader(hArchive, "missiles");                  /* no loader yet */
-    sReadWithoutLoader(hArchive, "overlay");                   /* no loader yet */
+    sLoadText(hArchive, "missiles", DataTablesLoadMissiles);
+    sLoadText(hArchive, "overlay", DataTablesLoadOverlays);
     /* 4, 5. skills and character templates */
     sReadWithoutLoader(hArchive, "skills");                    /* no loader yet */
     sReadWithoutLoader(hArchive, "chartemplate");              /* no loader yet */
@@ -173,9 +176,9 @@ void DataTablesLoadAll(HARCHIVE hArchive, int bPreloadLevelFiles, int bPreloadSu
         DataTablesLoadAutomap(hArchive, pBuffer, dwSize);
     }
     /* 21. objects, object groups, shrines */
-    sReadWithoutLoader(hArchive, "objects");                   /* no loader yet */
-    sReadWithoutLoader(hArchive, "objgroup");                  /* no loader yet */
-    sReadWithoutLoader(hArchive, "shrines");                   /* no loader yet */
+    sLoadText(hArchive, "objects", DataTablesLoadObjects);
+    sLoadText(hArchive, "objgroup", DataTablesLoadObjGroups);
+    sLoadText(hArchive, "shrines", DataTablesLoadShrines);
     /* 22. inventory layouts */
     sReadWithoutLoader(hArchive, "inventory");                 /* no loader yet */
     /* 23. the direction field grid */
@@ -200,7 +203,10 @@ void DataTablesFreeAll(void) {
     /* The free order differs from the load order. Each step frees its table
      * with no pool; a table without a loader holds nothing to free. The four
      * monster-name lists and the superuniques are freed with monstats. */
-    /* charstats, missiles, overlay, skills: nothing loaded yet */
+    /* charstats: nothing loaded yet */
+    DataTablesFreeMissiles();
+    DataTablesFreeOverlays();
+    /* skills: nothing loaded yet */
     DataTablesFreeItemStats();
     /* affixes, uniques, sets, quality, low quality, gems, books, item
      * ratios: nothing loaded yet */
@@ -216,7 +222,10 @@ void DataTablesFreeAll(void) {
     DataTablesFreeLevelTypeTiles();
     DataTablesFreeTileSubs();
     DataTablesFreeAutomap();
-    /* objects, object groups, shrines, inventory: nothing loaded yet */
+    DataTablesFreeObjects();
+    DataTablesFreeObjGroups();
+    DataTablesFreeShrines();
+    /* inventory: nothing loaded yet */
     DataTablesFreeField();
     /* belts, treasure classes, monitempercent, chartemplate: nothing loaded yet */
     /* transforms (nothing), difficulty levels: nothing loaded yet */

@@ -1,6 +1,7 @@
 #include "DRLG/DrlgParts.h"
 
 #include "DRLG/DrlgAnim.h"
+#include "DATATBLS/ObjTbls.h"
 #include "DRLG/DrlgPreset.h"
 #include "DRLG/DrlgRoomTile.h"
 #include "ENVIRONMENT/Environment.h"
@@ -12,9 +13,14 @@ namespace {
 
 constexpr const char* sgszSourceFile = "DRLG\\DrlgParts";
 
+/* The SubClass column of the object class's row. */
+uint8_t sObjectGetSubClass(int32_t nObjectClass) {
+    return DataTablesGetObjectStats(nObjectClass)->bSubClass;
+}
+
 /* An entry is empty until its module is built: so far the preset
- * generator, its regions, its rooms, the room tiles, the animated tiles and
- * the light cycle. */
+ * generator, its regions, its rooms, the room tiles, the animated tiles,
+ * the light cycle and the object table. */
 constexpr DRLG_PARTS_STRUCT sMakeLibraryParts() {
     DRLG_PARTS_STRUCT t = {};
     t.tGenerators[DRLG_TYPE_PRESET] = {DrlgPresetInitLevel, DrlgPresetGenerateLevel, DrlgPresetFreeLevel};
@@ -28,6 +34,7 @@ constexpr DRLG_PARTS_STRUCT sMakeLibraryParts() {
     t.pfnPresetGetRoomFileName = DrlgPresetGetRoomFileName;
     t.pfnPresetGetRoomTilePositions = DrlgPresetGetRoomTilePositions;
     t.pfnPresetFadeRoomTiles = DrlgPresetFadeRoomTiles;
+    t.pfnObjectGetSubClass = sObjectGetSubClass;
     t.pfnTileLoadFiles = DrlgRoomTileLoadFiles;
     t.pfnTileInitGrids = DrlgRoomTileInitGrids;
     t.pfnTileInitLists = DrlgRoomTileInitLists;

@@ -8,8 +8,9 @@ namespace {
 
 constexpr const char* sgszSourceFile = "PATH\\Path";
 
-/* The unit module's own functions; the object-table reads, the modes and
- * the monster rules stay empty until their modules join the library. */
+/* The unit module's own functions, its object-table reads among them; the
+ * modes and the monster rules stay empty until their modules join the
+ * library. */
 constexpr PATH_PARTS_STRUCT sgtLibraryParts = {
     .pfnUnitGetPosX = UnitGetPosX,
     .pfnUnitGetPosY = UnitGetPosY,
@@ -21,9 +22,9 @@ constexpr PATH_PARTS_STRUCT sgtLibraryParts = {
     .pfnUnitAddToRoom = UnitAddToRoom,
     .pfnUnitRemoveFromRoom = UnitRemoveFromRoom,
     .pfnUnitAddToChangedList = UnitAddToChangedList,
-    .pfnUnitIsDoor = nullptr,
-    .pfnUnitTestObjectOrientation = nullptr,
-    .pfnUnitGetHasCollision = nullptr,
+    .pfnUnitIsDoor = UnitIsDoor,
+    .pfnUnitTestObjectOrientation = UnitTestObjectOrientation,
+    .pfnUnitGetHasCollision = UnitGetHasCollision,
     .pfnUnitIsInMoveMode = nullptr,
     .pfnUnitSetMode = nullptr,
     .pfnMonsterGetBaseId = nullptr,

@@ -1,12 +1,12 @@
 /*
  * The calls the path module makes into other modules: the unit module's
- * position, size, mask, distance and room list functions, and, not part of
- * the library yet, the object-table reads of doors, the unit modes and the
- * monster rules.
+ * position, size, mask, distance and room list functions and its
+ * object-table reads of doors, and, not part of the library yet, the unit
+ * modes and the monster rules.
  *
  * The path module reaches every one of them through this table only. An
  * entry that is empty stops the process through a fatal error that names
- * the function ("UnitIsDoor is not in the library yet"), so that nothing is
+ * the function ("UnitSetMode is not in the library yet"), so that nothing is
  * ever made up in its place. Each entry is filled in here once its function
  * joins the library.
  *

@@ -225,9 +225,13 @@ void sGetUnitSize(UNIT_STRUCT* hUnit, int32_t* pnSizeX, int32_t* pnSizeY) {
             *pnSizeX = *pnSizeY = PLAYER_SIZE;
             break;
         case UNIT_MONSTER:
+            UNITS_PART(UnitsGetMonsterSize)(hUnit, pnSizeX, pnSizeY);
+            break;
         case UNIT_OBJECT:
+            UNITS_PART(UnitsGetObjectSize)(hUnit, pnSizeX, pnSizeY);
+            break;
         case UNIT_MISSILE:
-            UNITS_PART(UnitsGetTableSize)(hUnit, pnSizeX, pnSizeY);
+            UNITS_PART(UnitsGetMissileSize)(hUnit, pnSizeX, pnSizeY);
             break;
         case UNIT_ITEM:
             *pnSizeX = *pnSizeY = ITEM_SIZE;

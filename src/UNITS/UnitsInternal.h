@@ -78,14 +78,19 @@ static inline int32_t UnitsRoomIsActStartLevel(const ROOM_STRUCT* hRoom) {
 
 /* ---- Table columns ----------------------------------------------------------- */
 
-/* The table reads of sizes, masks and find rules, by the unit's class. They
- * are defined beside the table getters they use (UnitsForwardTables.cpp),
- * which the library builds once the monster, object and missile tables
- * exist; until then the unit module calls them only through its parts table
- * (UnitsParts.h), whose entries point to these then. */
+/* The table reads of sizes, masks and find rules, by the unit's class. The
+ * object and missile reads are defined beside the unit's object accessors
+ * (UnitTableRows.cpp); the monster reads beside the table getters they use
+ * (UnitsForwardTables.cpp), which the library builds once the monster table
+ * exists. The unit module calls them only through its parts table
+ * (UnitsParts.h), whose entries point to the ones the library has. */
 
-/* Monsters SizeX and SizeY, objects SizeX and SizeY, missiles Size twice. */
-void UnitsGetTableSize(UNIT_STRUCT* hUnit, int32_t* pnSizeX, int32_t* pnSizeY);
+/* Monsters SizeX and SizeY. */
+void UnitsGetMonsterSize(UNIT_STRUCT* hUnit, int32_t* pnSizeX, int32_t* pnSizeY);
+/* Objects SizeX and SizeY of the row their object record points to. */
+void UnitsGetObjectSize(UNIT_STRUCT* hUnit, int32_t* pnSizeX, int32_t* pnSizeY);
+/* Missiles Size twice. */
+void UnitsGetMissileSize(UNIT_STRUCT* hUnit, int32_t* pnSizeX, int32_t* pnSizeY);
 /* An object's collision bits from its row (doors, vision and missile
  * blockers, the marked sub-class). */
 uint32_t UnitsGetObjectCollisionMask(UNIT_STRUCT* hUnit);

@@ -1,15 +1,23 @@
-/* The table of reads into the monster, object and missile tables, which are
- * not part of the library yet. */
+/* The table of reads into the monster, object and missile tables. */
 #include "UNITS/UnitsParts.h"
 
 #include "Platform/Tovik.h"
+#include "UNITS/UnitsInternal.h"
 
 namespace {
 
 constexpr const char* sgszSourceFile = "UNITS\\Units";
 
-/* Every entry is empty until the tables join the library. */
-constexpr UNITS_PARTS_STRUCT sgtLibraryParts = {};
+/* The object and missile reads; the monster reads stay empty until the
+ * monster table joins the library. */
+constexpr UNITS_PARTS_STRUCT sgtLibraryParts = {
+    .pfnUnitsGetMonsterSize = nullptr,
+    .pfnUnitsGetObjectSize = UnitsGetObjectSize,
+    .pfnUnitsGetMissileSize = UnitsGetMissileSize,
+    .pfnUnitsGetObjectCollisionMask = UnitsGetObjectCollisionMask,
+    .pfnUnitsIsUndeadMonster = nullptr,
+    .pfnUnitsMissileHasExplosion = UnitsMissileHasExplosion,
+};
 
 const UNITS_PARTS_STRUCT* sgptParts = &sgtLibraryParts;
 

@@ -1,16 +1,17 @@
 /*
  * The table reads the unit module makes into the monster, object and
- * missile tables, which are not part of the library yet: the footprint size
- * of a monster, object or missile, an object's collision bits, whether a
- * monster is undead and whether a missile explodes.
+ * missile tables: the footprint size of a monster, object or missile, an
+ * object's collision bits, whether a monster is undead and whether a
+ * missile explodes.
  *
- * The unit module reaches every one of them through this table only. An
- * entry that is empty stops the process through a fatal error that names
- * the function ("UnitsGetTableSize is not in the library yet"), so that
- * nothing is ever made up in its place; what needs no table row (players,
- * items, room tiles, and finds that pass no monster or missile) works
- * without them. The entries are filled in here with the reads of
- * UnitsForwardTables.cpp when the tables join the library.
+ * The unit module reaches every one of them through this table only. The
+ * object and missile reads are the library's own (UnitTableRows.cpp). The
+ * monster table is not part of the library yet: its two entries are empty,
+ * and reaching one stops the process through a fatal error that names the
+ * function ("UnitsGetMonsterSize is not in the library yet"), so that
+ * nothing is ever made up in its place; they are filled in here with the
+ * reads of UnitsForwardTables.cpp when the monster table joins the
+ * library.
  *
  * Tests install a table of their own through the seam at the end, which is
  * not exported.
@@ -27,8 +28,11 @@ extern "C" {
 #endif
 
 typedef struct UNITS_PARTS_STRUCT {
-    /* Monsters SizeX and SizeY, objects SizeX and SizeY, missiles Size twice. */
-    void (*pfnUnitsGetTableSize)(UNIT_STRUCT* hUnit, int32_t* pnSizeX, int32_t* pnSizeY);
+    /* Footprint sizes by table: monsters SizeX and SizeY, objects SizeX and
+     * SizeY, missiles Size twice. */
+    void (*pfnUnitsGetMonsterSize)(UNIT_STRUCT* hUnit, int32_t* pnSizeX, int32_t* pnSizeY);
+    void (*pfnUnitsGetObjectSize)(UNIT_STRUCT* hUnit, int32_t* pnSizeX, int32_t* pnSizeY);
+    void (*pfnUnitsGetMissileSize)(UNIT_STRUCT* hUnit, int32_t* pnSizeX, int32_t* pnSizeY);
     /* An object's collision bits from its row. */
     uint32_t (*pfnUnitsGetObjectCollisionMask)(UNIT_STRUCT* hUnit);
     /* A monster whose row has eLUndead or eHUndead. */

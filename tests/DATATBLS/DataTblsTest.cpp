@@ -113,6 +113,8 @@ TEST(DataTablesDeathTest, StopsAtTheFirstMissingFileInLoadOrder) {
     };
     const Case atCases[] = {
         {"charstats.txt", "difficultylevels.txt", "DATA\\GLOBAL\\EXCEL\\charstats.txt"},
+        {"overlay.txt", "objects.txt", "DATA\\GLOBAL\\EXCEL\\overlay.txt"},
+        {"objgroup.txt", "shrines.txt", "DATA\\GLOBAL\\EXCEL\\objgroup.txt"},
         {"misc.txt", "magicsuffix.txt", "DATA\\GLOBAL\\EXCEL\\misc.txt"},
         {"../AnimData.quorl", "monstats.txt", "DATA\\GLOBAL\\AnimData.quorl"},
         {"lvlsub.txt", "automap.txt", "DATA\\GLOBAL\\EXCEL\\lvlsub.txt"},

@@ -27,8 +27,8 @@ uint32_t sAt(const uint32_t* pdwLayer, const DRLG_PRESET_FILE_STRUCT* ptFile, in
 }
 
 /* The parsed files of the data set, held for a test and given back after
- * it, and its preset rows as the program's tables hold them (the tables
- * stay loaded for the tests that run after). */
+ * it, and its preset rows as the manager loaded them. The rows stay loaded
+ * for the rest of the program: the other tests read the same tables. */
 class PresetDataSet : public ::testing::Test {
 protected:
     PresetDataSet() : m_tMount(quorltest::GeneratedDataRoot()) { quorltest::EnsureDataTables(); }

@@ -12,6 +12,7 @@
 
 #include "DATATBLS/TableConstants.h"
 #include "DataGen.h"
+#include "TableKit.h"
 
 namespace {
 
@@ -544,6 +545,78 @@ TEST(DataGenBinary, DirectionFieldLeadsEveryCellToTheCentre) {
     }
     EXPECT_EQ(fnCode(127, 127), 3);
     EXPECT_EQ(fnCode(129, 127), 5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DataGenObjects, EveryObjectNameHasALocalizedTextAndOneIsLongerThanARowKeeps) {
+    std::map<std::string, std::u16string> tTexts;
+    for (const datagen::StringSpec& t : datagen::DataSetStrings()) {
+        tTexts.emplace(t.sKey, t.sText);
+    }
+    const ParsedTable& tObjects = sTable("objects");
+    size_t nLonger = 0;
+    for (size_t n = 0; n < tObjects.vRows.size(); ++n) {
+        const std::string& sKey = tObjects.At(n, "Name");
+        EXPECT_LE(sKey.size(), 63u) << sKey;
+        auto it = tTexts.find(sKey);
+        ASSERT_NE(it, tTexts.end()) << sKey;
+        EXPECT_FALSE(it->second.empty()) << sKey;
+        nLonger += it->second.size() > 63;
+    }
+    EXPECT_EQ(nLonger, 1u);
+    EXPECT_GT(tTexts.at(tObjects.At(static_cast<size_t>(datagen::kLongObjectNameClass), "Name")).size(), 63u);
+}
+
+/* The unit module's collision bits of an object, from its row: each of the
+ * six outcomes has a row, and the named rows give theirs. */
+TEST(DataGenObjects, RowsReachEveryBranchOfTheCollisionBits) {
+    const ParsedTable& t = sTable("objects");
+    auto fnMask = [&](size_t n) -> uint32_t {
+        if (t.Number(n, "IsDoor")) {
+            return t.Number(n, "BlocksVis") ? 0x806 : t.Number(n, "BlockMissile") ? 0x804 : 0x400;
+        }
+        if (t.Number(n, "SubClass") & 0x4) {
+            return 0x8000;
+        }
+        return t.Number(n, "BlockMissile") ? 0x404 : 0x400;
+    };
+    std::map<std::string, int> tBranches;
+    for (size_t n = 0; n < t.vRows.size(); ++n) {
+        const bool bDoor = t.Number(n, "IsDoor") != 0;
+        std::string sBranch = (bDoor ? "door " : "no door ") + std::to_string(fnMask(n));
+        if (!bDoor && (t.Number(n, "SubClass") & 0x4) && t.Number(n, "BlockMissile")) {
+            sBranch += " blocking missiles";
+        }
+        ++tBranches[sBranch];
+    }
+    for (const char* szBranch : {"door 2054", "door 2052", "door 1024", "no door 32768",
+                                 "no door 32768 blocking missiles", "no door 1028", "no door 1024"}) {
+        EXPECT_GT(tBranches[szBranch], 0) << szBranch;
+    }
+    EXPECT_EQ(fnMask(datagen::kDoorBlockingMissilesClass), 0x804u);
+    EXPECT_EQ(fnMask(datagen::kOpenDoorwayClass), 0x400u);
+    EXPECT_EQ(t.Number(datagen::kOpenDoorwayClass, "IsDoor"), 1);
+    EXPECT_EQ(fnMask(datagen::kPillarClasses[0]), 0x404u);
+    EXPECT_EQ(fnMask(datagen::kContainerBlockingMissilesClass), 0x8000u);
+}
+
+TEST(DataGenObjects, ShrineHeadersHoldTheirBlanksAndTheObjectTablesTheirRows) {
+    const ParsedTable& tShrines = sTable("shrines");
+    for (const char* szColumn : {"Duration in frames", "reset time in minutes", "view name"}) {
+        EXPECT_GE(tShrines.Column(szColumn), 0) << szColumn;
+    }
+    EXPECT_EQ(tShrines.vRows.size(), static_cast<size_t>(datagen::kNumShrines));
+    EXPECT_EQ(sTable("objects").vRows.size(), static_cast<size_t>(datagen::kNumObjects));
+    EXPECT_EQ(sTable("objgroup").vRows.size(), static_cast<size_t>(datagen::kNumObjGroups));
+    const ParsedTable& tGroups = sTable("objgroup");
+    for (size_t n = 0; n < tGroups.vRows.size(); ++n) {
+        for (const std::string& sColumn : sNumberedColumns(tGroups, "ID", "")) {
+            EXPECT_LT(tGroups.Number(n, sColumn), datagen::kNumObjects) << sColumn;
+        }
+    }
 }
 
 }  // namespace

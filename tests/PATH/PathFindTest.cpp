@@ -193,18 +193,15 @@ TEST_F(PathFindTest, ThePlayersOwnFootprintIsLiftedAndTheTargetsToo) {
 }
 
 TEST_F(PathFindTest, ADoorTargetIsMovedTwoSquaresOntoTheUnitsSide) {
-    Object(5).bDoor = true;
-    Object(5).nOrientation = 1;
-    Object(6).bDoor = true;
-    Object(6).nOrientation = 0;
-    Object(7);
+    /* The data set's doors: 16 has Orientation 1 (moved on y), 15 has
+     * Orientation 2 (moved on x); 7 is no door. */
     const struct {
         int32_t nClass;
         Square tStart;
         Square tTarget;
     } atCases[] = {
-        {5, {20, 10}, {20, 18}}, {5, {20, 30}, {20, 22}}, {6, {10, 20}, {18, 20}},
-        {6, {30, 21}, {22, 20}}, {7, {10, 13}, {20, 20}},
+        {16, {20, 10}, {20, 18}}, {16, {20, 30}, {20, 22}}, {15, {10, 20}, {18, 20}},
+        {15, {30, 21}, {22, 20}}, {7, {10, 13}, {20, 20}},
     };
     UNIT_STRUCT* hObject = nullptr;
     for (const auto& tCase : atCases) {
@@ -359,8 +356,7 @@ TEST_F(PathFindDeathTest, EveryRowWithoutAFunctionNamesItsType) {
 }
 
 TEST_F(PathFindDeathTest, MissilePaths) {
-    MissileSize(1) = 0;
-    UNIT_STRUCT* hMissile = m_tWorld.AddMover(UNIT_MISSILE, 1, 10, 10, m_hRoom);
+    UNIT_STRUCT* hMissile = m_tWorld.AddMover(UNIT_MISSILE, kPointMissile, 10, 10, m_hRoom);
     PATH_STRUCT* ptPath = PathWorld::Path(hMissile);
     PathSetTargetCoord(ptPath, 20, 20);
     EXPECT_QUORL_FATAL_ERROR(PathFindPath(ptPath, hMissile), "PATH_TYPE_MISSILE paths are not built yet", kPathSource);

@@ -74,8 +74,7 @@ TEST_F(PathRecordTest, MonsterMasksComeFromItsRow) {
 }
 
 TEST_F(PathRecordTest, MissileDefaults) {
-    MissileSize(3) = 1;
-    PATH_STRUCT* ptPath = PathWorld::Path(m_tWorld.AddMover(UNIT_MISSILE, 3, 15, 15, m_hRoom));
+    PATH_STRUCT* ptPath = PathWorld::Path(m_tWorld.AddMover(UNIT_MISSILE, kOneSquareMissile, 15, 15, m_hRoom));
     EXPECT_EQ(PathGetType(ptPath), PATH_TYPE_MISSILE);
     EXPECT_EQ(ptPath->dwFlags, 0x60000u);
     EXPECT_EQ(PathGetCollisionType(ptPath), 0u);
@@ -201,10 +200,9 @@ TEST_F(PathRecordTest, FootprintsOfDeadUnitsAndObjectsStay) {
     PathRemoveUnitFootprintForced(hPlayer);
     EXPECT_EQ(Cell(m_hRoom, 20, 20), 0);
 
-    Object(4).nSizeX = 3;
-    Object(4).nSizeY = 2;
-    Object(4).bHasCollision = false;
-    UNIT_STRUCT* hObject = m_tWorld.AddStatic(UNIT_OBJECT, 4, 30, 30, m_hRoom);
+    /* Object 104 of the data set: 3 x 2, plain (0x400), no collision in
+     * mode 1. */
+    UNIT_STRUCT* hObject = m_tWorld.AddStatic(UNIT_OBJECT, 104, 30, 30, m_hRoom);
     PathAddUnitFootprintIfAny(hObject);
     PathAddUnitFootprintIfAny(nullptr);
     EXPECT_EQ(Cell(m_hRoom, 29, 29), 0x400) << "a box from (x - w / 2, y - h / 2)";

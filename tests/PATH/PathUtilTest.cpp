@@ -197,8 +197,7 @@ TEST_F(PathTurningTest, LockedFacingAndKindsOfUnit) {
     PathUpdateDirection(m_ptPath);
     EXPECT_EQ(PathGetDirection(m_ptPath), 9);
 
-    MissileSize(1) = 1;
-    PATH_STRUCT* ptMissile = PathWorld::Path(m_tWorld.AddMover(UNIT_MISSILE, 1, 12, 12, m_hRoom));
+    PATH_STRUCT* ptMissile = PathWorld::Path(m_tWorld.AddMover(UNIT_MISSILE, kOneSquareMissile, 12, 12, m_hRoom));
     sPathSetTargetDirection(ptMissile, 70);
     EXPECT_EQ(PathGetDirection(ptMissile), 6) << "a missile faces its new direction at once";
     PathSetCanTurn(ptMissile, 0);

@@ -1,10 +1,13 @@
 #include "PATH/PathWorld.h"
 
 #include "COLLISN/Collision.h"
+#include "DATATBLS/ObjTbls.h"
+#include "support/ActDriver.h"
 
 namespace pathtest {
 
 PathWorld::PathWorld() {
+    quorltest::EnsureDataTables();
     ClearRows();
     Monster(kSmallMonster).nSizeX = 0;
     Monster(kSmallMonster).nSizeY = 0;
@@ -91,6 +94,11 @@ UNIT_STRUCT* PathWorld::AddStatic(uint32_t eType, int32_t nClass, int32_t nX, in
     tUnit.dwUnitId = static_cast<uint32_t>(m_tUnits.size());
     tUnit.eMode = 1;
     tUnit.hMemPool = m_tPool.Get();
+    if (eType == UNIT_OBJECT) {
+        OBJECTDATA_STRUCT& tData = m_tObjectData.emplace_back();
+        tData.ptObjectStats = DataTablesGetObjectStats(nClass);
+        tUnit.uTypeData.ptObjectData = &tData;
+    }
     UnitInitStaticPosition(&tUnit);
     UnitSetStaticPosition(&tUnit, hRoom, nX, nY);
     return &tUnit;

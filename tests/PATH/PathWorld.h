@@ -1,9 +1,10 @@
 /*
  * A small world for the path tests: rooms made by the room fixture (their
  * collision maps start clear and are painted by the test), units of every
- * type with real paths or static position records, and the table rows of
+ * type with real paths or static position records, and the monster rows of
  * the path stand-ins, cleared for every test (installed in the path and unit
- * parts tables while the world lives).
+ * parts tables while the world lives). Objects and missiles read the rows
+ * of the generated data set's tables, which the world loads once.
  */
 #ifndef QUORL_TESTS_PATH_PATHWORLD_H
 #define QUORL_TESTS_PATH_PATHWORLD_H
@@ -34,6 +35,11 @@ constexpr const char* kStepSource = "PATH\\Step";
  * walks through narrow mazes, and a plain monster of size 1 (pattern 1). */
 constexpr int32_t kSmallMonster = 1;
 constexpr int32_t kPlainMonster = 2;
+
+/* Missile classes of the data set by their footprint: Size 0 and Size 1,
+ * neither with an explosion. */
+constexpr int32_t kPointMissile = 1;
+constexpr int32_t kOneSquareMissile = 3;
 
 struct Square {
     int32_t nX;
@@ -73,7 +79,9 @@ public:
     UNIT_STRUCT* AddPlayer(int32_t nX, int32_t nY, ROOM_STRUCT* hRoom) {
         return AddMover(UNIT_PLAYER, 0, nX, nY, hRoom);
     }
-    /* A static unit (object, item) at (nX, nY) naming hRoom; in no list. */
+    /* A static unit (object, item) at (nX, nY) naming hRoom; in no list. An
+     * object gets an object record pointing at the objects row of its
+     * class. */
     UNIT_STRUCT* AddStatic(uint32_t eType, int32_t nClass, int32_t nX, int32_t nY, ROOM_STRUCT* hRoom);
 
     static PATH_STRUCT* Path(UNIT_STRUCT* hUnit) { return static_cast<PATH_STRUCT*>(hUnit->hPath); }
@@ -87,6 +95,7 @@ private:
     quorltest::TestRooms m_tRooms;
     std::deque<LEVEL_BOX> m_tLevels;
     std::deque<UNIT_STRUCT> m_tUnits;
+    std::deque<OBJECTDATA_STRUCT> m_tObjectData;
     const PATH_PARTS_STRUCT* m_ptOldParts = nullptr;
     const UNITS_PARTS_STRUCT* m_ptOldUnitParts = nullptr;
 };

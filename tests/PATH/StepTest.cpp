@@ -375,8 +375,7 @@ TEST_F(StepTest, AMonsterThatOpensDoorsIsStoppedByOneWhileStepping) {
 }
 
 TEST_F(StepTest, AMissileIsStoppedOnlyByWalkAndMissileBits) {
-    MissileSize(2) = 1;
-    UNIT_STRUCT* hMissile = m_tWorld.AddMover(UNIT_MISSILE, 2, 10, 10, m_hRoom);
+    UNIT_STRUCT* hMissile = m_tWorld.AddMover(UNIT_MISSILE, kOneSquareMissile, 10, 10, m_hRoom);
     PATH_STRUCT* ptPath = PathWorld::Path(hMissile);
     PathSetCollisionMask(ptPath, 0x1C05 | 0x100);
     PathWorld::Paint(m_hRoom, 12, 10, COLLIDE_MONSTER | COLLIDE_UNIT);
@@ -394,8 +393,7 @@ TEST_F(StepTest, AMissileIsStoppedOnlyByWalkAndMissileBits) {
 }
 
 TEST_F(StepTest, AMissileLeavingEveryRoomLosesItsPoints) {
-    MissileSize(2) = 1;
-    UNIT_STRUCT* hMissile = m_tWorld.AddMover(UNIT_MISSILE, 2, 38, 10, m_hRoom);
+    UNIT_STRUCT* hMissile = m_tWorld.AddMover(UNIT_MISSILE, kOneSquareMissile, 38, 10, m_hRoom);
     PATH_STRUCT* ptPath = PathWorld::Path(hMissile);
     ptPath->tPoints[0] = {60, 10};
     ptPath->nNumPoints = 1;

@@ -1,7 +1,9 @@
 #include "UNITS/UnitsFixture.h"
 
 #include "COLLISN/Collision.h"
+#include "DATATBLS/ObjTbls.h"
 #include "PATH/Path.h"
+#include "support/ActDriver.h"
 
 namespace unitstest {
 
@@ -59,6 +61,15 @@ UNIT_STRUCT* UnitWorld::AddStatic(uint32_t eType, int32_t nX, int32_t nY, ROOM_S
     UNIT_STRUCT* ptUnit = AddBare(eType, nClass);
     UnitInitStaticPosition(ptUnit);
     UnitSetStaticPosition(ptUnit, hRoom, nX, nY);
+    return ptUnit;
+}
+
+UNIT_STRUCT* UnitWorld::AddObject(int32_t nClass, int32_t nX, int32_t nY, ROOM_STRUCT* hRoom) {
+    quorltest::EnsureDataTables();
+    UNIT_STRUCT* ptUnit = AddStatic(UNIT_OBJECT, nX, nY, hRoom, nClass);
+    OBJECTDATA_STRUCT& tData = m_tObjectData.emplace_back();
+    tData.ptObjectStats = DataTablesGetObjectStats(nClass);
+    ptUnit->uTypeData.ptObjectData = &tData;
     return ptUnit;
 }
 

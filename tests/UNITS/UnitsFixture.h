@@ -50,6 +50,10 @@ public:
     /* A static unit (object, item, room tile) at (nX, nY) whose record names
      * hRoom; it is not in any list yet. */
     UNIT_STRUCT* AddStatic(uint32_t eType, int32_t nX, int32_t nY, ROOM_STRUCT* hRoom, int32_t nClass = 0);
+    /* An object of the class at (nX, nY) naming hRoom, in no list yet, with
+     * an object record that points at its row of the generated data set's
+     * objects table (loaded once per program). */
+    UNIT_STRUCT* AddObject(int32_t nClass, int32_t nX, int32_t nY, ROOM_STRUCT* hRoom);
     /* A unit of any type with no position record. */
     UNIT_STRUCT* AddBare(uint32_t eType, int32_t nClass = 0, int32_t eMode = 1);
     /* A player with a path at (nX, nY), added to hRoom (and its footprint
@@ -72,6 +76,7 @@ private:
     ACT_STRUCT m_tAct{};
     std::deque<ROOM_BOX> m_tRooms;
     std::deque<UNIT_STRUCT> m_tUnits;
+    std::deque<OBJECTDATA_STRUCT> m_tObjectData;
 };
 
 /* The units of a room's list, head first. */

@@ -2,9 +2,9 @@
  * of the second act generates its town, and the test host places a player,
  * a monster, an object, a missile, an item and a room tile in one of its
  * rooms, then takes them out again, or leaves them for the act's free to
- * detach. The monster, object and missile tables and the monster rules are
- * not part of the library yet, so sizes, masks and a monster's base class
- * come from test tables. */
+ * detach. Objects and missiles read the data set's rows; the monster table
+ * and the monster rules are not part of the library yet, so a monster's
+ * size and base class come from test tables. */
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -28,15 +28,13 @@ using unitstest::UnitWorld;
 
 constexpr int32_t kTown = 40;
 
-/* Footprints of the table-sized types: monsters 3 x 3, objects 2 x 2,
- * missiles 1 x 1; objects block walking. */
-void sTableSize(UNIT_STRUCT* hUnit, int32_t* pnSizeX, int32_t* pnSizeY) {
-    const int32_t nSize = hUnit->eType == UNIT_MONSTER ? 3 : hUnit->eType == UNIT_OBJECT ? 2 : 1;
-    *pnSizeX = *pnSizeY = nSize;
-}
-uint32_t sObjectMask(UNIT_STRUCT*) { return 0x1; }
+/* Monsters stand on 3 x 3 squares. */
+void sMonsterSize(UNIT_STRUCT*, int32_t* pnSizeX, int32_t* pnSizeY) { *pnSizeX = *pnSizeY = 3; }
 
-constexpr UNITS_PARTS_STRUCT kTables = {sTableSize, sObjectMask, nullptr, nullptr};
+/* The data set's object 4 stands on 3 x 3 squares and puts the plain object
+ * bit 0x400 into the map; its missile 1 has no footprint. */
+constexpr int32_t kObjectClass = 4;
+constexpr uint16_t kObjectMask = 0x400;
 
 int32_t sMonsterBaseId(UNIT_STRUCT* hUnit) { return hUnit->nClass; }
 int32_t sNo(UNIT_STRUCT*) { return 0; }
@@ -44,7 +42,10 @@ int32_t sNo(UNIT_STRUCT*) { return 0; }
 class UnitsInAct : public testing::Test {
 protected:
     void SetUp() override {
-        m_ptOldTables = UnitsPartsSetForTesting(&kTables);
+        m_ptOldTables = UnitsPartsSetForTesting(nullptr);
+        m_tTables = *UnitsPartsGet();
+        m_tTables.pfnUnitsGetMonsterSize = sMonsterSize;
+        UnitsPartsSetForTesting(&m_tTables);
         m_tPathParts = *PathPartsGet();
         m_tPathParts.pfnMonsterGetBaseId = sMonsterBaseId;
         m_tPathParts.pfnMonsterIsFlying = sNo;
@@ -91,7 +92,10 @@ protected:
         for (size_t ii = 0; ii < vSpots.size(); ++ii) {
             const auto [nX, nY] = vSpots[ii];
             UNIT_STRUCT* hUnit;
-            if (UNIT_TYPE_IS_STATIC(aeTypes[ii])) {
+            if (aeTypes[ii] == UNIT_OBJECT) {
+                hUnit = m_tUnits.AddObject(kObjectClass, nX, nY, m_hRoom);
+                UnitAddToRoom(hUnit, m_hRoom);
+            } else if (UNIT_TYPE_IS_STATIC(aeTypes[ii])) {
                 hUnit = m_tUnits.AddStatic(aeTypes[ii], nX, nY, m_hRoom, 1);
                 UnitAddToRoom(hUnit, m_hRoom);
             } else {
@@ -108,6 +112,7 @@ protected:
     UnitWorld m_tUnits; /* outlives the act, whose free detaches what is left */
     std::optional<ActDriver> m_tAct;
     ROOM_STRUCT* m_hRoom = nullptr;
+    UNITS_PARTS_STRUCT m_tTables{};
     const UNITS_PARTS_STRUCT* m_ptOldTables = nullptr;
     PATH_PARTS_STRUCT m_tPathParts{};
     const PATH_PARTS_STRUCT* m_ptOldPathParts = nullptr;
@@ -130,9 +135,10 @@ TEST_F(UnitsInAct, EveryTypeStandsInTheRoomAndLeavesIt) {
     UNIT_STRUCT* hObject = vUnits[2];
     const int32_t nX = UnitGetPosX(hObject), nY = UnitGetPosY(hObject);
     UnitSetCollisionAt(hObject, m_hRoom, nX, nY);
-    EXPECT_EQ(CollisionGetMask(m_hRoom, nX, nY, 0x1), 0x1);
+    EXPECT_EQ(CollisionGetMask(m_hRoom, nX, nY, kObjectMask), kObjectMask);
+    EXPECT_EQ(CollisionGetMask(m_hRoom, nX + 1, nY + 1, kObjectMask), kObjectMask) << "a 3 x 3 footprint";
     UnitClearCollision(hObject);
-    EXPECT_EQ(CollisionGetMask(m_hRoom, nX, nY, 0x1), 0);
+    EXPECT_EQ(CollisionGetMask(m_hRoom, nX, nY, kObjectMask), 0);
 
     for (UNIT_STRUCT* hUnit : vUnits) {
         UnitRemoveFromRoom(hUnit);

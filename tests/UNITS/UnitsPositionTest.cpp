@@ -167,28 +167,17 @@ TEST(UnitPositionDeathTest, WrongTypesAndMissingRecordsAreFatal) {
     }
 }
 
-/* Monsters, objects and missiles take their size and object mask from
- * tables that are not in the library yet: each read is named. */
-TEST(UnitSizeDeathTest, TableReadsAreNotInTheLibraryYet) {
-    struct Case {
-        uint32_t eType;
-        std::function<void(UNIT_STRUCT*)> pfnCall;
-        const char* szText;
-    };
-    const std::vector<Case> vCases = {
-        {UNIT_MONSTER, [](UNIT_STRUCT* ptUnit) { UnitGetSizeX(ptUnit); }, "UnitsGetTableSize is not in the library yet"},
-        {UNIT_MISSILE, [](UNIT_STRUCT* ptUnit) { UnitGetSizeY(ptUnit); }, "UnitsGetTableSize is not in the library yet"},
-        {UNIT_OBJECT, [](UNIT_STRUCT* ptUnit) { UnitGetCollisionMask(ptUnit); },
-         "UnitsGetObjectCollisionMask is not in the library yet"},
-    };
-    for (const Case& tCase : vCases) {
-        SCOPED_TRACE(tCase.eType);
+/* A monster takes its size from the monster table, which is not in the
+ * library yet: the read is named. */
+TEST(UnitSizeDeathTest, AMonstersSizeIsNotInTheLibraryYet) {
+    for (bool bSizeX : {true, false}) {
         EXPECT_QUORL_FATAL_ERROR(
             {
                 UnitWorld tWorld;
-                tCase.pfnCall(tWorld.AddBare(tCase.eType));
+                UNIT_STRUCT* ptMonster = tWorld.AddBare(UNIT_MONSTER);
+                bSizeX ? UnitGetSizeX(ptMonster) : UnitGetSizeY(ptMonster);
             },
-            tCase.szText, kUnitsSource);
+            "UnitsGetMonsterSize is not in the library yet", kUnitsSource);
     }
 }
 

@@ -11,7 +11,6 @@
 #include "DRLG/DrlgGrid.h"
 #include "DRLG/DrlgPreset.h"
 #include "DRLG/DrlgRoomTile.h"
-#include "DRLG/PresetIdTables.h"
 #include "Platform/Tovik.h"
 #include "support/RoomFixture.h"
 
@@ -122,17 +121,6 @@ void sPresetInitRoomUnits(DRLG_ROOM_STRUCT* ptRoom) {
     DrlgPresetInitRoomUnits(ptRoom);
 }
 
-/* The data set's objects table marks exactly the arrival objects with
- * SubClass 0x40. */
-uint8_t sObjectGetSubClass(int32_t nObjectClass) {
-    for (int32_t nClass : gnPresetArrivalObjects) {
-        if (nClass == nObjectClass) {
-            return 0x40;
-        }
-    }
-    return 0;
-}
-
 /* ---- Warps of the preset files --------------------------------------------------- */
 
 /* The warp record of a link slot: the level's Warp column of that slot
@@ -196,7 +184,7 @@ TestParts::TestParts(Generators eGenerators) {
         m_tParts.pfnPresetGetRoomFileName = tLibrary.pfnPresetGetRoomFileName;
         m_tParts.pfnPresetGetRoomTilePositions = tLibrary.pfnPresetGetRoomTilePositions;
         m_tParts.pfnPresetFadeRoomTiles = tLibrary.pfnPresetFadeRoomTiles;
-        m_tParts.pfnObjectGetSubClass = sObjectGetSubClass;
+        m_tParts.pfnObjectGetSubClass = tLibrary.pfnObjectGetSubClass;
         m_tParts.pfnWarpGetWarpDefForSlot = sWarpDefForSlot;
     }
     m_tParts.pfnLayoutAct = sLayoutAct;

@@ -13,9 +13,9 @@
  * rooms are built: with Generators::RealPreset, preset levels (the towns)
  * are made by it, their rooms get their units, grids and tiles from the
  * library, and only what the library still lacks is stood in for: the warp
- * record of a link slot (read from the data set's tables) and the object
- * table's SubClass column. Animated tiles and the light cycle are always
- * the library's.
+ * record of a link slot (read from the data set's tables). Animated tiles,
+ * the light cycle and the object table's SubClass column are always the
+ * library's.
  */
 #ifndef QUORL_TESTS_SUPPORT_ACTDRIVER_H
 #define QUORL_TESTS_SUPPORT_ACTDRIVER_H

@@ -249,13 +249,26 @@ struct StringSpec {
 /* Writes the entries as given, in order. */
 std::string MakeStringTable(const std::vector<StringSpec>& vStrings);
 /* The entries of the data set's string table: every key the tables look up
- * (today the levels' LevelName and LevelWarp keys), ids 1, 2, ... */
+ * (the levels' LevelName and LevelWarp keys, the item codes and the objects'
+ * Name keys), ids 1, 2, ... */
 std::vector<StringSpec> DataSetStrings();
 /* The level names and entrance texts, keyed as the levels table names them.
  * One name is longer than the level records keep. */
 std::vector<StringSpec> LevelStrings();
 /* The localized item names, keyed by item code. */
 std::vector<StringSpec> ItemStrings();
+/* The localized object names, keyed as the objects table names them. One
+ * name is longer than the object rows keep. */
+std::vector<StringSpec> ObjectStrings();
+constexpr int kLongObjectNameClass = 60;
+constexpr size_t kLongObjectNameLength = 69;
+/* Object rows of the collision bits' less common branches. */
+constexpr int kDoorBlockingMissilesClass = 13;
+constexpr int kOpenDoorwayClass = 14;
+constexpr int kPillarClasses[] = {21, 22};
+constexpr int kContainerBlockingMissilesClass = 338;
+/* A door whose mode 2 (opened) has 17 frames. */
+constexpr int kSeventeenFramesClass = 16;
 constexpr int kLongLevelNameId = 17;
 constexpr size_t kLongLevelNameLength = 50;
 /* The portal levels the levels table marks; id 109 among them, which the

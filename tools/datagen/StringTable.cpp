@@ -38,6 +38,9 @@ std::vector<StringSpec> DataSetStrings() {
     for (const StringSpec& tString : ItemStrings()) {
         vStrings.push_back(tString);
     }
+    for (const StringSpec& tString : ObjectStrings()) {
+        vStrings.push_back(tString);
+    }
     for (size_t i = 0; i < vStrings.size(); ++i) {
         vStrings[i].wId = static_cast<uint16_t>(i + 1);
     }

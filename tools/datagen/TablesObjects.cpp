@@ -1,4 +1,6 @@
 /* Missiles, overlays, objects, object groups and shrines. */
+#include <stdexcept>
+
 #include "TableKit.h"
 
 namespace datagen {
@@ -12,6 +14,19 @@ bool sIsContainer(int nClass) { return nClass == 338 || nClass == 339 || nClass 
 bool sIsArrival(int nClass) { return nClass == 119 || nClass == 120 || nClass == 156 || nClass == 157; }
 bool sIsShrine(int nClass) { return nClass >= 60 && nClass < 60 + kNumShrines; }
 
+/* Rows for every branch of an object's collision bits: doors that block
+ * vision (0x806), a door that blocks only missiles (0x804), a door that
+ * blocks neither (0x400); the containers' sub-class (0x8000, one of them
+ * also blocking missiles), two pillars that block missiles (0x404), and
+ * every other row (0x400). */
+bool sBlocksVision(int nClass) {
+    return sIsDoor(nClass) && nClass != kDoorBlockingMissilesClass && nClass != kOpenDoorwayClass;
+}
+bool sBlocksMissiles(int nClass) {
+    return (sIsDoor(nClass) && nClass != kOpenDoorwayClass) || nClass == kPillarClasses[0] ||
+           nClass == kPillarClasses[1] || nClass == kContainerBlockingMissilesClass;
+}
+
 int sObjectModeCount(int nClass) {
     if (sIsDoor(nClass) || sIsContainer(nClass)) {
         return 3; /* neutral, operating, opened */
@@ -23,6 +38,25 @@ int sObjectModeCount(int nClass) {
 }
 
 }  // namespace
+
+std::vector<StringSpec> ObjectStrings() {
+    std::vector<StringSpec> vStrings;
+    for (int nClass = 0; nClass < kNumObjects; ++nClass) {
+        std::u16string sText = u"Object ";
+        for (char c : Padded(nClass, 3)) {
+            sText.push_back(static_cast<char16_t>(c));
+        }
+        if (nClass == kLongObjectNameClass) {
+            /* longer than an object row keeps, with a letter beyond ASCII */
+            sText = u"Shrine of the Seven Winds that Blow across the Salt Flats of \u00C6rendale";
+            if (sText.size() != kLongObjectNameLength) {
+                throw std::logic_error("the long object name has the wrong length");
+            }
+        }
+        vStrings.push_back({"Object" + Padded(nClass, 3), sText, 0});
+    }
+    return vStrings;
+}
 
 Table MakeMissiles() {
     Table t;
@@ -126,7 +160,12 @@ Table MakeObjects() {
     Add(t, "SizeX", [](int nRow) { return Cell(1 + Mix(nRow, 2, 3)); });
     Add(t, "SizeY", [](int nRow) { return Cell(1 + Mix(nRow, 3, 3)); });
     for (int n = 0; n <= 7; ++n) {
-        Add(t, "FrameCnt" + std::to_string(n), [n, fnHasMode](int nRow) { return Cell(fnHasMode(nRow, n) ? 1 + Mix(nRow, 10 + n, 24) : 0); });
+        Add(t, "FrameCnt" + std::to_string(n), [n, fnHasMode](int nRow) {
+            if (nRow == kSeventeenFramesClass && n == 2) {
+                return Cell(17);
+            }
+            return Cell(fnHasMode(nRow, n) ? 1 + Mix(nRow, 10 + n, 24) : 0);
+        });
     }
     for (int n = 0; n <= 7; ++n) {
         Add(t, "FrameDelta" + std::to_string(n), [n, fnHasMode](int nRow) { return Cell(fnHasMode(nRow, n) ? 256 : 0); });
@@ -154,7 +193,7 @@ Table MakeObjects() {
     }
     Add(t, "EnvEffect", [](int nRow) { return Cell(Mix(nRow, 31, 5) == 0 ? 1 : 0); });
     Add(t, "IsDoor", [](int nRow) { return Cell(sIsDoor(nRow) ? 1 : 0); });
-    Add(t, "BlocksVis", [](int nRow) { return Cell(sIsDoor(nRow) ? 1 : 0); });
+    Add(t, "BlocksVis", [](int nRow) { return Cell(sBlocksVision(nRow) ? 1 : 0); });
     Add(t, "Orientation", [](int nRow) { return Cell(sIsDoor(nRow) ? 1 + nRow % 2 : 0); });
     Add(t, "PreOperate", [](int nRow) { return Cell(Mix(nRow, 32, 9) == 0 ? 1 : 0); });
     Add(t, "Trans", [](int nRow) { return Cell(Mix(nRow, 33, 3)); });
@@ -209,7 +248,7 @@ Table MakeObjects() {
     Add(t, "OperateFn", [](int nRow) { return Cell(sObjectModeCount(nRow) > 1 ? 1 + Mix(nRow, 71, 30) : 0); });
     Add(t, "ClientFn", [](int nRow) { return Cell(Mix(nRow, 72, 10)); });
     Add(t, "Overlay", [](int nRow) { return Cell(Mix(nRow, 73, 6) == 0 ? 1 : 0); });
-    Add(t, "BlockMissile", [](int nRow) { return Cell(sIsDoor(nRow) ? 1 : 0); });
+    Add(t, "BlockMissile", [](int nRow) { return Cell(sBlocksMissiles(nRow) ? 1 : 0); });
     Add(t, "DrawUnder", [](int nRow) { return Cell(Mix(nRow, 74, 8) == 0 ? 1 : 0); });
     Add(t, "OpenWarp", [](int nRow) { return Cell(sIsArrival(nRow) ? 1 : 0); });
     Add(t, "AutoMap", [](int nRow) { return Cell(Mix(nRow, 75, 3) == 0 ? 300 + nRow : 0); });

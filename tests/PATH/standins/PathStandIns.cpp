@@ -17,16 +17,6 @@ std::map<int32_t, MonsterRow>& sMonsters() {
     return s_tRows;
 }
 
-std::map<int32_t, ObjectRow>& sObjects() {
-    static std::map<int32_t, ObjectRow> s_tRows;
-    return s_tRows;
-}
-
-std::map<int32_t, int32_t>& sMissiles() {
-    static std::map<int32_t, int32_t> s_tRows;
-    return s_tRows;
-}
-
 const MonsterRow& sMonsterRow(UNIT_STRUCT* hUnit) {
     if (hUnit->eType != UNIT_MONSTER) {
         sTrap("a monster row of a unit that is not a monster");
@@ -38,20 +28,6 @@ const MonsterRow& sMonsterRow(UNIT_STRUCT* hUnit) {
     return it->second;
 }
 
-const ObjectRow& sObjectRow(UNIT_STRUCT* hUnit) {
-    if (hUnit->eType != UNIT_OBJECT) {
-        sTrap("an object row of a unit that is not an object");
-    }
-    auto it = sObjects().find(hUnit->nClass);
-    if (it == sObjects().end()) {
-        sTrap("an object row the test did not write");
-    }
-    return it->second;
-}
-
-int32_t sIsDoor(UNIT_STRUCT* hUnit) { return sObjectRow(hUnit).bDoor ? 1 : 0; }
-int32_t sOrientation(UNIT_STRUCT* hUnit) { return sObjectRow(hUnit).nOrientation; }
-int32_t sHasCollision(UNIT_STRUCT* hUnit) { return sObjectRow(hUnit).bHasCollision ? 1 : 0; }
 int32_t sIsInMoveMode(UNIT_STRUCT* hUnit) { return hUnit && hUnit->eMode == kMoveMode ? 1 : 0; }
 
 int32_t sSetMode(UNIT_STRUCT* hUnit, int32_t nMode) {
@@ -68,46 +44,18 @@ int32_t sCanEnterTown(UNIT_STRUCT* hUnit) {
 int32_t sFlying(UNIT_STRUCT* hUnit) { return sMonsterRow(hUnit).bFlying ? 1 : 0; }
 int32_t sOpensDoors(UNIT_STRUCT* hUnit) { return sMonsterRow(hUnit).bOpenDoors ? 1 : 0; }
 
-void sTableSize(UNIT_STRUCT* hUnit, int32_t* pnSizeX, int32_t* pnSizeY) {
-    switch (hUnit->eType) {
-        case UNIT_MONSTER: {
-            const MonsterRow& tRow = sMonsterRow(hUnit);
-            *pnSizeX = tRow.nSizeX;
-            *pnSizeY = tRow.nSizeY;
-            return;
-        }
-        case UNIT_OBJECT: {
-            const ObjectRow& tRow = sObjectRow(hUnit);
-            *pnSizeX = tRow.nSizeX;
-            *pnSizeY = tRow.nSizeY;
-            return;
-        }
-        case UNIT_MISSILE: {
-            auto it = sMissiles().find(hUnit->nClass);
-            if (it == sMissiles().end()) {
-                sTrap("a missile row the test did not write");
-            }
-            *pnSizeX = it->second;
-            *pnSizeY = it->second;
-            return;
-        }
-        default:
-            sTrap("a table size of a unit that has none");
-    }
+void sMonsterSize(UNIT_STRUCT* hUnit, int32_t* pnSizeX, int32_t* pnSizeY) {
+    const MonsterRow& tRow = sMonsterRow(hUnit);
+    *pnSizeX = tRow.nSizeX;
+    *pnSizeY = tRow.nSizeY;
 }
-
-uint32_t sObjectCollisionMask(UNIT_STRUCT* hUnit) { return sObjectRow(hUnit).dwCollisionMask; }
 
 }  // namespace
 
 MonsterRow& Monster(int32_t nClass) { return sMonsters()[nClass]; }
-ObjectRow& Object(int32_t nClass) { return sObjects()[nClass]; }
-int32_t& MissileSize(int32_t nClass) { return sMissiles()[nClass]; }
 
 void ClearRows() {
     sMonsters().clear();
-    sObjects().clear();
-    sMissiles().clear();
     ModeCalls().clear();
 }
 
@@ -121,9 +69,6 @@ const PATH_PARTS_STRUCT* Parts() {
         const PATH_PARTS_STRUCT* ptInUse = PathPartsSetForTesting(nullptr);
         PATH_PARTS_STRUCT tParts = *PathPartsGet();
         PathPartsSetForTesting(ptInUse);
-        tParts.pfnUnitIsDoor = sIsDoor;
-        tParts.pfnUnitTestObjectOrientation = sOrientation;
-        tParts.pfnUnitGetHasCollision = sHasCollision;
         tParts.pfnUnitIsInMoveMode = sIsInMoveMode;
         tParts.pfnUnitSetMode = sSetMode;
         tParts.pfnMonsterGetBaseId = sBaseId;
@@ -137,9 +82,10 @@ const PATH_PARTS_STRUCT* Parts() {
 
 const UNITS_PARTS_STRUCT* UnitParts() {
     static const UNITS_PARTS_STRUCT s_tParts = [] {
-        UNITS_PARTS_STRUCT tParts{};
-        tParts.pfnUnitsGetTableSize = sTableSize;
-        tParts.pfnUnitsGetObjectCollisionMask = sObjectCollisionMask;
+        const UNITS_PARTS_STRUCT* ptInUse = UnitsPartsSetForTesting(nullptr);
+        UNITS_PARTS_STRUCT tParts = *UnitsPartsGet();
+        UnitsPartsSetForTesting(ptInUse);
+        tParts.pfnUnitsGetMonsterSize = sMonsterSize;
         return tParts;
     }();
     return &s_tParts;

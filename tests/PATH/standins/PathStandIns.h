@@ -2,12 +2,12 @@
  * What the path tests put in the parts tables of the path and unit modules
  * in place of the modules that are not in the library yet.
  *
- * The unit module's own functions are the library's entries. The table rows
- * the path and unit modules read (monster, object and missile sizes, door
- * and collision columns, monster rules) come from rows each test writes
- * here, as a test writes a table file: no row, no unit of that class. A
- * unit is in a move mode when its eMode is kMoveMode. The undead and
- * explosion reads stay empty, as in the library.
+ * The unit module's own functions and its object and missile table reads
+ * are the library's entries. The monster rows the path and unit modules
+ * read (sizes and monster rules) come from rows each test writes here, as a
+ * test writes a table file: no row, no monster of that class. A unit is in
+ * a move mode when its eMode is kMoveMode. The undead read stays empty, as
+ * in the library.
  */
 #ifndef QUORL_TESTS_PATH_STANDINS_PATHSTANDINS_H
 #define QUORL_TESTS_PATH_STANDINS_PATHSTANDINS_H
@@ -33,19 +33,8 @@ struct MonsterRow {
     bool bCanEnterTown = true;
 };
 
-struct ObjectRow {
-    int32_t nSizeX = 1;
-    int32_t nSizeY = 1;
-    bool bDoor = false;
-    int32_t nOrientation = 0;
-    bool bHasCollision = true;
-    uint32_t dwCollisionMask = 0x400;
-};
-
 /* Rows by class; writing one makes it exist. */
 MonsterRow& Monster(int32_t nClass);
-ObjectRow& Object(int32_t nClass);
-int32_t& MissileSize(int32_t nClass);
 void ClearRows();
 
 struct ModeCall {
