@@ -17,6 +17,7 @@
 #include "DRLG/DrlgPresetCache.h"
 #include "DRLG/DrlgStructs.h"
 #include "DataGen.h"
+#include "support/ActDriver.h"
 #include "support/TestHost.h"
 
 namespace {
@@ -25,20 +26,17 @@ uint32_t sAt(const uint32_t* pdwLayer, const DRLG_PRESET_FILE_STRUCT* ptFile, in
     return pdwLayer[static_cast<size_t>(y) * static_cast<size_t>(ptFile->nSizeX + 1) + static_cast<size_t>(x)];
 }
 
-/* The parsed files of the data set and its loaded preset rows, held for a
- * test and given back after it. */
+/* The parsed files of the data set, held for a test and given back after
+ * it. The preset rows are the program's own, loaded once with the other
+ * tables of the data set: a test that freed them would leave every later
+ * test of the program without them. */
 class PresetDataSet : public ::testing::Test {
 protected:
-    PresetDataSet() : m_tMount(quorltest::GeneratedDataRoot()) {
-        const std::string sText =
-            quorltest::ReadHostFile(quorltest::GeneratedDataRoot() + "/DATA/GLOBAL/EXCEL/lvlprest.txt");
-        DataTablesLoadPresetDefs(quorltest::MakeTableBuffer(sText), static_cast<uint32_t>(sText.size()), 0);
-    }
+    PresetDataSet() { quorltest::EnsureDataTables(); }
     ~PresetDataSet() override {
         for (DRLG_PRESET_FILE_STRUCT*& ptFile : m_vFiles) {
             DrlgPresetReleaseFile(&ptFile);
         }
-        DataTablesFreePresetDefs();
     }
 
     /* Every file of a preset row, parsed (the row's names as loaded). */
@@ -57,7 +55,6 @@ protected:
     }
 
 private:
-    quorltest::ScopedMount m_tMount;
     std::vector<DRLG_PRESET_FILE_STRUCT*> m_vFiles;
 };
 
