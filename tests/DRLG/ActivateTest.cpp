@@ -326,22 +326,140 @@ TEST(Activate, InitRoomAtBuildsWithoutChangingStatusOrCountdown) {
 
 namespace {
 
-/* The tick step's cursor never outlives its room's place in the queue. */
-TEST(Activate, CursorLetsGoOfARoomThatLeavesTheQueue) {
-    TestParts tParts;
-    tParts.tDefault.nColumns = 6;
-    tParts.tDefault.nRows = 6;
-    ActDriver tAct(0, 31, true);
-    ROOM_STRUCT* hRoom = tAct.PlaceViewer(kLevel, 9, 9);
-    for (int32_t nTick = 0; nTick < 6; ++nTick) {
-        tAct.Tick();
+/* The tick step's cursor: the room after the one it built. A room that
+ * leaves the queue keeps the cursor; the next step starts there when the
+ * room is queued again by then, and at the head of the queue when it is
+ * not. A room that is freed lets go of it. */
+class TickCursor : public ::testing::TestWithParam<bool> {
+protected:
+    TickCursor() {
+        m_tParts.tDefault.nColumns = kGrid;
+        m_tParts.tDefault.nRows = kGrid;
     }
-    DRLG_ROOM_STRUCT* ptCursor = tAct.Drlg()->ptInitCursor;
-    ASSERT_NE(ptCursor, nullptr);
-    ASSERT_NE(ptCursor, &tAct.Drlg()->tStatusList[DRLG_ROOM_STATUS_QUEUED]) << "a queued room is next";
+    static std::vector<DRLG_ROOM_STRUCT*> sQueue(DRLG_STRUCT* ptDrlg) {
+        std::vector<DRLG_ROOM_STRUCT*> vRooms;
+        DRLG_ROOM_STRUCT* ptSentinel = &ptDrlg->tStatusList[DRLG_ROOM_STATUS_QUEUED];
+        for (DRLG_ROOM_STRUCT* ptRoom = ptSentinel->ptStatusNext; ptRoom != ptSentinel;
+             ptRoom = ptRoom->ptStatusNext) {
+            vRooms.push_back(ptRoom);
+        }
+        return vRooms;
+    }
+    /* The first queued room from the head that the step would build. */
+    static DRLG_ROOM_STRUCT* sFirstUnbuilt(DRLG_STRUCT* ptDrlg) {
+        for (DRLG_ROOM_STRUCT* ptRoom : sQueue(ptDrlg)) {
+            if (!(ptRoom->dwFlags & DRLG_ROOM_FLAG_TILED) && !ptRoom->hRoom) {
+                return ptRoom;
+            }
+        }
+        return nullptr;
+    }
+    /* Runs the tick step until it builds a room, and returns that room. */
+    static DRLG_ROOM_STRUCT* sNextStepBuild(ActDriver& tAct) {
+        for (int32_t nTick = 0; nTick < 300; ++nTick) {
+            std::vector<DRLG_ROOM_STRUCT*> vUnbuilt;
+            for (DRLG_ROOM_STRUCT* ptRoom : sQueue(tAct.Drlg())) {
+                if (!(ptRoom->dwFlags & DRLG_ROOM_FLAG_TILED)) {
+                    vUnbuilt.push_back(ptRoom);
+                }
+            }
+            int32_t nTiled = tAct.Drlg()->nRoomsTiled;
+            DrlgActivateUpdate(tAct.Drlg());
+            if (tAct.Drlg()->nRoomsTiled != nTiled) {
+                EXPECT_EQ(tAct.Drlg()->nRoomsTiled, nTiled + 1) << "one room a step";
+                for (DRLG_ROOM_STRUCT* ptRoom : vUnbuilt) {
+                    if (ptRoom->dwFlags & DRLG_ROOM_FLAG_TILED) {
+                        return ptRoom;
+                    }
+                }
+                ADD_FAILURE() << "the step built a room outside the queue";
+                return nullptr;
+            }
+        }
+        ADD_FAILURE() << "no step built a room";
+        return nullptr;
+    }
+    static ROOM_STRUCT* sMoveToCell(ActDriver& tAct, ROOM_STRUCT* hFrom, int32_t nX, int32_t nY) {
+        return tAct.MoveViewer(hFrom, nX * kSize + 1, nY * kSize + 1);
+    }
+    /* A viewer in the middle, and one room built by the tick step: the
+     * cursor is then the next queued room, not built yet. */
+    ROOM_STRUCT* Start(ActDriver& tAct, DRLG_ROOM_STRUCT** pptCursor) {
+        ROOM_STRUCT* hRoom = tAct.PlaceViewer(kLevel, 3 * kSize + 1, 3 * kSize + 1);
+        DRLG_ROOM_STRUCT* ptFirst = sNextStepBuild(tAct);
+        EXPECT_EQ(ptFirst, sQueue(tAct.Drlg()).front()) << "the first step starts at the head";
+        *pptCursor = sQueue(tAct.Drlg())[1];
+        EXPECT_FALSE((*pptCursor)->dwFlags & DRLG_ROOM_FLAG_TILED);
+        return hRoom;
+    }
+    /* The cell next to the middle from which the queued room lies three
+     * steps away. */
+    static std::array<int32_t, 2> sAwayFrom(const DRLG_ROOM_STRUCT* ptRoom) {
+        int32_t nX = ptRoom->tCoords.nTileX / kSize, nY = ptRoom->tCoords.nTileY / kSize;
+        if (nX == 1 || nX == 5) {
+            return {nX == 1 ? 4 : 2, 3};
+        }
+        return {3, nY == 1 ? 4 : 2};
+    }
+    TestParts m_tParts;
+};
+
+TEST_P(TickCursor, ARoomThatLeftTheQueueAndCameBackIsBuiltNext) {
+    ActDriver tAct(0, 31, GetParam(), GetParam() ? 0 : kLevel);
+    DRLG_ROOM_STRUCT* ptCursor = nullptr;
+    ROOM_STRUCT* hRoom = Start(tAct, &ptCursor);
+    std::array<int32_t, 2> anAway = sAwayFrom(ptCursor);
+    hRoom = sMoveToCell(tAct, hRoom, anAway[0], anAway[1]);
+    ASSERT_EQ(ptCursor->bStatus, DRLG_ROOM_STATUS_PREPARED) << "out of the queue";
+    hRoom = sMoveToCell(tAct, hRoom, 3, 3);
+    ASSERT_EQ(ptCursor->bStatus, DRLG_ROOM_STATUS_QUEUED) << "queued again, at the tail";
+    ASSERT_NE(sFirstUnbuilt(tAct.Drlg()), ptCursor) << "the head of the queue is another room";
+    EXPECT_EQ(sNextStepBuild(tAct), ptCursor);
+    tAct.RemoveViewer(hRoom);
+}
+
+TEST_P(TickCursor, ARoomStillOutOfTheQueueSendsTheStepToTheHead) {
+    ActDriver tAct(0, 31, GetParam(), GetParam() ? 0 : kLevel);
+    DRLG_ROOM_STRUCT* ptCursor = nullptr;
+    ROOM_STRUCT* hRoom = Start(tAct, &ptCursor);
+    std::array<int32_t, 2> anAway = sAwayFrom(ptCursor);
+    hRoom = sMoveToCell(tAct, hRoom, anAway[0], anAway[1]);
+    ASSERT_EQ(ptCursor->bStatus, DRLG_ROOM_STATUS_PREPARED);
+    DRLG_ROOM_STRUCT* ptHead = sFirstUnbuilt(tAct.Drlg());
+    ASSERT_NE(ptHead, nullptr);
+    EXPECT_EQ(sNextStepBuild(tAct), ptHead);
+    EXPECT_FALSE(ptCursor->dwFlags & DRLG_ROOM_FLAG_TILED);
+    tAct.RemoveViewer(hRoom);
+}
+
+/* The cursor's room goes inactive, then its level is unloaded before the
+ * next step (rooms built elsewhere every tick keep the step from running):
+ * the room is freed and the cursor must not point at it (under the
+ * sanitizers, a step that read it would stop the program). The level built
+ * again is served by the step from the head of its queue. */
+TEST_P(TickCursor, AFreedRoomLetsGoOfTheCursor) {
+    ActDriver tAct(0, 31, GetParam(), GetParam() ? 0 : kLevel);
+    DRLG_ROOM_STRUCT* ptCursor = nullptr;
+    ROOM_STRUCT* hRoom = Start(tAct, &ptCursor);
     tAct.RemoveViewer(hRoom);
     EXPECT_EQ(ptCursor->bStatus, DRLG_ROOM_STATUS_INACTIVE);
-    EXPECT_EQ(tAct.Drlg()->ptInitCursor, nullptr);
+    DRLG_LEVEL_STRUCT* ptLevel = DrlgGetLevel(tAct.Drlg(), kLevel);
+    for (int32_t nTick = 0; nTick < 40 && ptLevel->ptRoomFirst; ++nTick) {
+        tAct.Drlg()->bRoomsBuilt = 2;
+        tAct.Tick();
+        ASSERT_EQ(tAct.Drlg()->ptInitCursor == ptCursor, ptLevel->ptRoomFirst != nullptr)
+            << "the step did not run; only the free lets go of the cursor";
+    }
+    ASSERT_EQ(ptLevel->ptRoomFirst, nullptr) << "the idle level was unloaded";
+    DRLG_ROOM_STRUCT* ptNow = tAct.Drlg()->ptInitCursor;
+    EXPECT_TRUE(!ptNow || ptNow == &tAct.Drlg()->tStatusList[DRLG_ROOM_STATUS_QUEUED])
+        << "the cursor points at a freed room";
+    tAct.PlaceViewer(kLevel, 3 * kSize + 1, 3 * kSize + 1);
+    DRLG_ROOM_STRUCT* ptHead = sFirstUnbuilt(tAct.Drlg());
+    EXPECT_EQ(sNextStepBuild(tAct), ptHead);
 }
+
+INSTANTIATE_TEST_SUITE_P(ClientAndServer, TickCursor, ::testing::Bool(),
+                         [](const auto& tInfo) { return tInfo.param ? "Client" : "Server"; });
 
 }  // namespace
