@@ -605,34 +605,46 @@ TEST(DrlgCore, PlayerCountsReachTheLevelsALevelSees) {
 }
 
 /* Nothing of level 2 is active or tiled, but level 8's exit room that
- * leads to it is tiled: level 2 lingers for as long, and goes once that
- * room is untiled. */
-TEST(DrlgCore, ATiledExitRoomOfASeeingLevelKeepsTheLevel) {
-    TestParts tParts;
-    ActDriver tAct(0, 99, true);
-    DRLG_ROOM_STRUCT* ptExit = sGridRoom(tAct, 8, 0);
-    ASSERT_TRUE(ptExit->dwFlags & DRLG_ROOM_FLAG_EXIT(0));
-    ROOM_STRUCT* hExit = DrlgActivateInitRoom(ptExit);
-    ASSERT_NE(hExit, nullptr);
-    DRLG_LEVEL_STRUCT* ptLevel = sFindLevel(tAct, kLevel);
-    ASSERT_NE(ptLevel, nullptr) << "the exit room's near list generated level 2";
-    ASSERT_EQ(ptLevel->nRooms, 16);
-    for (DRLG_ROOM_STRUCT* ptRoom : tAct.Rooms(kLevel)) {
-        ASSERT_EQ(ptRoom->bStatus, DRLG_ROOM_STATUS_INACTIVE);
-        ASSERT_FALSE(ptRoom->dwFlags & DRLG_ROOM_FLAG_TILED);
+ * leads to it is: tiled at status 4 (built by hand), or at status 3 without
+ * tiles (three steps from a viewer that is no player). Level 2 lingers for
+ * as long, and goes once that room is neither. */
+TEST(DrlgCore, AnActiveOrTiledExitRoomOfASeeingLevelKeepsTheLevel) {
+    for (bool bTiled : {true, false}) {
+        SCOPED_TRACE(bTiled ? "tiled" : "active");
+        TestParts tParts;
+        ActDriver tAct(0, 99, true);
+        DRLG_ROOM_STRUCT* ptExit = sGridRoom(tAct, 8, 0);
+        ASSERT_TRUE(ptExit->dwFlags & DRLG_ROOM_FLAG_EXIT(0));
+        ROOM_STRUCT* hHeld = nullptr;
+        if (bTiled) {
+            hHeld = DrlgActivateInitRoom(ptExit);
+            ASSERT_NE(hHeld, nullptr);
+        } else {
+            hHeld = DrlgActivateInitRoom(sGridRoom(tAct, 8, 15));
+            DungeonMoveViewer(nullptr, hHeld);
+            ASSERT_EQ(ptExit->bStatus, DRLG_ROOM_STATUS_PREPARED);
+            ASSERT_FALSE(ptExit->dwFlags & DRLG_ROOM_FLAG_TILED);
+        }
+        DRLG_LEVEL_STRUCT* ptLevel = tAct.Level(kLevel);
+        ASSERT_EQ(ptLevel->nRooms, 16);
+        for (DRLG_ROOM_STRUCT* ptRoom : tAct.Rooms(kLevel)) {
+            ASSERT_EQ(ptRoom->bStatus, DRLG_ROOM_STATUS_INACTIVE);
+            ASSERT_FALSE(ptRoom->dwFlags & DRLG_ROOM_FLAG_TILED);
+        }
+        for (int32_t nTick = 1; nTick <= 25; ++nTick) {
+            tAct.Tick();
+            ASSERT_EQ(ptLevel->nRooms, 16) << "unloaded at tick " << nTick;
+        }
+        if (bTiled) {
+            DungeonRemoveRoom(tAct.Act(), hHeld);
+        } else {
+            DungeonMoveViewer(hHeld, nullptr);
+        }
+        for (int32_t nTick = 1; nTick <= 11; ++nTick) {
+            tAct.Tick();
+        }
+        EXPECT_EQ(ptLevel->nRooms, 0);
     }
-    DRLG_LEVEL_STRUCT* ptOther = sFindLevel(tAct, 8);
-    ptOther->nPlayers = 1; /* level 8 stays */
-    for (int32_t nTick = 1; nTick <= 25; ++nTick) {
-        tAct.Tick();
-        ASSERT_EQ(ptLevel->nRooms, 16) << "unloaded at tick " << nTick;
-    }
-    DungeonRemoveRoom(tAct.Act(), hExit);
-    for (int32_t nTick = 1; nTick <= 11; ++nTick) {
-        tAct.Tick();
-    }
-    EXPECT_EQ(ptLevel->nRooms, 0);
-    ptOther->nPlayers = 0;
 }
 
 /* Two slots of level 2 lead to level 8 through warps, and two slots of
