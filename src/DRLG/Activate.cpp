@@ -30,10 +30,6 @@ void sUnlink(DRLG_ROOM_STRUCT* ptRoom) {
     ptRoom->ptStatusNext->ptStatusPrev = ptRoom->ptStatusPrev;
     ptRoom->ptStatusNext = nullptr;
     ptRoom->ptStatusPrev = nullptr;
-    DRLG_STRUCT* ptDrlg = sDrlgOf(ptRoom);
-    if (ptDrlg->ptInitCursor == ptRoom) {
-        ptDrlg->ptInitCursor = nullptr;
-    }
 }
 
 void sAppend(DRLG_ROOM_STRUCT* ptRoom, int32_t nList) {
@@ -255,6 +251,10 @@ void DrlgActivateInitLists(DRLG_STRUCT* ptDrlg) {
     }
 }
 
+/* Only a room that goes away takes the tick step's cursor with it. A room
+ * that merely leaves the queue keeps it: the step then starts at the head
+ * when the room is still out of the queue, and at the room when it came
+ * back. */
 void DrlgActivateUnlinkRoom(DRLG_ROOM_STRUCT* ptRoom) {
     sUnlink(ptRoom);
     DRLG_STRUCT* ptDrlg = sDrlgOf(ptRoom);

@@ -163,8 +163,8 @@ int32_t DrlgTestRoomCanUnTile(DRLG_ROOM_STRUCT* ptRoom);
 void DrlgSetRoomCanUnTile(DRLG_ROOM_STRUCT* ptRoom, int32_t bCan);
 /* Makes the four status lists empty. */
 void DrlgActivateInitLists(DRLG_STRUCT* ptDrlg);
-/* Takes a room out of its status list (status unchanged); the tick step's
- * cursor lets go of it. */
+/* Takes a room that is being freed out of its status list (status
+ * unchanged); the tick step's cursor lets go of it. */
 void DrlgActivateUnlinkRoom(DRLG_ROOM_STRUCT* ptRoom);
 
 #ifdef __cplusplus

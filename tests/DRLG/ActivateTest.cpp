@@ -4,6 +4,7 @@
  * the rooms at most one step away on both axes. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -326,22 +327,198 @@ TEST(Activate, InitRoomAtBuildsWithoutChangingStatusOrCountdown) {
 
 namespace {
 
-/* The tick step's cursor never outlives its room's place in the queue. */
-TEST(Activate, CursorLetsGoOfARoomThatLeavesTheQueue) {
-    TestParts tParts;
-    tParts.tDefault.nColumns = 6;
-    tParts.tDefault.nRows = 6;
-    ActDriver tAct(0, 31, true);
-    ROOM_STRUCT* hRoom = tAct.PlaceViewer(kLevel, 9, 9);
-    for (int32_t nTick = 0; nTick < 6; ++nTick) {
-        tAct.Tick();
+/* The tick step's cursor: the room after the one it built. A room that
+ * leaves the queue keeps the cursor; the next step starts there when the
+ * room is queued again by then, and at the head of the queue when it is
+ * not. A room that is freed lets go of it. */
+/* The rooms of the queue (status list 2), in list order. */
+std::vector<DRLG_ROOM_STRUCT*> sQueue(DRLG_STRUCT* ptDrlg) {
+    std::vector<DRLG_ROOM_STRUCT*> vRooms;
+    DRLG_ROOM_STRUCT* ptSentinel = &ptDrlg->tStatusList[DRLG_ROOM_STATUS_QUEUED];
+    for (DRLG_ROOM_STRUCT* ptRoom = ptSentinel->ptStatusNext; ptRoom != ptSentinel;
+         ptRoom = ptRoom->ptStatusNext) {
+        vRooms.push_back(ptRoom);
     }
-    DRLG_ROOM_STRUCT* ptCursor = tAct.Drlg()->ptInitCursor;
-    ASSERT_NE(ptCursor, nullptr);
-    ASSERT_NE(ptCursor, &tAct.Drlg()->tStatusList[DRLG_ROOM_STATUS_QUEUED]) << "a queued room is next";
+    return vRooms;
+}
+
+/* The first queued room from the head that the step would build. */
+DRLG_ROOM_STRUCT* sFirstUnbuilt(DRLG_STRUCT* ptDrlg) {
+    for (DRLG_ROOM_STRUCT* ptRoom : sQueue(ptDrlg)) {
+        if (!(ptRoom->dwFlags & DRLG_ROOM_FLAG_TILED) && !ptRoom->hRoom) {
+            return ptRoom;
+        }
+    }
+    return nullptr;
+}
+
+/* Runs the tick step until it builds a room, and returns that room. */
+DRLG_ROOM_STRUCT* sNextStepBuild(ActDriver& tAct) {
+    for (int32_t nTick = 0; nTick < 300; ++nTick) {
+        std::vector<DRLG_ROOM_STRUCT*> vUnbuilt;
+        for (DRLG_ROOM_STRUCT* ptRoom : sQueue(tAct.Drlg())) {
+            if (!(ptRoom->dwFlags & DRLG_ROOM_FLAG_TILED)) {
+                vUnbuilt.push_back(ptRoom);
+            }
+        }
+        int32_t nTiled = tAct.Drlg()->nRoomsTiled;
+        DrlgActivateUpdate(tAct.Drlg());
+        if (tAct.Drlg()->nRoomsTiled != nTiled) {
+            EXPECT_EQ(tAct.Drlg()->nRoomsTiled, nTiled + 1) << "one room a step";
+            for (DRLG_ROOM_STRUCT* ptRoom : vUnbuilt) {
+                if (ptRoom->dwFlags & DRLG_ROOM_FLAG_TILED) {
+                    return ptRoom;
+                }
+            }
+            ADD_FAILURE() << "the step built a room outside the queue";
+            return nullptr;
+        }
+    }
+    ADD_FAILURE() << "no step built a room";
+    return nullptr;
+}
+
+/* The order of building and of the lists. A viewer builds its room, then
+ * the rooms of its near list in that order; the walk over the active rooms
+ * visits the viewer's room, then the built rooms in the order they entered
+ * their list; the queue holds the rooms two steps away in the order the
+ * viewer's near rooms reach them through their own near lists, and the
+ * tick step builds them in that order. */
+TEST(Activate, ViewerBuildsAndQueuesInNearListOrder) {
+    TestParts tParts;
+    tParts.tDefault.nColumns = kGrid;
+    tParts.tDefault.nRows = kGrid;
+    ActDriver tAct(0, 12, true);
+    ROOM_STRUCT* hRoom = tAct.PlaceViewer(kLevel, 3 * kSize + 1, 3 * kSize + 1);
+    DRLG_ROOM_STRUCT* ptViewed = hRoom->ptDrlgRoom;
+    ASSERT_EQ(ptViewed->nNearRooms, 9);
+
+    std::vector<DRLG_ROOM_STRUCT*> vBuilt = {ptViewed};
+    for (int32_t ii = 0; ii < ptViewed->nNearRooms; ++ii) {
+        if (ptViewed->pptNearRooms[ii] != ptViewed) {
+            vBuilt.push_back(ptViewed->pptNearRooms[ii]);
+        }
+    }
+    std::vector<DRLG_ROOM_STRUCT*> vCreated;
+    for (ROOM_STRUCT* hCreated : tAct.vCreated) {
+        vCreated.push_back(hCreated->ptDrlgRoom);
+    }
+    EXPECT_EQ(vCreated, vBuilt) << "built in near-list order";
+    std::vector<DRLG_ROOM_STRUCT*> vWalk;
+    for (ROOM_STRUCT* hActive : tAct.ActiveRooms()) {
+        vWalk.push_back(hActive->ptDrlgRoom);
+    }
+    EXPECT_EQ(vWalk, vBuilt) << "the lists keep the order rooms entered them";
+
+    auto sRing = [](const DRLG_ROOM_STRUCT* ptRoom) {
+        return std::max(std::abs(ptRoom->tCoords.nTileX / kSize - 3), std::abs(ptRoom->tCoords.nTileY / kSize - 3));
+    };
+    std::vector<DRLG_ROOM_STRUCT*> vQueued;
+    for (int32_t nNear = 0; nNear < ptViewed->nNearRooms; ++nNear) {
+        DRLG_ROOM_STRUCT* ptNear = ptViewed->pptNearRooms[nNear];
+        for (int32_t ii = 0; ii < ptNear->nNearRooms; ++ii) {
+            DRLG_ROOM_STRUCT* ptFar = ptNear->pptNearRooms[ii];
+            if (sRing(ptFar) == 2 && std::find(vQueued.begin(), vQueued.end(), ptFar) == vQueued.end()) {
+                vQueued.push_back(ptFar);
+            }
+        }
+    }
+    ASSERT_EQ(vQueued.size(), 16u);
+    EXPECT_EQ(sQueue(tAct.Drlg()), vQueued);
+    std::vector<DRLG_ROOM_STRUCT*> vStepped;
+    for (size_t ii = 0; ii < vQueued.size(); ++ii) {
+        vStepped.push_back(sNextStepBuild(tAct));
+    }
+    EXPECT_EQ(vStepped, vQueued) << "the tick step builds the queue in its order";
+}
+
+class TickCursor : public ::testing::TestWithParam<bool> {
+protected:
+    TickCursor() {
+        m_tParts.tDefault.nColumns = kGrid;
+        m_tParts.tDefault.nRows = kGrid;
+    }
+    static ROOM_STRUCT* sMoveToCell(ActDriver& tAct, ROOM_STRUCT* hFrom, int32_t nX, int32_t nY) {
+        return tAct.MoveViewer(hFrom, nX * kSize + 1, nY * kSize + 1);
+    }
+    /* A viewer in the middle, and one room built by the tick step: the
+     * cursor is then the next queued room, not built yet. */
+    ROOM_STRUCT* Start(ActDriver& tAct, DRLG_ROOM_STRUCT** pptCursor) {
+        ROOM_STRUCT* hRoom = tAct.PlaceViewer(kLevel, 3 * kSize + 1, 3 * kSize + 1);
+        DRLG_ROOM_STRUCT* ptFirst = sNextStepBuild(tAct);
+        EXPECT_EQ(ptFirst, sQueue(tAct.Drlg()).front()) << "the first step starts at the head";
+        *pptCursor = sQueue(tAct.Drlg())[1];
+        EXPECT_FALSE((*pptCursor)->dwFlags & DRLG_ROOM_FLAG_TILED);
+        return hRoom;
+    }
+    /* The cell next to the middle from which the queued room lies three
+     * steps away. */
+    static std::array<int32_t, 2> sAwayFrom(const DRLG_ROOM_STRUCT* ptRoom) {
+        int32_t nX = ptRoom->tCoords.nTileX / kSize, nY = ptRoom->tCoords.nTileY / kSize;
+        if (nX == 1 || nX == 5) {
+            return {nX == 1 ? 4 : 2, 3};
+        }
+        return {3, nY == 1 ? 4 : 2};
+    }
+    TestParts m_tParts;
+};
+
+TEST_P(TickCursor, ARoomThatLeftTheQueueAndCameBackIsBuiltNext) {
+    ActDriver tAct(0, 31, GetParam(), GetParam() ? 0 : kLevel);
+    DRLG_ROOM_STRUCT* ptCursor = nullptr;
+    ROOM_STRUCT* hRoom = Start(tAct, &ptCursor);
+    std::array<int32_t, 2> anAway = sAwayFrom(ptCursor);
+    hRoom = sMoveToCell(tAct, hRoom, anAway[0], anAway[1]);
+    ASSERT_EQ(ptCursor->bStatus, DRLG_ROOM_STATUS_PREPARED) << "out of the queue";
+    hRoom = sMoveToCell(tAct, hRoom, 3, 3);
+    ASSERT_EQ(ptCursor->bStatus, DRLG_ROOM_STATUS_QUEUED) << "queued again, at the tail";
+    ASSERT_NE(sFirstUnbuilt(tAct.Drlg()), ptCursor) << "the head of the queue is another room";
+    EXPECT_EQ(sNextStepBuild(tAct), ptCursor);
+    tAct.RemoveViewer(hRoom);
+}
+
+TEST_P(TickCursor, ARoomStillOutOfTheQueueSendsTheStepToTheHead) {
+    ActDriver tAct(0, 31, GetParam(), GetParam() ? 0 : kLevel);
+    DRLG_ROOM_STRUCT* ptCursor = nullptr;
+    ROOM_STRUCT* hRoom = Start(tAct, &ptCursor);
+    std::array<int32_t, 2> anAway = sAwayFrom(ptCursor);
+    hRoom = sMoveToCell(tAct, hRoom, anAway[0], anAway[1]);
+    ASSERT_EQ(ptCursor->bStatus, DRLG_ROOM_STATUS_PREPARED);
+    DRLG_ROOM_STRUCT* ptHead = sFirstUnbuilt(tAct.Drlg());
+    ASSERT_NE(ptHead, nullptr);
+    EXPECT_EQ(sNextStepBuild(tAct), ptHead);
+    EXPECT_FALSE(ptCursor->dwFlags & DRLG_ROOM_FLAG_TILED);
+    tAct.RemoveViewer(hRoom);
+}
+
+/* The cursor's room goes inactive, then its level is unloaded before the
+ * next step (rooms built elsewhere every tick keep the step from running):
+ * the room is freed and the cursor must not point at it (under the
+ * sanitizers, a step that read it would stop the program). The level built
+ * again is served by the step from the head of its queue. */
+TEST_P(TickCursor, AFreedRoomLetsGoOfTheCursor) {
+    ActDriver tAct(0, 31, GetParam(), GetParam() ? 0 : kLevel);
+    DRLG_ROOM_STRUCT* ptCursor = nullptr;
+    ROOM_STRUCT* hRoom = Start(tAct, &ptCursor);
     tAct.RemoveViewer(hRoom);
     EXPECT_EQ(ptCursor->bStatus, DRLG_ROOM_STATUS_INACTIVE);
-    EXPECT_EQ(tAct.Drlg()->ptInitCursor, nullptr);
+    DRLG_LEVEL_STRUCT* ptLevel = DrlgGetLevel(tAct.Drlg(), kLevel);
+    for (int32_t nTick = 0; nTick < 40 && ptLevel->ptRoomFirst; ++nTick) {
+        tAct.Drlg()->bRoomsBuilt = 2;
+        tAct.Tick();
+        ASSERT_EQ(tAct.Drlg()->ptInitCursor == ptCursor, ptLevel->ptRoomFirst != nullptr)
+            << "the step did not run; only the free lets go of the cursor";
+    }
+    ASSERT_EQ(ptLevel->ptRoomFirst, nullptr) << "the idle level was unloaded";
+    DRLG_ROOM_STRUCT* ptNow = tAct.Drlg()->ptInitCursor;
+    EXPECT_TRUE(!ptNow || ptNow == &tAct.Drlg()->tStatusList[DRLG_ROOM_STATUS_QUEUED])
+        << "the cursor points at a freed room";
+    tAct.PlaceViewer(kLevel, 3 * kSize + 1, 3 * kSize + 1);
+    DRLG_ROOM_STRUCT* ptHead = sFirstUnbuilt(tAct.Drlg());
+    EXPECT_EQ(sNextStepBuild(tAct), ptHead);
 }
+
+INSTANTIATE_TEST_SUITE_P(ClientAndServer, TickCursor, ::testing::Bool(),
+                         [](const auto& tInfo) { return tInfo.param ? "Client" : "Server"; });
 
 }  // namespace

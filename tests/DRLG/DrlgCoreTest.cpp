@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 #include "DATATBLS/LvlTbls.h"
 #include "RANDOM/Random.h"
@@ -18,6 +19,59 @@ using quorltest::RoomRecord;
 using quorltest::TestParts;
 
 constexpr int32_t kLevel = 2;
+
+/* Room nIndex of the stand-in grid: the level's list is newest first. */
+DRLG_ROOM_STRUCT* sGridRoom(ActDriver& tAct, int32_t eLevelId, int32_t nIndex) {
+    std::vector<DRLG_ROOM_STRUCT*> vRooms = tAct.Rooms(eLevelId);
+    return vRooms[vRooms.size() - 1 - static_cast<size_t>(nIndex)];
+}
+
+/* The level's record, or null when none was made yet. */
+DRLG_LEVEL_STRUCT* sFindLevel(ActDriver& tAct, int32_t eLevelId) {
+    for (DRLG_LEVEL_STRUCT* ptLevel = tAct.Drlg()->ptLevelFirst; ptLevel; ptLevel = ptLevel->ptNext) {
+        if (ptLevel->eLevelId == eLevelId) {
+            return ptLevel;
+        }
+    }
+    return nullptr;
+}
+
+/* A per-act link record of a level, as the level links keep them; the
+ * generator frees it with the act. */
+void sAddLinks(ActDriver& tAct, int32_t eLevelId, const std::array<int32_t, LEVEL_VIS_MAX>& anVis,
+               const std::array<int32_t, LEVEL_VIS_MAX>& anWarp) {
+    auto* ptVisInfo = static_cast<DRLG_VIS_INFO_STRUCT*>(
+        TovikPoolAlloc(tAct.Pool(), sizeof(DRLG_VIS_INFO_STRUCT), __FILE__, __LINE__, 0));
+    ptVisInfo->eLevelId = eLevelId;
+    std::copy(anVis.begin(), anVis.end(), ptVisInfo->nVis);
+    std::copy(anWarp.begin(), anWarp.end(), ptVisInfo->nWarp);
+    ptVisInfo->ptNext = tAct.Drlg()->ptVisInfoFirst;
+    tAct.Drlg()->ptVisInfoFirst = ptVisInfo;
+}
+
+/* The near list's sort, read again: n - 1 passes over a shrinking prefix,
+ * swapping a room that lies wholly right of or below the next. */
+void sModelSort(std::vector<DRLG_ROOM_STRUCT*>& vRooms) {
+    for (size_t nPass = 0; nPass + 1 < vRooms.size(); ++nPass) {
+        for (size_t ii = 0; ii + 1 < vRooms.size() - nPass; ++ii) {
+            const DRLG_COORD_STRUCT& a = vRooms[ii]->tCoords;
+            const DRLG_COORD_STRUCT& b = vRooms[ii + 1]->tCoords;
+            if (a.nTileX >= b.nTileX + b.nSizeTileX || a.nTileY >= b.nTileY + b.nSizeTileY) {
+                std::swap(vRooms[ii], vRooms[ii + 1]);
+            }
+        }
+    }
+}
+
+bool sNear(const DRLG_ROOM_STRUCT* ptA, const DRLG_ROOM_STRUCT* ptB) {
+    int32_t nGapX, nGapY;
+    DrlgRectGaps(&ptA->tCoords, &ptB->tCoords, &nGapX, &nGapY);
+    return nGapX < 6 && nGapY < 6;
+}
+
+std::vector<DRLG_ROOM_STRUCT*> sNearRooms(const DRLG_ROOM_STRUCT* ptRoom) {
+    return std::vector<DRLG_ROOM_STRUCT*>(ptRoom->pptNearRooms, ptRoom->pptNearRooms + ptRoom->nNearRooms);
+}
 
 std::vector<RoomRecord> sWithoutClientFlag(std::vector<RoomRecord> vRecords) {
     for (RoomRecord& t : vRecords) {
@@ -496,6 +550,179 @@ TEST(DrlgCore, ShiftMovesRoomsToTheOriginAndWarnsWhenTheyDoNotFit) {
     vWarnings = tCapture.OfKind(TOVIK_REPORT_ASSERT_WARN);
     ASSERT_EQ(vWarnings.size(), 2u) << "and nothing after them";
     EXPECT_EQ(vWarnings[1].sText, "ptDrlgLevel->ptRoomFirst");
+}
+
+/* The start room and the exits through a warp fill the exit centres in
+ * list order, nine at most. Level 46 leads through a warp in all eight
+ * slots; with a second exit room per slot, twelve rooms qualify. */
+TEST(DrlgCore, ExitCentresKeepTheFirstNineRoomsInListOrder) {
+    TestParts tParts;
+    tParts.mLayouts[46].bDoubleExits = true;
+    ActDriver tAct(1, 5, true);
+    DRLG_LEVEL_STRUCT* ptLevel = tAct.Level(46);
+    int32_t nQualifying = 0;
+    for (DRLG_ROOM_STRUCT* ptRoom : tAct.Rooms(46)) {
+        nQualifying += (ptRoom->dwFlags & (DRLG_ROOM_FLAG_START_MASK | DRLG_ROOM_FLAG_EXIT_MASK)) ? 1 : 0;
+    }
+    ASSERT_EQ(nQualifying, 12);
+    ASSERT_EQ(ptLevel->nExits, 9);
+    /* Newest first: grid rooms 11 down to 3. */
+    for (int32_t ii = 0; ii < 9; ++ii) {
+        int32_t nRoom = 11 - ii;
+        EXPECT_EQ(ptLevel->nExitX[ii], (ptLevel->tCoords.nTileX + (nRoom % 4) * 8 + 4) * 5) << ii;
+        EXPECT_EQ(ptLevel->nExitY[ii], (ptLevel->tCoords.nTileY + (nRoom / 4) * 8 + 4) * 5) << ii;
+    }
+}
+
+/* A player in a level counts in every level it sees (level 2 sees level 8
+ * through its slot 0); a level seen for the first time is made, not
+ * generated. Every level touched lingers 10 ticks. */
+TEST(DrlgCore, PlayerCountsReachTheLevelsALevelSees) {
+    TestParts tParts;
+    ActDriver tAct(0, 99, true);
+    tAct.Level(kLevel);
+    /* Room 15: no exit room is within its reach, so level 8 has no record. */
+    ROOM_STRUCT* hRoom = DungeonInitRoomAt(tAct.Act(), 25, 25);
+    ASSERT_NE(hRoom, nullptr);
+    ASSERT_EQ(sFindLevel(tAct, 8), nullptr);
+    DungeonMovePlayerLevel(nullptr, hRoom);
+    DRLG_LEVEL_STRUCT* ptLevel = sFindLevel(tAct, kLevel);
+    DRLG_LEVEL_STRUCT* ptSeen = sFindLevel(tAct, 8);
+    ASSERT_NE(ptSeen, nullptr);
+    EXPECT_EQ(ptSeen->ptRoomFirst, nullptr) << "made, not generated";
+    EXPECT_EQ(ptLevel->nPlayers, 1);
+    EXPECT_EQ(ptSeen->nPlayers, 1);
+    EXPECT_EQ(ptSeen->nLinger, 10);
+    ROOM_STRUCT* hNext = DrlgActivateInitRoom(tAct.RoomAt(kLevel, 17, 25));
+    ASSERT_NE(hNext, nullptr);
+    DungeonMovePlayerLevel(hRoom, hNext);
+    EXPECT_EQ(ptSeen->nPlayers, 1) << "a move inside the level changes nothing";
+    ptSeen->nLinger = 3;
+    DungeonMovePlayerLevel(hNext, nullptr);
+    EXPECT_EQ(ptLevel->nPlayers, 0);
+    EXPECT_EQ(ptSeen->nPlayers, 0);
+    EXPECT_EQ(ptSeen->nLinger, 10);
+}
+
+/* Nothing of level 2 is active or tiled, but level 8's exit room that
+ * leads to it is: tiled at status 4 (built by hand), or at status 3 without
+ * tiles (three steps from a viewer that is no player). Level 2 lingers for
+ * as long, and goes once that room is neither. */
+TEST(DrlgCore, AnActiveOrTiledExitRoomOfASeeingLevelKeepsTheLevel) {
+    for (bool bTiled : {true, false}) {
+        SCOPED_TRACE(bTiled ? "tiled" : "active");
+        TestParts tParts;
+        ActDriver tAct(0, 99, true);
+        DRLG_ROOM_STRUCT* ptExit = sGridRoom(tAct, 8, 0);
+        ASSERT_TRUE(ptExit->dwFlags & DRLG_ROOM_FLAG_EXIT(0));
+        ROOM_STRUCT* hHeld = nullptr;
+        if (bTiled) {
+            hHeld = DrlgActivateInitRoom(ptExit);
+            ASSERT_NE(hHeld, nullptr);
+        } else {
+            hHeld = DrlgActivateInitRoom(sGridRoom(tAct, 8, 15));
+            DungeonMoveViewer(nullptr, hHeld);
+            ASSERT_EQ(ptExit->bStatus, DRLG_ROOM_STATUS_PREPARED);
+            ASSERT_FALSE(ptExit->dwFlags & DRLG_ROOM_FLAG_TILED);
+        }
+        DRLG_LEVEL_STRUCT* ptLevel = tAct.Level(kLevel);
+        ASSERT_EQ(ptLevel->nRooms, 16);
+        for (DRLG_ROOM_STRUCT* ptRoom : tAct.Rooms(kLevel)) {
+            ASSERT_EQ(ptRoom->bStatus, DRLG_ROOM_STATUS_INACTIVE);
+            ASSERT_FALSE(ptRoom->dwFlags & DRLG_ROOM_FLAG_TILED);
+        }
+        for (int32_t nTick = 1; nTick <= 25; ++nTick) {
+            tAct.Tick();
+            ASSERT_EQ(ptLevel->nRooms, 16) << "unloaded at tick " << nTick;
+        }
+        if (bTiled) {
+            DungeonRemoveRoom(tAct.Act(), hHeld);
+        } else {
+            DungeonMoveViewer(hHeld, nullptr);
+        }
+        for (int32_t nTick = 1; nTick <= 11; ++nTick) {
+            tAct.Tick();
+        }
+        EXPECT_EQ(ptLevel->nRooms, 0);
+    }
+}
+
+/* Two slots of level 2 lead to level 8 through warps, and two slots of
+ * level 8 lead back. The k-th slot of one side pairs with the k-th of the
+ * other: level 2's slot 1 takes level 8's slot 2, not its first match. */
+TEST(DrlgCore, TheSecondSlotToALevelPairsWithItsSecondSlotBack) {
+    TestParts tParts;
+    ActDriver tAct(0, 5, true);
+    sAddLinks(tAct, kLevel, {8, 8, 0, 0, 0, 0, 0, 0}, {6, 6, -1, -1, -1, -1, -1, -1});
+    sAddLinks(tAct, 8, {2, 0, 2, 0, 0, 0, 0, 0}, {7, -1, 7, -1, -1, -1, -1, -1});
+    struct Case {
+        int32_t nRoom;  /* grid room of level 2 and its slot */
+        int32_t nOther; /* grid room of level 8 and its slot */
+    };
+    for (const Case& c : {Case{1, 2}, Case{0, 0}}) {
+        SCOPED_TRACE(c.nRoom);
+        DRLG_ROOM_STRUCT* ptRoom = sGridRoom(tAct, kLevel, c.nRoom);
+        ASSERT_TRUE(ptRoom->dwFlags & DRLG_ROOM_FLAG_EXIT(c.nRoom));
+        DrlgRoomBuildNearList(tAct.Pool(), ptRoom);
+        DRLG_ROOM_STRUCT* ptOther = sGridRoom(tAct, 8, c.nOther);
+        ASSERT_TRUE(ptOther->dwFlags & DRLG_ROOM_FLAG_EXIT(c.nOther));
+        ASSERT_NE(ptRoom->ptWarpFirst, nullptr);
+        EXPECT_EQ(ptRoom->ptWarpFirst->ptRoom, ptOther);
+        EXPECT_EQ(ptRoom->ptWarpFirst->bSlot, c.nRoom);
+        EXPECT_EQ(ptRoom->ptWarpFirst->nWarpId, 6);
+        EXPECT_EQ(ptRoom->ptWarpFirst->ptNext, nullptr);
+        std::vector<DRLG_ROOM_STRUCT*> vNear = sNearRooms(ptRoom);
+        EXPECT_EQ(std::count(vNear.begin(), vNear.end(), ptOther), 1);
+    }
+}
+
+/* Across a link without a warp (level 27's slot 1 to level 28, which lies
+ * at level 27's origin) every room of the other level that carries the
+ * exit flag and lies less than 6 tiles away joins the near list, with no
+ * link entry, and the list is sorted again after each. Level 28 has two
+ * such rooms, grid rooms 0 and 4: 4 lies below 0 by the layout's gap. */
+TEST(DrlgCore, SeamlessLinkJoinsEveryCloseFlaggedRoomAndSortsAgain) {
+    struct Case {
+        int32_t nGap;
+        size_t nJoined;
+    };
+    for (const Case& c : {Case{0, 2}, Case{10, 1}}) {
+        SCOPED_TRACE(c.nGap);
+        TestParts tParts;
+        tParts.mLayouts[28].bDoubleExits = true;
+        tParts.mLayouts[28].nGap = c.nGap;
+        ActDriver tAct(0, 5, true);
+        DRLG_ROOM_STRUCT* ptExit = sGridRoom(tAct, 27, 1);
+        ASSERT_TRUE(ptExit->dwFlags & DRLG_ROOM_FLAG_EXIT(1));
+        DrlgRoomBuildNearList(tAct.Pool(), ptExit);
+        EXPECT_EQ(ptExit->ptWarpFirst, nullptr) << "no warp, no link entry";
+
+        std::vector<DRLG_ROOM_STRUCT*> vModel;
+        for (DRLG_ROOM_STRUCT* ptRoom : tAct.Rooms(27)) {
+            if (sNear(ptExit, ptRoom)) {
+                vModel.push_back(ptRoom);
+            }
+        }
+        sModelSort(vModel);
+        std::vector<DRLG_ROOM_STRUCT*> vUnsorted = vModel;
+        size_t nFlagged = 0, nJoined = 0;
+        for (DRLG_ROOM_STRUCT* ptRoom : tAct.Rooms(28)) {
+            if (!(ptRoom->dwFlags & DRLG_ROOM_FLAG_EXIT(0))) {
+                continue;
+            }
+            ++nFlagged;
+            if (sNear(ptExit, ptRoom)) {
+                ++nJoined;
+                vModel.push_back(ptRoom);
+                sModelSort(vModel);
+                vUnsorted.push_back(ptRoom);
+            }
+        }
+        ASSERT_EQ(nFlagged, 2u);
+        ASSERT_EQ(nJoined, c.nJoined);
+        ASSERT_NE(vModel, vUnsorted) << "the joined rooms move when sorted";
+        EXPECT_EQ(sNearRooms(ptExit), vModel);
+    }
 }
 
 }  // namespace

@@ -27,11 +27,12 @@ uint32_t sAt(const uint32_t* pdwLayer, const DRLG_PRESET_FILE_STRUCT* ptFile, in
 }
 
 /* The parsed files of the data set, held for a test and given back after
- * it, and its preset rows as the manager loaded them. The rows stay loaded
- * for the rest of the program: the other tests read the same tables. */
+ * it. The preset rows are the program's own, loaded once with the other
+ * tables of the data set: a test that freed them would leave every later
+ * test of the program without them. */
 class PresetDataSet : public ::testing::Test {
 protected:
-    PresetDataSet() : m_tMount(quorltest::GeneratedDataRoot()) { quorltest::EnsureDataTables(); }
+    PresetDataSet() { quorltest::EnsureDataTables(); }
     ~PresetDataSet() override {
         for (DRLG_PRESET_FILE_STRUCT*& ptFile : m_vFiles) {
             DrlgPresetReleaseFile(&ptFile);
@@ -54,7 +55,6 @@ protected:
     }
 
 private:
-    quorltest::ScopedMount m_tMount;
     std::vector<DRLG_PRESET_FILE_STRUCT*> m_vFiles;
 };
 

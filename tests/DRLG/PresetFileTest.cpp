@@ -13,6 +13,7 @@
 #include "DRLG/DrlgPresetFile.h"
 #include "DRLG/PresetIdTables.h"
 #include "DataGen.h"
+#include "support/ActDriver.h"
 #include "support/TestHost.h"
 
 namespace {
@@ -74,6 +75,11 @@ public:
     ~ScopedItemTable() { DataTablesFreeItemStats(); }
     ScopedItemTable(const ScopedItemTable&) = delete;
     ScopedItemTable& operator=(const ScopedItemTable&) = delete;
+
+private:
+    /* Made before the table above is loaded: the program's own item table
+     * gives way to it and comes back after it. */
+    quorltest::ScopedOwnTable m_tOwn{quorltest::OwnTable::ItemStats};
 };
 
 class PresetFileTest : public ::testing::Test {

@@ -7,6 +7,7 @@
 #include "DATATBLS/ItemBaseTbls.h"
 #include "UNITS/Units.h"
 #include "UnitsFixture.h"
+#include "support/ActDriver.h"
 #include "support/TestHost.h"
 
 namespace {
@@ -27,6 +28,8 @@ protected:
                                 quorltest::MakeTableBuffer(kMisc), static_cast<uint32_t>(kMisc.size()));
     }
     void TearDown() override { DataTablesFreeItemStats(); }
+    /* The program's own item table, when loaded, gives way to this one. */
+    quorltest::ScopedOwnTable m_tOwnItems{quorltest::OwnTable::ItemStats};
     unitstest::UnitWorld m_tWorld;
 };
 

@@ -10,6 +10,7 @@
 #include "COLLISN/Collision.h"
 #include "DATATBLS/FieldTbls.h"
 #include "UNITS/UnitsFixture.h"
+#include "support/ActDriver.h"
 
 namespace {
 
@@ -314,6 +315,8 @@ public:
     FIELD_STRUCT* Get() const { return m_ptField; }
 
 private:
+    /* The program's own field, when loaded, gives way to this one. */
+    quorltest::ScopedOwnTable m_tOwnField{quorltest::OwnTable::Field};
     FIELD_STRUCT* m_ptField;
 };
 

@@ -6,12 +6,15 @@
 #include <cstring>
 
 #include "DATATBLS/DataTbls.h"
+#include "DATATBLS/FieldTbls.h"
+#include "DATATBLS/ItemBaseTbls.h"
 #include "DATATBLS/LvlTbls.h"
 #include "DRLG/DrlgLogic.h"
 #include "DRLG/DrlgGrid.h"
 #include "DRLG/DrlgPreset.h"
 #include "DRLG/DrlgRoomTile.h"
 #include "Platform/Tovik.h"
+#include "SRC/Archive.h"
 #include "support/RoomFixture.h"
 
 namespace quorltest {
@@ -150,17 +153,71 @@ ROOM_STRUCT* sWarpGetArrival(DRLG_STRUCT* ptDrlg, int32_t eLevelId, int32_t /*nK
     return nullptr;
 }
 
+/* Whether the data set's tables are loaded for the program right now. */
+bool sgbDataSetLoaded = false;
+
 struct DataTablesOnce {
     ScopedMount tMount{GeneratedDataRoot()};
     ScopedStrings tStrings;
-    DataTablesOnce() { DataTablesLoadAll(nullptr, 0, 0); }
-    ~DataTablesOnce() { DataTablesFreeAll(); }
+    DataTablesOnce() {
+        DataTablesLoadAll(nullptr, 0, 0);
+        sgbDataSetLoaded = true;
+    }
+    ~DataTablesOnce() {
+        DataTablesFreeAll();
+        sgbDataSetLoaded = false;
+    }
 };
+
+void sFreeTable(OwnTable eTable) {
+    switch (eTable) {
+        case OwnTable::ItemStats:
+            DataTablesFreeItemStats();
+            break;
+        case OwnTable::Field:
+            DataTablesFreeField();
+            break;
+    }
+}
+
+/* The data set's table, read and loaded as the program-wide load does. */
+void sLoadDataSetTable(OwnTable eTable) {
+    switch (eTable) {
+        case OwnTable::ItemStats: {
+            uint32_t dwWeapons = 0, dwArmor = 0, dwMisc = 0;
+            void* pWeapons = DataTablesReadTextFile(nullptr, "weapons", &dwWeapons);
+            void* pArmor = DataTablesReadTextFile(nullptr, "armor", &dwArmor);
+            void* pMisc = DataTablesReadTextFile(nullptr, "misc", &dwMisc);
+            DataTablesLoadItemStats(pWeapons, dwWeapons, pArmor, dwArmor, pMisc, dwMisc);
+            break;
+        }
+        case OwnTable::Field: {
+            uint32_t dwSize = 0;
+            void* pBuffer = ArchiveReadFile(nullptr, DATATBLS_GLOBAL_FOLDER "\\expfield.quorl", &dwSize,
+                                            __FILE__, __LINE__);
+            DataTablesLoadField(pBuffer, dwSize);
+            break;
+        }
+    }
+}
 
 }  // namespace
 
 void EnsureDataTables() {
     static DataTablesOnce s_tTables;
+}
+
+ScopedOwnTable::ScopedOwnTable(OwnTable eTable) : m_eTable(eTable) {
+    if (sgbDataSetLoaded) {
+        sFreeTable(m_eTable);
+    }
+}
+
+ScopedOwnTable::~ScopedOwnTable() {
+    sFreeTable(m_eTable);
+    if (sgbDataSetLoaded) {
+        sLoadDataSetTable(m_eTable);
+    }
 }
 
 /* ---- TestParts ------------------------------------------------------------------- */

@@ -37,6 +37,29 @@ namespace quorltest {
  * freed at its end. */
 void EnsureDataTables();
 
+/* A table of the test's own in place of the data set's, while an object
+ * lives. The library holds one table of each kind: loading another over
+ * the data set's would lose it (and mix the two item code trees), and
+ * freeing it would leave every later test of the program without it. So
+ * the data set's copy, when the program has loaded it, is freed first; the
+ * test then loads its own; at the end the test's table is freed and the
+ * data set's loaded again. */
+enum class OwnTable {
+    ItemStats, /* the item base tables: weapons, armor and misc */
+    Field,     /* the direction field grid */
+};
+
+class ScopedOwnTable {
+public:
+    explicit ScopedOwnTable(OwnTable eTable);
+    ~ScopedOwnTable();
+    ScopedOwnTable(const ScopedOwnTable&) = delete;
+    ScopedOwnTable& operator=(const ScopedOwnTable&) = delete;
+
+private:
+    OwnTable m_eTable;
+};
+
 /* How the stand-in generator lays out a level: nColumns x nRows rooms of
  * nRoomSize x nRoomSize tiles, nGap tiles apart, from the level's origin,
  * made row by row from the top, left to right. The exit of link slot s
