@@ -63,6 +63,7 @@ const std::set<std::string> sgsStatedChecks = {
  * of the report they end in. Once a fix lands, the report changes to an
  * expected one and its entry here is dead; remove it then. */
 struct KNOWN_FINDING {
+    TOVIK_REPORT_KIND eKind;
     const char* szFile;
     const char* szText;
     const char* szWhat;
@@ -70,7 +71,14 @@ struct KNOWN_FINDING {
 };
 KNOWN_FINDING sgtKnownFindings[] = {
     /* A huge "Type" asks for a block beyond the harness's allocation cap. */
-    {"DATATBLS\\LvlTbls", "pBlock", "lvlsub.txt \"Type\" far beyond any row count", false},
+    {TOVIK_REPORT_FATAL_ASSERT, "DATATBLS\\LvlTbls", "pBlock", "lvlsub.txt \"Type\" far beyond any row count",
+     false},
+    /* A substitution row whose "File" is empty, loaded with the substitution
+     * files preloaded, asks the archive reader for the path "" and stops
+     * with a data-file error that names no file
+     * (regressions/tables-lvlsub-preload-empty-file). */
+    {TOVIK_REPORT_FATAL_FILE_ERROR, "SRC\\Archive", "", "lvlsub.txt row with an empty \"File\", preloaded",
+     false},
 };
 
 /* ---- The platform library's own operations ---------------------------------- */
@@ -112,6 +120,7 @@ bool sgbVerbose = false;
 bool sgbStrict = false;
 std::string sgsDataDir;
 std::string sgsScratchDir;
+std::string sgsLastFatal;
 
 void sNoteAlloc(void* pBlock, HMEMPOOL hPool, bool bFileBlock, const char* szFile, int nLine, size_t nSize) {
     if (sgbTracking && pBlock) {
@@ -174,14 +183,15 @@ void sHook(TOVIK_REPORT_KIND eKind, const char* szText, const char* szFile, int 
 enum VERDICT { VERDICT_EXPECTED, VERDICT_KNOWN, VERDICT_FINDING };
 
 VERDICT sJudge(const FATAL_REPORT& tReport) {
-    if (tReport.eKind == TOVIK_REPORT_FATAL_FILE_ERROR) {
-        return tReport.sText.empty() ? VERDICT_FINDING : VERDICT_EXPECTED;
+    /* A data-file error must name the file. */
+    if (tReport.eKind == TOVIK_REPORT_FATAL_FILE_ERROR && !tReport.sText.empty()) {
+        return VERDICT_EXPECTED;
     }
     if (tReport.eKind == TOVIK_REPORT_FATAL_ASSERT && sgsStatedChecks.count(tReport.sText)) {
         return VERDICT_EXPECTED;
     }
     for (KNOWN_FINDING& tKnown : sgtKnownFindings) {
-        if (tReport.sFile == tKnown.szFile && tReport.sText == tKnown.szText) {
+        if (tReport.eKind == tKnown.eKind && tReport.sFile == tKnown.szFile && tReport.sText == tKnown.szText) {
             if (sgbStrict) {
                 return VERDICT_FINDING;
             }
@@ -457,6 +467,7 @@ bool RunInput(const std::function<void()>& fnRun, const std::function<void()>& f
         tReport = tCaught;
     }
     sgbCatchFatal = false;
+    sgsLastFatal = tReport ? tReport->sText : std::string();
     if (!tReport) {
         sCheckNothingLeft();
         sEndTracking();
@@ -484,6 +495,19 @@ bool RunInput(const std::function<void()>& fnRun, const std::function<void()>& f
     sFreeBlocks();
     sEndTracking();
     return false;
+}
+
+const std::string& LastFatalText() { return sgsLastFatal; }
+
+bool LetKnownFindingPass(const char* szWhat) {
+    if (sgbStrict) {
+        return false;
+    }
+    static std::set<std::string> s_sSeen;
+    if (s_sSeen.insert(szWhat).second) {
+        std::fprintf(stderr, "fuzz harness: known finding (%s); let pass\n", szWhat);
+    }
+    return true;
 }
 
 void Finding(const char* szFormat, ...) {

@@ -74,6 +74,15 @@ std::vector<uint8_t> ReadDataFile(const char* szGamePath);
  * report; aborts on a finding. */
 bool RunInput(const std::function<void()>& fnRun, const std::function<void()>& fnCleanup);
 
+/* The text of the fatal report that ended the last RunInput early; empty
+ * after a normal end. */
+const std::string& LastFatalText();
+
+/* A target check that failed on a known finding (szWhat names it): prints
+ * it once and returns true, so the target lets it pass; returns false
+ * under QUORL_FUZZ_STRICT=1, and the target reports a finding. */
+bool LetKnownFindingPass(const char* szWhat);
+
 /* A target check that failed: prints the message and aborts. */
 [[noreturn]] void Finding(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
 
