@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <ftw.h>
 #include <sanitizer/asan_interface.h>
+#include <sanitizer/common_interface_defs.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -239,7 +240,7 @@ void sFreeBlocks() {
 void sCheckNothingLeft() {
     size_t nLocks = 0;
     for (auto& [ptLock, nDepth] : sgmLockDepth) {
-        if (nDepth != 0) {
+        if (nDepth > 0) {
             ++nLocks;
         }
     }
@@ -419,6 +420,7 @@ void Init() {
     }
     sgsScratchDir = szScratch;
     std::atexit(sRemoveScratch);
+    __sanitizer_set_death_callback(sRemoveScratch);
 
     HZARVELARCHIVE hData = nullptr;
     HZARVELARCHIVE hScratch = nullptr;
@@ -511,6 +513,7 @@ bool LetKnownFindingPass(const char* szWhat) {
 }
 
 void Finding(const char* szFormat, ...) {
+    sRemoveScratch();
     std::fputs("fuzz finding: ", stderr);
     va_list args;
     va_start(args, szFormat);
