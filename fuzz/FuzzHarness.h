@@ -5,7 +5,7 @@
  *
  * A broken data file ends the process with a fatal data-file error or with
  * one of the readers' own fatal assertions about the file ("*data ==
- * SYM_EOL" and the like). That is the library's specified answer, not a
+ * SYM_EOL" and the like). That is the library's own answer, not a
  * fault, but ending the process would end the fuzzer too. So RunInput
  * installs a report hook that turns a fatal report into a C++ exception;
  * the exception unwinds back to RunInput (running the destructors of the
