@@ -1,0 +1,257 @@
+/*
+ * Every table loader, reading its file through the mounted data folders.
+ *
+ * Input: one selector byte that picks the loader (below, modulo their
+ * number; 255 is the preset table with its files preloaded), then the bytes
+ * of that loader's file. The data set is loaded
+ * whole once at start. For each input the harness writes the bytes to the
+ * table's path in the scratch folder (mounted above the data set), frees
+ * the picked table, loads it through the same read the data-table manager
+ * makes, reads it back through its getters, and frees it again; then the
+ * scratch file goes and the table is loaded again from the data set, so the
+ * next input meets the tables a host would have.
+ *
+ * Loaders that read further files (the level types' tile files, the preset
+ * and substitution map files) read them from the data set, wherever the
+ * fuzzed table points.
+ */
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "DATATBLS/DataTbls.h"
+#include "DATATBLS/FieldTbls.h"
+#include "DATATBLS/ItemBaseTbls.h"
+#include "DATATBLS/ItemTbls.h"
+#include "DATATBLS/LvlTbls.h"
+#include "DATATBLS/TableConstants.h"
+#include "FuzzHarness.h"
+#include "SRC/Archive.h"
+
+namespace {
+
+#define EXCEL_PATH(name) "DATA\\GLOBAL\\EXCEL\\" name ".txt"
+
+void* sRead(const char* szPath, uint32_t* pdwSize) {
+    return ArchiveReadFile(nullptr, szPath, pdwSize, "fuzz tables", __LINE__);
+}
+
+void sLoadItemStats() {
+    uint32_t dwWeapons = 0, dwArmor = 0, dwMisc = 0;
+    void* pWeapons = sRead(EXCEL_PATH("weapons"), &dwWeapons);
+    void* pArmor = sRead(EXCEL_PATH("armor"), &dwArmor);
+    void* pMisc = sRead(EXCEL_PATH("misc"), &dwMisc);
+    DataTablesLoadItemStats(pWeapons, dwWeapons, pArmor, dwArmor, pMisc, dwMisc);
+}
+
+void sReadItemStats() {
+    ITEM_STATS_DATA_TBL_DESC_STRUCT* ptDesc = DataTablesGetItemStatsDesc();
+    for (uint32_t i = 0; i < ptDesc->nCount; ++i) {
+        ITEM_STATS_STRUCT* ptStats = DataTablesGetItemStats(static_cast<int>(i));
+        int nClass = -1;
+        if (!ptStats || DataTablesGetItemStatsByCode(ptStats->dwCode, &nClass) == nullptr || nClass < 0 ||
+            static_cast<uint32_t>(nClass) >= ptDesc->nCount) {
+            fuzzharness::Finding("item row %u is not found by its own code", i);
+        }
+    }
+}
+
+void sLoadText(const char* szPath, void (*pfnLoader)(void*, uint32_t)) {
+    uint32_t dwSize = 0;
+    void* pBuffer = sRead(szPath, &dwSize);
+    pfnLoader(pBuffer, dwSize);
+}
+
+void sLoadPresets(int bPreload) {
+    uint32_t dwSize = 0;
+    void* pBuffer = sRead(EXCEL_PATH("lvlprest"), &dwSize);
+    DataTablesLoadPresetDefs(pBuffer, dwSize, bPreload);
+}
+
+void sLoadSubs(int bPreloadLevelFiles, int bPreloadSubFiles) {
+    uint32_t dwSize = 0;
+    void* pBuffer = sRead(EXCEL_PATH("lvlsub"), &dwSize);
+    DataTablesLoadTileSubs(nullptr, pBuffer, dwSize, bPreloadLevelFiles, bPreloadSubFiles);
+}
+
+void sLoadAutomap() {
+    uint32_t dwSize = 0;
+    void* pBuffer = sRead(EXCEL_PATH("automap"), &dwSize);
+    DataTablesLoadAutomap(nullptr, pBuffer, dwSize);
+}
+
+constexpr const char* FIELD_PATH = "DATA\\GLOBAL\\expfield.quorl";
+
+void sLoadField() {
+    uint32_t dwSize = 0;
+    void* pBuffer = sRead(FIELD_PATH, &dwSize);
+    DataTablesLoadField(pBuffer, dwSize);
+}
+
+void sReadLevels() {
+    for (int i = 1; i < NUM_LEVEL_IDS; ++i) {
+        DataTablesGetLevelStats(i);
+        DataTablesGetLevelRain(i);
+    }
+}
+
+void sReadLevelDefs() {
+    for (int i = 0; i < NUM_LEVEL_IDS; ++i) {
+        DataTablesGetLevelDef(i);
+    }
+    int32_t nCount = 0;
+    int32_t* pnLevels = DataTablesGetPortalLevels(&nCount);
+    for (int32_t i = 0; i < nCount; ++i) {
+        if (pnLevels[i] < 0 || pnLevels[i] >= NUM_PORTAL_LEVEL_IDS) {
+            fuzzharness::Finding("portal level %d out of range", pnLevels[i]);
+        }
+    }
+}
+
+void sReadSubs() {
+    for (TILE_SUBS_STRUCT* ptSubs = DataTablesGetTileSubs(0); ptSubs && ptSubs < DataTablesGetTileSubsEnd();
+         ++ptSubs) {
+        if (!std::memchr(ptSubs->szFile, 0, sizeof(ptSubs->szFile))) {
+            fuzzharness::Finding("a substitution file name without its terminator");
+        }
+    }
+    for (int nType = 0; nType < 64; ++nType) {
+        DataTablesGetTileSubs(nType);
+    }
+}
+
+void sReadAutomap() {
+    for (int eType = 1; eType < NUM_LEVEL_TYPES; ++eType) {
+        for (int nTile = 0; nTile < 4; ++nTile) {
+            DataTablesGetAutomapCel(eType, nTile, 0, 0);
+        }
+    }
+}
+
+void sReadField() {
+    int32_t nX = 0, nY = 0;
+    DataTablesFieldGetCenter(&nX, &nY);
+    if (DataTablesFieldGetWidth() * static_cast<int64_t>(DataTablesFieldGetHeight()) !=
+        DataTablesFieldGetCellCount()) {
+        fuzzharness::Finding("field cells do not match its size");
+    }
+}
+
+/* One loader: the file it reads, how to load it from that file, how to
+ * look at it once loaded, and how to free it (also half loaded). */
+struct LOADER {
+    const char* szName;
+    const char* szPath;
+    void (*pfnLoad)();
+    void (*pfnRead)();
+    void (*pfnFree)();
+    void (*pfnRestore)(); /* loads it again from the data set */
+};
+
+void sNothing() {}
+
+void sFreeLevelTypes() {
+    DataTablesFreeLevelTypeTiles();
+    DataTablesFreeLevelTypes();
+}
+
+const LOADER sgtLoaders[] = {
+    {"weapons", EXCEL_PATH("weapons"), sLoadItemStats, sReadItemStats, DataTablesFreeItemStats, sLoadItemStats},
+    {"armor", EXCEL_PATH("armor"), sLoadItemStats, sReadItemStats, DataTablesFreeItemStats, sLoadItemStats},
+    {"misc", EXCEL_PATH("misc"), sLoadItemStats, sReadItemStats, DataTablesFreeItemStats, sLoadItemStats},
+    {"itemstatcost", EXCEL_PATH("itemstatcost"), [] { sLoadText(EXCEL_PATH("itemstatcost"), DataTablesLoadItemStatCost); },
+     sNothing, DataTablesFreeItemStatCost,
+     [] { sLoadText(EXCEL_PATH("itemstatcost"), DataTablesLoadItemStatCost); }},
+    {"levels-stats", EXCEL_PATH("levels"), [] { sLoadText(EXCEL_PATH("levels"), DataTablesLoadLevelStats); },
+     sReadLevels, DataTablesFreeLevelStats, [] { sLoadText(EXCEL_PATH("levels"), DataTablesLoadLevelStats); }},
+    {"levels-defs", EXCEL_PATH("levels"), [] { sLoadText(EXCEL_PATH("levels"), DataTablesLoadLevelDefs); },
+     sReadLevelDefs, DataTablesFreeLevelDefs, [] { sLoadText(EXCEL_PATH("levels"), DataTablesLoadLevelDefs); }},
+    {"lvltypes", EXCEL_PATH("lvltypes"),
+     [] {
+         sLoadText(EXCEL_PATH("lvltypes"), DataTablesLoadLevelTypes);
+         DataTablesLoadLevelTypeTiles();
+     },
+     [] {
+         for (int i = 0; i < NUM_LEVEL_TYPES + 2; ++i) {
+             DataTablesGetLevelTypeTileLib(i);
+             DataTablesTestLevelTypeAct(i, 0);
+         }
+     },
+     sFreeLevelTypes, [] { sLoadText(EXCEL_PATH("lvltypes"), DataTablesLoadLevelTypes); }},
+    {"lvlprest", EXCEL_PATH("lvlprest"), [] { sLoadPresets(0); },
+     [] {
+         for (int i = 0; i < NUM_LEVEL_IDS; ++i) {
+             DataTablesFindPresetDefByLevel(i);
+         }
+     },
+     DataTablesFreePresetDefs, [] { sLoadPresets(0); }},
+    {"lvlwarp", EXCEL_PATH("lvlwarp"), [] { sLoadText(EXCEL_PATH("lvlwarp"), DataTablesLoadWarpDefs); },
+     [] {
+         for (int i = -1; i < NUM_WARP_TYPES; ++i) {
+             DataTablesGetWarpDef(i);
+         }
+     },
+     DataTablesFreeWarpDefs, [] { sLoadText(EXCEL_PATH("lvlwarp"), DataTablesLoadWarpDefs); }},
+    {"lvlmaze", EXCEL_PATH("lvlmaze"), [] { sLoadText(EXCEL_PATH("lvlmaze"), DataTablesLoadMazeDefs); }, sNothing,
+     DataTablesFreeMazeDefs, [] { sLoadText(EXCEL_PATH("lvlmaze"), DataTablesLoadMazeDefs); }},
+    {"lvlsub", EXCEL_PATH("lvlsub"), [] { sLoadSubs(0, 0); }, sReadSubs, DataTablesFreeTileSubs,
+     [] { sLoadSubs(0, 0); }},
+    {"lvlsub-preload", EXCEL_PATH("lvlsub"), [] { sLoadSubs(0, 1); }, sReadSubs, DataTablesFreeTileSubs,
+     [] { sLoadSubs(0, 0); }},
+    {"lvlsub-preload-all", EXCEL_PATH("lvlsub"), [] { sLoadSubs(1, 0); }, sReadSubs, DataTablesFreeTileSubs,
+     [] { sLoadSubs(0, 0); }},
+    {"automap", EXCEL_PATH("automap"), sLoadAutomap, sReadAutomap, DataTablesFreeAutomap, sLoadAutomap},
+    {"expfield", FIELD_PATH, sLoadField, sReadField, [] { DataTablesFreeField(); }, sLoadField},
+};
+constexpr size_t NUM_LOADERS = sizeof(sgtLoaders) / sizeof(sgtLoaders[0]);
+
+/* The preset table with its map files preloaded parses every preset file of
+ * the data set on each input (about a second), which would leave little
+ * time for anything else. It is the preset loader above with its switch
+ * on, and the files are the preset target's; so it has a selector of its
+ * own, 255, and no seed: reached when a mutation makes the first byte 255. */
+constexpr uint8_t PRESET_PRELOAD_SELECTOR = 255;
+const LOADER sgtPresetPreload = {"lvlprest-preload", EXCEL_PATH("lvlprest"), [] { sLoadPresets(1); }, sNothing,
+                                 DataTablesFreePresetDefs, [] { sLoadPresets(0); }};
+static_assert(NUM_LOADERS < PRESET_PRELOAD_SELECTOR);
+
+void sRunLoader(const LOADER& tLoader, const uint8_t* pbData, size_t nSize) {
+    tLoader.pfnFree();
+    fuzzharness::WriteScratchFile(tLoader.szPath, pbData, nSize);
+    fuzzharness::RunInput(
+        [&] {
+            tLoader.pfnLoad();
+            tLoader.pfnRead();
+            tLoader.pfnFree();
+        },
+        tLoader.pfnFree);
+    fuzzharness::RemoveScratchFile(tLoader.szPath);
+    tLoader.pfnRestore();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* /*pnArgc*/, char*** /*ppszArgv*/) {
+    fuzzharness::Init();
+    if (fuzzharness::SeedMode()) {
+        for (size_t i = 0; i < NUM_LOADERS; ++i) {
+            std::vector<uint8_t> vSeed{static_cast<uint8_t>(i)};
+            std::vector<uint8_t> vFile = fuzzharness::ReadDataFile(sgtLoaders[i].szPath);
+            vSeed.insert(vSeed.end(), vFile.begin(), vFile.end());
+            fuzzharness::WriteSeed(sgtLoaders[i].szName, vSeed);
+        }
+        fuzzharness::FinishSeeds();
+    }
+    DataTablesLoadAll(nullptr, 0, 0);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pbData, size_t nSize) {
+    if (nSize < 1) {
+        return -1;
+    }
+    const LOADER& tLoader =
+        pbData[0] == PRESET_PRELOAD_SELECTOR ? sgtPresetPreload : sgtLoaders[pbData[0] % NUM_LOADERS];
+    sRunLoader(tLoader, pbData + 1, nSize - 1);
+    return 0;
+}
