@@ -1,11 +1,22 @@
 /*
  * Loading the generated data set: the whole of DataTablesLoadAll and
- * DataTablesFreeAll, with and without the level-type tile preload, and the
+ * DataTablesFreeAll, with and without the level-file preload, beside the
+ * plain floor of the preload (reading every file of the data set into
+ * memory and freeing it again: the ratio is the figure), and the
  * loaders of the largest world tables on their own (levels, both passes;
  * lvlprest; automap), each from a buffer read beforehand, as the manager
  * hands it over.
  */
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "DATATBLS/DataTbls.h"
 #include "DATATBLS/LvlTbls.h"
@@ -57,6 +68,52 @@ BENCHMARK(BM_LoadAllFreeAll)
     ->Args({0, 1})
     ->MinWarmUpTime(0.5)
     ->Unit(benchmark::kMillisecond);
+
+/* Every file of the data set read whole into a buffer of its own and
+ * freed: what the level-file preload cannot go below, since it reads each
+ * of those files once (and the tables besides). The list of files is made
+ * once, outside the timing. */
+void BM_ReadEveryFile(benchmark::State& tState) {
+    std::vector<std::string> vPaths;
+    for (const auto& tEntry : std::filesystem::recursive_directory_iterator(QUORL_BENCH_DATA_DIR)) {
+        if (tEntry.is_regular_file()) {
+            vPaths.push_back(tEntry.path().string());
+        }
+    }
+    if (vPaths.empty()) {
+        tState.SkipWithError("the generated data set is empty");
+        return;
+    }
+    int64_t nBytes = 0;
+    for (auto _ : tState) {
+        nBytes = 0;
+        for (const std::string& sPath : vPaths) {
+            int nFile = open(sPath.c_str(), O_RDONLY);
+            struct stat tStat {};
+            if (nFile < 0 || fstat(nFile, &tStat) != 0) {
+                tState.SkipWithError("cannot read a file of the data set");
+                return;
+            }
+            size_t nSize = static_cast<size_t>(tStat.st_size);
+            char* pbBuffer = static_cast<char*>(std::malloc(nSize + 800));
+            size_t nRead = 0;
+            while (nRead < nSize) {
+                ssize_t nChunk = read(nFile, pbBuffer + nRead, nSize - nRead);
+                if (nChunk <= 0) {
+                    break;
+                }
+                nRead += static_cast<size_t>(nChunk);
+            }
+            close(nFile);
+            benchmark::DoNotOptimize(pbBuffer[0]);
+            std::free(pbBuffer);
+            nBytes += static_cast<int64_t>(nRead);
+        }
+    }
+    tState.counters["files"] = static_cast<double>(vPaths.size());
+    tState.counters["MB"] = static_cast<double>(nBytes) / 1e6;
+}
+BENCHMARK(BM_ReadEveryFile)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
 
 /* The two passes over "levels": records with their 220 localized texts,
  * then the definitions with the portal list. */
