@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
 #include <mutex>
 #include <new>
 #include <unordered_set>
@@ -12,7 +13,12 @@
  * owner's list of live blocks, so a pool can say what it still holds and
  * where each block was allocated. A set of every live block lets a free or
  * realloc recognise a pointer that is not one (foreign, or freed already)
- * before it reads the header in front of it. */
+ * before it reads the header in front of it.
+ *
+ * Acts on different threads allocate all the time, each from its own pool:
+ * every list has a lock of its own, and the set is split by address into
+ * shards with a lock each, so that threads rarely wait for each other. A
+ * thread takes one of these locks at a time. */
 
 namespace {
 
@@ -21,6 +27,7 @@ constexpr const char* sgszSourceFile = "Tovik\\Memory";
 struct BLOCK_HEADER;
 
 struct BLOCK_LIST {
+    std::mutex tLock; /* over the links and the count */
     BLOCK_HEADER* ptFirst = nullptr;
     BLOCK_HEADER* ptLast = nullptr;
     uint32_t dwLive = 0;
@@ -44,18 +51,32 @@ struct TOVIK_MEMPOOL_STRUCT {
 
 namespace {
 
-std::mutex sgLock;
+/* One shard of the set of live blocks. */
+struct LIVE_SHARD {
+    std::mutex tLock;
+    std::unordered_set<const void*> tBlocks;
+};
+constexpr size_t NUM_LIVE_SHARDS = 64;
+
 /* Made on first use and never destroyed, so blocks can be allocated while
  * the process starts and freed while it ends. */
-std::unordered_set<const void*>& sLiveBlocks() {
-    static auto* sgpsLiveBlocks = new std::unordered_set<const void*>();
-    return *sgpsLiveBlocks;
+LIVE_SHARD& sShardOf(const void* pBlock) {
+    static auto* sgptShards = new LIVE_SHARD[NUM_LIVE_SHARDS];
+    /* Blocks are 16-byte aligned; a multiplicative hash spreads the rest. */
+    uint64_t qwKey = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(pBlock)) >> 4;
+    return sgptShards[(qwKey * 0x9E3779B97F4A7C15ull) >> 58];
 }
+static_assert(NUM_LIVE_SHARDS == 64, "the shard is the hash's top six bits");
+
 BLOCK_LIST sgtNoPoolBlocks;
 BLOCK_LIST sgtFileBlocks;
-int sgnFillByte = -1;
+std::atomic<int> sgnFillByte{-1};
+/* The allocation failures a test asked for, under sgFailLock; the count is
+ * read without it first, so that no allocation takes the lock while no
+ * failure is asked for. */
+std::mutex sgFailLock;
 uint32_t sgnFailSkip = 0;
-uint32_t sgnFailCount = 0;
+std::atomic<uint32_t> sgnFailCount{0};
 
 BLOCK_LIST* sListOf(HMEMPOOL hPool) { return hPool ? &hPool->tBlocks : &sgtNoPoolBlocks; }
 
@@ -88,16 +109,19 @@ void sUnlink(BLOCK_HEADER* ptBlock) {
     ptBlock->ptList = nullptr;
 }
 
-/* Called under sgLock. */
 bool sShouldFail() {
-    if (sgnFailCount == 0) {
+    if (sgnFailCount.load(std::memory_order_acquire) == 0) {
+        return false;
+    }
+    std::lock_guard<std::mutex> tGuard(sgFailLock);
+    if (sgnFailCount.load(std::memory_order_relaxed) == 0) {
         return false;
     }
     if (sgnFailSkip > 0) {
         --sgnFailSkip;
         return false;
     }
-    --sgnFailCount;
+    sgnFailCount.fetch_sub(1, std::memory_order_relaxed);
     return true;
 }
 
@@ -105,24 +129,24 @@ BLOCK_HEADER* sHeaderOf(void* pBlock) { return static_cast<BLOCK_HEADER*>(pBlock
 
 enum BLOCK_CHECK { BLOCK_OK, BLOCK_FOREIGN, BLOCK_WRONG_OWNER };
 
-/* Called under sgLock. */
-BLOCK_CHECK sCheckBlock(const BLOCK_LIST* ptList, void* pBlock) {
-    if (sLiveBlocks().count(pBlock) == 0) {
+/* Called under the block's shard lock. A block's owner is written before
+ * the block joins its shard and cleared only after it has left it. */
+BLOCK_CHECK sCheckBlock(const LIVE_SHARD& tShard, const BLOCK_LIST* ptList, void* pBlock) {
+    if (tShard.tBlocks.count(pBlock) == 0) {
         return BLOCK_FOREIGN;
     }
     return sHeaderOf(pBlock)->ptList == ptList ? BLOCK_OK : BLOCK_WRONG_OWNER;
 }
 
 /* Freeing a foreign block, a block twice, or into the wrong pool would
- * corrupt the lists: stop at once instead. Called without sgLock, so that
- * whatever runs while the process ends can still free. */
+ * corrupt the lists: stop at once instead. Called without a lock held, so
+ * that whatever runs while the process ends can still free. */
 void sAssertBlock(BLOCK_CHECK eCheck) {
     TOVIK_ASSERT_TEXT(eCheck != BLOCK_FOREIGN, "block allocated by this allocator");
     TOVIK_ASSERT_TEXT(eCheck != BLOCK_WRONG_OWNER, "block freed into the pool it came from");
 }
 
 void* sAlloc(BLOCK_LIST* ptList, size_t nSize, const char* szFile, int nLine) {
-    std::lock_guard<std::mutex> tGuard(sgLock);
     if (sShouldFail()) {
         return nullptr;
     }
@@ -136,16 +160,23 @@ void* sAlloc(BLOCK_LIST* ptList, size_t nSize, const char* szFile, int nLine) {
     ptBlock->szFile = szFile;
     ptBlock->nLine = nLine;
     ptBlock->nSize = nSize;
-    try {
-        sLiveBlocks().insert(ptBlock + 1);
-    } catch (const std::bad_alloc&) {
-        std::free(ptBlock);
-        return nullptr;
+    ptBlock->ptList = ptList;
+    int nFillByte = sgnFillByte.load(std::memory_order_relaxed);
+    if (nFillByte >= 0) {
+        std::memset(ptBlock + 1, nFillByte, nSize);
     }
+    {
+        LIVE_SHARD& tShard = sShardOf(ptBlock + 1);
+        std::lock_guard<std::mutex> tGuard(tShard.tLock);
+        try {
+            tShard.tBlocks.insert(ptBlock + 1);
+        } catch (const std::bad_alloc&) {
+            std::free(ptBlock);
+            return nullptr;
+        }
+    }
+    std::lock_guard<std::mutex> tGuard(ptList->tLock);
     sLink(ptList, ptBlock);
-    if (sgnFillByte >= 0) {
-        std::memset(ptBlock + 1, sgnFillByte, nSize);
-    }
     return ptBlock + 1;
 }
 
@@ -155,14 +186,20 @@ void sFree(BLOCK_LIST* ptList, void* pBlock) {
     }
     BLOCK_CHECK eCheck;
     {
-        std::lock_guard<std::mutex> tGuard(sgLock);
-        eCheck = sCheckBlock(ptList, pBlock);
+        LIVE_SHARD& tShard = sShardOf(pBlock);
+        std::lock_guard<std::mutex> tGuard(tShard.tLock);
+        eCheck = sCheckBlock(tShard, ptList, pBlock);
         if (eCheck == BLOCK_OK) {
-            BLOCK_HEADER* ptBlock = sHeaderOf(pBlock);
-            sLiveBlocks().erase(pBlock);
-            sUnlink(ptBlock);
-            std::free(ptBlock);
+            tShard.tBlocks.erase(pBlock);
         }
+    }
+    if (eCheck == BLOCK_OK) {
+        BLOCK_HEADER* ptBlock = sHeaderOf(pBlock);
+        {
+            std::lock_guard<std::mutex> tGuard(ptList->tLock);
+            sUnlink(ptBlock);
+        }
+        std::free(ptBlock);
     }
     sAssertBlock(eCheck);
 }
@@ -188,8 +225,9 @@ void* TovikPoolRealloc(HMEMPOOL hPool, void* pBlock, size_t nSize, const char* s
     size_t nOldSize = 0;
     BLOCK_CHECK eCheck;
     {
-        std::lock_guard<std::mutex> tGuard(sgLock);
-        eCheck = sCheckBlock(sListOf(hPool), pBlock);
+        LIVE_SHARD& tShard = sShardOf(pBlock);
+        std::lock_guard<std::mutex> tGuard(tShard.tLock);
+        eCheck = sCheckBlock(tShard, sListOf(hPool), pBlock);
         if (eCheck == BLOCK_OK) {
             nOldSize = sHeaderOf(pBlock)->nSize;
         }
@@ -225,7 +263,7 @@ void TovikPoolDestroy(HMEMPOOL hPool) {
     for (;;) {
         BLOCK_HEADER* ptBlock;
         {
-            std::lock_guard<std::mutex> tGuard(sgLock);
+            std::lock_guard<std::mutex> tGuard(hPool->tBlocks.tLock);
             ptBlock = hPool->tBlocks.ptFirst;
         }
         if (!ptBlock) {
@@ -242,33 +280,33 @@ void TovikPoolDestroy(HMEMPOOL hPool) {
 }
 
 uint32_t TovikPoolGetLiveBlocks(HMEMPOOL hPool) {
-    std::lock_guard<std::mutex> tGuard(sgLock);
-    return sListOf(hPool)->dwLive;
+    BLOCK_LIST* ptList = sListOf(hPool);
+    std::lock_guard<std::mutex> tGuard(ptList->tLock);
+    return ptList->dwLive;
 }
 
 uint32_t TovikGetLiveFileBlocks(void) {
-    std::lock_guard<std::mutex> tGuard(sgLock);
+    std::lock_guard<std::mutex> tGuard(sgtFileBlocks.tLock);
     return sgtFileBlocks.dwLive;
 }
 
 void TovikVisitLiveBlocks(HMEMPOOL hPool, int bFileBlocks, TOVIK_BLOCK_VISIT pfnVisit,
                           void* pContext) {
-    std::lock_guard<std::mutex> tGuard(sgLock);
     BLOCK_LIST* ptList = bFileBlocks ? &sgtFileBlocks : sListOf(hPool);
+    std::lock_guard<std::mutex> tGuard(ptList->tLock);
     for (BLOCK_HEADER* ptBlock = ptList->ptFirst; ptBlock; ptBlock = ptBlock->ptNext) {
         pfnVisit(ptBlock->szFile, ptBlock->nLine, ptBlock->nSize, pContext);
     }
 }
 
 void TovikSetAllocFill(int nFillByte) {
-    std::lock_guard<std::mutex> tGuard(sgLock);
-    sgnFillByte = nFillByte < 0 ? -1 : (nFillByte & 0xFF);
+    sgnFillByte.store(nFillByte < 0 ? -1 : (nFillByte & 0xFF), std::memory_order_relaxed);
 }
 
 void TovikFailAllocations(uint32_t nSkip, uint32_t nCount) {
-    std::lock_guard<std::mutex> tGuard(sgLock);
+    std::lock_guard<std::mutex> tGuard(sgFailLock);
     sgnFailSkip = nSkip;
-    sgnFailCount = nCount;
+    sgnFailCount.store(nCount, std::memory_order_release);
 }
 
 }  // extern "C"

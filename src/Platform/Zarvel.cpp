@@ -284,6 +284,30 @@ int ZarvelArchiveResolvePath(const char* szGamePath, char* szHostPath, size_t nB
     if (!szHostPath || nBufferSize == 0 || !sSplitGamePath(szGamePath, &vParts)) {
         return 0;
     }
+    /* The common case, a path found before in the best folder: only the
+     * lookup is made under the lock, and the check that the file is still
+     * there (a system call) after it, so that threads loading their tile
+     * files do not queue behind each other's checks. Anything else is
+     * resolved under the lock, as below. */
+    {
+        std::string sFound;
+        {
+            std::lock_guard<std::mutex> tGuard(sgArchiveLock);
+            if (!sgvArchives.empty()) {
+                auto it = sgtFound.find(sFoundKey(sgvArchives.front(), vParts));
+                if (it != sgtFound.end()) {
+                    sFound = it->second;
+                }
+            }
+        }
+        if (!sFound.empty() && sExists(sFound)) {
+            if (sFound.size() + 1 > nBufferSize) {
+                return 0;
+            }
+            std::memcpy(szHostPath, sFound.c_str(), sFound.size() + 1);
+            return 1;
+        }
+    }
     std::lock_guard<std::mutex> tGuard(sgArchiveLock);
     for (const ZARVEL_ARCHIVE_STRUCT* ptArchive : sgvArchives) {
         std::string sHostPath;
