@@ -3,9 +3,9 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <climits>
 #include <string>
 
+#include "Platform/PlatformFiles.h"
 #include "Platform/Tovik.h"
 #include "Platform/Zarvel.h"
 
@@ -25,11 +25,7 @@ int TovikFileOpen(const char* szPath, HTOVIKFILE* phFile) {
         return 0;
     }
     *phFile = nullptr;
-    char szHostPath[PATH_MAX];
-    if (!ZarvelArchiveResolvePath(szPath, szHostPath, sizeof(szHostPath))) {
-        return 0;
-    }
-    int nDescriptor = open(szHostPath, O_RDONLY | O_CLOEXEC);
+    int nDescriptor = platformfiles::OpenGamePath(szPath);
     if (nDescriptor < 0) {
         return 0;
     }

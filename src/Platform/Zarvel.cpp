@@ -1,6 +1,8 @@
 #include "Platform/Zarvel.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -10,6 +12,8 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "Platform/PlatformFiles.h"
 
 struct ZARVEL_ARCHIVE_STRUCT {
     std::string sRoot;     /* the folder as mounted, resolved */
@@ -151,6 +155,16 @@ bool sResolveIn(const ZARVEL_ARCHIVE_STRUCT* ptArchive, const std::vector<std::s
     return true;
 }
 
+/* The path found before for the game path in the best folder, or empty. */
+std::string sFoundInBest(const std::vector<std::string>& vParts) {
+    std::lock_guard<std::mutex> tGuard(sgArchiveLock);
+    if (sgvArchives.empty()) {
+        return std::string();
+    }
+    auto it = sgtFound.find(sFoundKey(sgvArchives.front(), vParts));
+    return it != sgtFound.end() ? it->second : std::string();
+}
+
 }  // namespace
 
 extern "C" {
@@ -290,16 +304,7 @@ int ZarvelArchiveResolvePath(const char* szGamePath, char* szHostPath, size_t nB
      * files do not queue behind each other's checks. Anything else is
      * resolved under the lock, as below. */
     {
-        std::string sFound;
-        {
-            std::lock_guard<std::mutex> tGuard(sgArchiveLock);
-            if (!sgvArchives.empty()) {
-                auto it = sgtFound.find(sFoundKey(sgvArchives.front(), vParts));
-                if (it != sgtFound.end()) {
-                    sFound = it->second;
-                }
-            }
-        }
+        std::string sFound = sFoundInBest(vParts);
         if (!sFound.empty() && sExists(sFound)) {
             if (sFound.size() + 1 > nBufferSize) {
                 return 0;
@@ -323,3 +328,24 @@ int ZarvelArchiveResolvePath(const char* szGamePath, char* szHostPath, size_t nB
 }
 
 }  // extern "C"
+
+int platformfiles::OpenGamePath(const char* szGamePath) {
+    std::vector<std::string> vParts;
+    if (!sSplitGamePath(szGamePath, &vParts)) {
+        return -1;
+    }
+    /* An open that succeeds is as good a check as the resolver's: the file
+     * is there, under the path the resolver would give. */
+    std::string sFound = sFoundInBest(vParts);
+    if (!sFound.empty()) {
+        int nDescriptor = open(sFound.c_str(), O_RDONLY | O_CLOEXEC);
+        if (nDescriptor >= 0) {
+            return nDescriptor;
+        }
+    }
+    char szHostPath[PATH_MAX];
+    if (!ZarvelArchiveResolvePath(szGamePath, szHostPath, sizeof(szHostPath))) {
+        return -1;
+    }
+    return open(szHostPath, O_RDONLY | O_CLOEXEC);
+}
