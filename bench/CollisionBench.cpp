@@ -2,7 +2,9 @@
  * Collision maps against the plainest loop over the same cells: building and
  * stamping a room's map (a 3 x 3 block of 8 x 8-tile rooms, the centre one
  * rebuilt: its own tiles and its neighbours'), and the pattern test over
- * every cell of a room, edge cells included.
+ * every cell of a room, edge cells included, beside two plain forms over a
+ * flat array of the same cells: a loop the compiler widens over many cells
+ * at once, and one call per cell as a search makes them.
  */
 #include <benchmark/benchmark.h>
 
