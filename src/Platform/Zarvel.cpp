@@ -6,6 +6,7 @@
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <time.h>
 
 #include <cstring>
 #include <mutex>
@@ -47,6 +48,83 @@ bool sExists(const std::string& sPath) {
     return lstat(sPath.c_str(), &tStat) == 0;
 }
 
+/* The names in a folder as it was read, kept for folders that did not
+ * change for a while before they were read: a data set's folders are
+ * written long before they are loaded, and reading a folder of some
+ * hundred files again for each file found in it was most of a first load.
+ * A folder that changes afterwards gets a later modification time, which
+ * no longer matches, so it is read again; one that changed just before it
+ * was read (within the margin, which also covers coarse file-system
+ * clocks) is never kept. Under sgArchiveLock. */
+struct FOLDER_LISTING {
+    dev_t nDevice;
+    ino_t nInode;
+    struct timespec tModified;
+    /* Every name, in the order the system listed them, by its upper-cased
+     * form. */
+    std::unordered_map<std::string, std::vector<std::string>> tByUpper;
+};
+std::unordered_map<std::string, FOLDER_LISTING> sgtListings;
+constexpr time_t FOLDER_SETTLED_SECONDS = 3;
+
+bool sSameTime(const struct timespec& tA, const struct timespec& tB) {
+    return tA.tv_sec == tB.tv_sec && tA.tv_nsec == tB.tv_nsec;
+}
+
+std::string sUpperName(const std::string& sName) {
+    std::string sUpperCase = sName;
+    for (char& c : sUpperCase) {
+        c = static_cast<char>(sUpper(static_cast<unsigned char>(c)));
+    }
+    return sUpperCase;
+}
+
+/* The names in sDir that equal sName ignoring ASCII case, in the order the
+ * system lists them, from the kept listing when it still holds; false when
+ * the folder cannot be read. */
+bool sFolderMatches(const std::string& sDir, const std::string& sName, std::vector<std::string>* pvMatches) {
+    pvMatches->clear();
+    const std::string sKey = sUpperName(sName);
+    struct stat tStat {};
+    if (stat(sDir.c_str(), &tStat) != 0) {
+        return false;
+    }
+    auto it = sgtListings.find(sDir);
+    if (it != sgtListings.end()) {
+        const FOLDER_LISTING& tListing = it->second;
+        if (tListing.nDevice == tStat.st_dev && tListing.nInode == tStat.st_ino &&
+            sSameTime(tListing.tModified, tStat.st_mtim)) {
+            auto itName = tListing.tByUpper.find(sKey);
+            if (itName != tListing.tByUpper.end()) {
+                *pvMatches = itName->second;
+            }
+            return true;
+        }
+        sgtListings.erase(it);
+    }
+    struct timespec tReadAt {};
+    clock_gettime(CLOCK_REALTIME, &tReadAt);
+    DIR* ptDir = opendir(sDir.c_str());
+    if (!ptDir) {
+        return false;
+    }
+    const bool bKeep = S_ISDIR(tStat.st_mode) && tStat.st_mtim.tv_sec + FOLDER_SETTLED_SECONDS < tReadAt.tv_sec;
+    FOLDER_LISTING tListing{tStat.st_dev, tStat.st_ino, tStat.st_mtim, {}};
+    while (dirent* ptEntry = readdir(ptDir)) {
+        if (ZarvelStrCompare(ptEntry->d_name, sName.c_str(), 0x7FFFFFFF) == 0) {
+            pvMatches->push_back(ptEntry->d_name);
+        }
+        if (bKeep) {
+            tListing.tByUpper[sUpperName(ptEntry->d_name)].push_back(ptEntry->d_name);
+        }
+    }
+    closedir(ptDir);
+    if (bKeep) {
+        sgtListings[sDir] = std::move(tListing);
+    }
+    return true;
+}
+
 /* The entries of sDir whose names equal sName ignoring ASCII case, an exact
  * match first. Folders that differ only in case ("Tiles" and "TILES") are
  * all candidates. */
@@ -55,16 +133,15 @@ std::vector<std::string> sFindEntries(const std::string& sDir, const std::string
     if (sExists(sDir + "/" + sName)) {
         vFound.push_back(sName);
     }
-    DIR* ptDir = opendir(sDir.c_str());
-    if (!ptDir) {
+    std::vector<std::string> vMatches;
+    if (!sFolderMatches(sDir, sName, &vMatches)) {
         return vFound;
     }
-    while (dirent* ptEntry = readdir(ptDir)) {
-        if (sName != ptEntry->d_name && ZarvelStrCompare(ptEntry->d_name, sName.c_str(), 0x7FFFFFFF) == 0) {
-            vFound.push_back(ptEntry->d_name);
+    for (const std::string& sEntry : vMatches) {
+        if (sName != sEntry) {
+            vFound.push_back(sEntry);
         }
     }
-    closedir(ptDir);
     return vFound;
 }
 
