@@ -16,9 +16,10 @@
  * before it reads the header in front of it.
  *
  * Acts on different threads allocate all the time, each from its own pool:
- * every list has a lock of its own, and the set is split by address into
- * shards with a lock each, so that threads rarely wait for each other. A
- * thread takes one of these locks at a time. */
+ * every list has its own lock and its own set, so that a thread that frees
+ * into its own pool touches nothing another thread uses. Only a pointer
+ * that its list does not hold (about to end the process) is looked for in
+ * every other list, to tell a block of another owner from a foreign one. */
 
 namespace {
 
@@ -27,10 +28,11 @@ constexpr const char* sgszSourceFile = "Tovik\\Memory";
 struct BLOCK_HEADER;
 
 struct BLOCK_LIST {
-    std::mutex tLock; /* over the links and the count */
+    std::mutex tLock; /* over the links, the count and the set */
     BLOCK_HEADER* ptFirst = nullptr;
     BLOCK_HEADER* ptLast = nullptr;
     uint32_t dwLive = 0;
+    std::unordered_set<const void*> tLive;
 };
 
 struct alignas(16) BLOCK_HEADER {
@@ -51,25 +53,16 @@ struct TOVIK_MEMPOOL_STRUCT {
 
 namespace {
 
-/* One shard of the set of live blocks. */
-struct LIVE_SHARD {
-    std::mutex tLock;
-    std::unordered_set<const void*> tBlocks;
-};
-constexpr size_t NUM_LIVE_SHARDS = 64;
-
-/* Made on first use and never destroyed, so blocks can be allocated while
- * the process starts and freed while it ends. */
-LIVE_SHARD& sShardOf(const void* pBlock) {
-    static auto* sgptShards = new LIVE_SHARD[NUM_LIVE_SHARDS];
-    /* Blocks are 16-byte aligned; a multiplicative hash spreads the rest. */
-    uint64_t qwKey = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(pBlock)) >> 4;
-    return sgptShards[(qwKey * 0x9E3779B97F4A7C15ull) >> 58];
-}
-static_assert(NUM_LIVE_SHARDS == 64, "the shard is the hash's top six bits");
-
 BLOCK_LIST sgtNoPoolBlocks;
 BLOCK_LIST sgtFileBlocks;
+/* The pools' lists, for the owner search of a block that its list does not
+ * hold; made on first use and never destroyed. Under sgPoolsLock, which is
+ * taken before any list's lock. */
+std::mutex sgPoolsLock;
+std::unordered_set<BLOCK_LIST*>& sPoolLists() {
+    static auto* sgpsLists = new std::unordered_set<BLOCK_LIST*>();
+    return *sgpsLists;
+}
 std::atomic<int> sgnFillByte{-1};
 /* The allocation failures a test asked for, under sgFailLock; the count is
  * read without it first, so that no allocation takes the lock while no
@@ -129,13 +122,25 @@ BLOCK_HEADER* sHeaderOf(void* pBlock) { return static_cast<BLOCK_HEADER*>(pBlock
 
 enum BLOCK_CHECK { BLOCK_OK, BLOCK_FOREIGN, BLOCK_WRONG_OWNER };
 
-/* Called under the block's shard lock. A block's owner is written before
- * the block joins its shard and cleared only after it has left it. */
-BLOCK_CHECK sCheckBlock(const LIVE_SHARD& tShard, const BLOCK_LIST* ptList, void* pBlock) {
-    if (tShard.tBlocks.count(pBlock) == 0) {
-        return BLOCK_FOREIGN;
+/* For a block that ptList does not hold: another list's, or none's. Takes
+ * the pools' lock and then each other list's lock in turn. */
+BLOCK_CHECK sClassifyStranger(const BLOCK_LIST* ptList, const void* pBlock) {
+    auto sHolds = [pBlock](BLOCK_LIST* ptOther) {
+        std::lock_guard<std::mutex> tGuard(ptOther->tLock);
+        return ptOther->tLive.count(pBlock) != 0;
+    };
+    std::lock_guard<std::mutex> tGuard(sgPoolsLock);
+    for (BLOCK_LIST* ptOther : {&sgtNoPoolBlocks, &sgtFileBlocks}) {
+        if (ptOther != ptList && sHolds(ptOther)) {
+            return BLOCK_WRONG_OWNER;
+        }
     }
-    return sHeaderOf(pBlock)->ptList == ptList ? BLOCK_OK : BLOCK_WRONG_OWNER;
+    for (BLOCK_LIST* ptOther : sPoolLists()) {
+        if (ptOther != ptList && sHolds(ptOther)) {
+            return BLOCK_WRONG_OWNER;
+        }
+    }
+    return BLOCK_FOREIGN;
 }
 
 /* Freeing a foreign block, a block twice, or into the wrong pool would
@@ -165,17 +170,13 @@ void* sAlloc(BLOCK_LIST* ptList, size_t nSize, const char* szFile, int nLine) {
     if (nFillByte >= 0) {
         std::memset(ptBlock + 1, nFillByte, nSize);
     }
-    {
-        LIVE_SHARD& tShard = sShardOf(ptBlock + 1);
-        std::lock_guard<std::mutex> tGuard(tShard.tLock);
-        try {
-            tShard.tBlocks.insert(ptBlock + 1);
-        } catch (const std::bad_alloc&) {
-            std::free(ptBlock);
-            return nullptr;
-        }
-    }
     std::lock_guard<std::mutex> tGuard(ptList->tLock);
+    try {
+        ptList->tLive.insert(ptBlock + 1);
+    } catch (const std::bad_alloc&) {
+        std::free(ptBlock);
+        return nullptr;
+    }
     sLink(ptList, ptBlock);
     return ptBlock + 1;
 }
@@ -184,24 +185,19 @@ void sFree(BLOCK_LIST* ptList, void* pBlock) {
     if (!pBlock) {
         return;
     }
-    BLOCK_CHECK eCheck;
+    bool bHeld;
     {
-        LIVE_SHARD& tShard = sShardOf(pBlock);
-        std::lock_guard<std::mutex> tGuard(tShard.tLock);
-        eCheck = sCheckBlock(tShard, ptList, pBlock);
-        if (eCheck == BLOCK_OK) {
-            tShard.tBlocks.erase(pBlock);
+        std::lock_guard<std::mutex> tGuard(ptList->tLock);
+        bHeld = ptList->tLive.erase(pBlock) != 0;
+        if (bHeld) {
+            sUnlink(sHeaderOf(pBlock));
         }
     }
-    if (eCheck == BLOCK_OK) {
-        BLOCK_HEADER* ptBlock = sHeaderOf(pBlock);
-        {
-            std::lock_guard<std::mutex> tGuard(ptList->tLock);
-            sUnlink(ptBlock);
-        }
-        std::free(ptBlock);
+    if (bHeld) {
+        std::free(sHeaderOf(pBlock));
+        return;
     }
-    sAssertBlock(eCheck);
+    sAssertBlock(sClassifyStranger(ptList, pBlock));
 }
 
 }  // namespace
@@ -223,16 +219,18 @@ void* TovikPoolRealloc(HMEMPOOL hPool, void* pBlock, size_t nSize, const char* s
         return TovikPoolAlloc(hPool, nSize, szFile, nLine, 0);
     }
     size_t nOldSize = 0;
-    BLOCK_CHECK eCheck;
+    BLOCK_LIST* ptList = sListOf(hPool);
+    bool bHeld;
     {
-        LIVE_SHARD& tShard = sShardOf(pBlock);
-        std::lock_guard<std::mutex> tGuard(tShard.tLock);
-        eCheck = sCheckBlock(tShard, sListOf(hPool), pBlock);
-        if (eCheck == BLOCK_OK) {
+        std::lock_guard<std::mutex> tGuard(ptList->tLock);
+        bHeld = ptList->tLive.count(pBlock) != 0;
+        if (bHeld) {
             nOldSize = sHeaderOf(pBlock)->nSize;
         }
     }
-    sAssertBlock(eCheck);
+    if (!bHeld) {
+        sAssertBlock(sClassifyStranger(ptList, pBlock));
+    }
     void* pNew = TovikPoolAlloc(hPool, nSize, szFile, nLine, 0);
     if (!pNew) {
         return nullptr; /* the old block stays valid, as with realloc */
@@ -253,6 +251,8 @@ void TovikFree(void* pBlock, const char* /*szFile*/, int /*nLine*/, int /*nUnuse
 HMEMPOOL TovikPoolCreate(const char* szName) {
     auto* ptPool = new TOVIK_MEMPOOL_STRUCT();
     std::snprintf(ptPool->szName, sizeof(ptPool->szName), "%s", szName ? szName : "");
+    std::lock_guard<std::mutex> tGuard(sgPoolsLock);
+    sPoolLists().insert(&ptPool->tBlocks);
     return ptPool;
 }
 
@@ -275,6 +275,10 @@ void TovikPoolDestroy(HMEMPOOL hPool) {
                     ptBlock->nLine);
         TovikAssertWarn(szText, sgszSourceFile, __LINE__);
         sFree(&hPool->tBlocks, ptBlock + 1);
+    }
+    {
+        std::lock_guard<std::mutex> tGuard(sgPoolsLock);
+        sPoolLists().erase(&hPool->tBlocks);
     }
     delete hPool;
 }
