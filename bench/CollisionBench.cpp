@@ -2,7 +2,9 @@
  * Collision maps against the plainest loop over the same cells: building and
  * stamping a room's map (a 3 x 3 block of 8 x 8-tile rooms, the centre one
  * rebuilt: its own tiles and its neighbours'), and the pattern test over
- * every cell of a room, edge cells included.
+ * every cell of a room, edge cells included, beside two plain forms over a
+ * flat array of the same cells: a loop the compiler widens over many cells
+ * at once, and one call per cell as a search makes them.
  */
 #include <benchmark/benchmark.h>
 
@@ -204,9 +206,8 @@ void BM_CollisionTestPattern(benchmark::State& tState) {
 }
 BENCHMARK(BM_CollisionTestPattern)->Args({1, 0})->Args({2, 0})->Args({1, 1})->Args({2, 1});
 
-/* The same cells read from one flat array of the whole block. */
-void BM_PlainPatternLoop(benchmark::State& tState) {
-    BenchWorld& tWorld = sWorld();
+/* The flat array of the whole block, as the plain loops read it. */
+std::vector<uint16_t> sFlatBlock(BenchWorld& tWorld) {
     constexpr int32_t nSide = 3 * ROOM_CELLS;
     std::vector<uint16_t> vBlock(nSide * nSide);
     for (ROOM_STRUCT& tRoom : tWorld.atRooms) {
@@ -217,6 +218,14 @@ void BM_PlainPatternLoop(benchmark::State& tState) {
             }
         }
     }
+    return vBlock;
+}
+
+/* The same cells read from one flat array of the whole block. */
+void BM_PlainPatternLoop(benchmark::State& tState) {
+    BenchWorld& tWorld = sWorld();
+    constexpr int32_t nSide = 3 * ROOM_CELLS;
+    std::vector<uint16_t> vBlock = sFlatBlock(tWorld);
     const bool bBox = tState.range(0) == 2;
     for (auto _ : tState) {
         uint32_t nBlocked = 0;
@@ -235,5 +244,37 @@ void BM_PlainPatternLoop(benchmark::State& tState) {
     tState.SetItemsProcessed(tState.iterations() * ROOM_CELLS * ROOM_CELLS);
 }
 BENCHMARK(BM_PlainPatternLoop)->Arg(1)->Arg(2);
+
+/* The plain loop's reads, one call per cell as a path search makes them:
+ * the least any per-cell test can cost, since a loop that the compiler can
+ * widen over many cells at once (the plain loop above) is not what a search
+ * can use. */
+__attribute__((noinline)) uint16_t sPlainTestCell(const uint16_t* pwBlock, int32_t nSide, int32_t nX,
+                                                  int32_t nY, int32_t ePattern, uint16_t wMask) {
+    const uint16_t* pw = pwBlock + nY * nSide + nX;
+    uint16_t wWords = pw[0] | pw[-1] | pw[1] | pw[-nSide] | pw[nSide];
+    if (ePattern == 2) {
+        wWords |= pw[-nSide - 1] | pw[-nSide + 1] | pw[nSide - 1] | pw[nSide + 1];
+    }
+    return (wWords & wMask) ? 1 : 0;
+}
+
+void BM_PlainPatternCall(benchmark::State& tState) {
+    BenchWorld& tWorld = sWorld();
+    constexpr int32_t nSide = 3 * ROOM_CELLS;
+    std::vector<uint16_t> vBlock = sFlatBlock(tWorld);
+    const int32_t ePattern = static_cast<int32_t>(tState.range(0));
+    for (auto _ : tState) {
+        uint32_t nBlocked = 0;
+        for (int32_t nY = ROOM_CELLS; nY < 2 * ROOM_CELLS; ++nY) {
+            for (int32_t nX = ROOM_CELLS; nX < 2 * ROOM_CELLS; ++nX) {
+                nBlocked += sPlainTestCell(vBlock.data(), nSide, nX, nY, ePattern, COLLIDE_MASK_PLAYER);
+            }
+        }
+        benchmark::DoNotOptimize(nBlocked);
+    }
+    tState.SetItemsProcessed(tState.iterations() * ROOM_CELLS * ROOM_CELLS);
+}
+BENCHMARK(BM_PlainPatternCall)->Arg(1)->Arg(2);
 
 }  // namespace

@@ -1,11 +1,22 @@
 /*
  * Loading the generated data set: the whole of DataTablesLoadAll and
- * DataTablesFreeAll, with and without the level-type tile preload, and the
+ * DataTablesFreeAll, with and without the level-file preload, beside the
+ * plain floor of the preload (reading every file of the data set into
+ * memory and freeing it again: the ratio is the figure), and the
  * loaders of the largest world tables on their own (levels, both passes;
  * lvlprest; automap), each from a buffer read beforehand, as the manager
  * hands it over.
  */
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "DATATBLS/DataTbls.h"
 #include "DATATBLS/LvlTbls.h"
@@ -45,18 +56,73 @@ void BM_LoadAllFreeAll(benchmark::State& tState) {
     }
     const int bPreloadLevelFiles = static_cast<int>(tState.range(0));
     const int bPreloadSubFiles = static_cast<int>(tState.range(1));
+    /* The first load of a process finds every file's path in its folder
+     * (and fills the system's file cache): the figure is of the loads after
+     * it, so one is made before timing. */
+    DataTablesLoadAll(nullptr, bPreloadLevelFiles, bPreloadSubFiles);
+    DataTablesFreeAll();
     for (auto _ : tState) {
         DataTablesLoadAll(nullptr, bPreloadLevelFiles, bPreloadSubFiles);
         DataTablesFreeAll();
     }
 }
-/* The first loads fill the system's file cache: warm up before measuring. */
 BENCHMARK(BM_LoadAllFreeAll)
     ->Args({0, 0})
     ->Args({1, 0})
     ->Args({0, 1})
-    ->MinWarmUpTime(0.5)
+    ->MinTime(1.0)
     ->Unit(benchmark::kMillisecond);
+
+/* Every file of the data set read whole into a buffer of its own and
+ * freed: what the level-file preload cannot go below, since it reads each
+ * of those files once (and the tables besides). The list of files is made
+ * once, outside the timing. Returns the bytes read, or -1. */
+int64_t sReadEveryFile(const std::vector<std::string>& vPaths) {
+    int64_t nBytes = 0;
+    for (const std::string& sPath : vPaths) {
+        int nFile = open(sPath.c_str(), O_RDONLY);
+        struct stat tStat {};
+        if (nFile < 0 || fstat(nFile, &tStat) != 0) {
+            return -1;
+        }
+        size_t nSize = static_cast<size_t>(tStat.st_size);
+        char* pbBuffer = static_cast<char*>(std::malloc(nSize + 800));
+        size_t nRead = 0;
+        while (nRead < nSize) {
+            ssize_t nChunk = read(nFile, pbBuffer + nRead, nSize - nRead);
+            if (nChunk <= 0) {
+                break;
+            }
+            nRead += static_cast<size_t>(nChunk);
+        }
+        close(nFile);
+        benchmark::DoNotOptimize(pbBuffer[0]);
+        std::free(pbBuffer);
+        nBytes += static_cast<int64_t>(nRead);
+    }
+    return nBytes;
+}
+
+void BM_ReadEveryFile(benchmark::State& tState) {
+    std::vector<std::string> vPaths;
+    for (const auto& tEntry : std::filesystem::recursive_directory_iterator(QUORL_BENCH_DATA_DIR)) {
+        if (tEntry.is_regular_file()) {
+            vPaths.push_back(tEntry.path().string());
+        }
+    }
+    /* A first pass fills the system's file cache, as the loads' first does. */
+    if (vPaths.empty() || sReadEveryFile(vPaths) < 0) {
+        tState.SkipWithError("cannot read the generated data set");
+        return;
+    }
+    int64_t nBytes = 0;
+    for (auto _ : tState) {
+        nBytes = sReadEveryFile(vPaths);
+    }
+    tState.counters["files"] = static_cast<double>(vPaths.size());
+    tState.counters["MB"] = static_cast<double>(nBytes) / 1e6;
+}
+BENCHMARK(BM_ReadEveryFile)->MinTime(1.0)->Unit(benchmark::kMillisecond);
 
 /* The two passes over "levels": records with their 220 localized texts,
  * then the definitions with the portal list. */

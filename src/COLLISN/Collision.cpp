@@ -63,8 +63,13 @@ inline bool sCoordsHold(const ROOM_COORDS_STRUCT& tCoords, int64_t nX, int64_t n
            nY >= tCoords.nGameY && nY < static_cast<int64_t>(tCoords.nGameY) + tCoords.nSizeGameY;
 }
 
-COLLISION_MAP_STRUCT* sGetMap(ROOM_STRUCT* hRoom) {
-    COLLISION_MAP_STRUCT* ptCol = DungeonGetRoomCollision(hRoom);
+/* The room's map, read from the record here rather than through the room
+ * layer's getter: every cell read goes through this, and a call per cell
+ * was most of what a pattern test cost. The checks are the getter's and
+ * then the map's own. */
+inline COLLISION_MAP_STRUCT* sGetMap(ROOM_STRUCT* hRoom) {
+    TOVIK_ASSERT_TEXT(hRoom, "ptRoom");
+    COLLISION_MAP_STRUCT* ptCol = hRoom->ptCol;
     TOVIK_ASSERT(ptCol);
     return ptCol;
 }
@@ -74,16 +79,25 @@ inline uint16_t* sMapCell(const COLLISION_MAP_STRUCT* ptCol, int32_t nX, int32_t
     return ptCol->pwCells + ptCol->pnRowOffsets[nY - ptCol->tCoords.nGameY] + (nX - ptCol->tCoords.nGameX);
 }
 
-/* The room of a cell: hRoom when it holds the cell, else the adjacent room
- * that does, else none. */
-ROOM_STRUCT* sFindRoom(ROOM_STRUCT* hRoom, int32_t nX, int32_t nY) {
+/* The room of a cell: hRoom when it holds the cell, else the first
+ * adjacent room that does (null entries skipped), else none. This is
+ * DungeonTestRoomGame and then DungeonFindRoomGame, walked here on the
+ * room's own fields so that a cell read makes no call. */
+inline ROOM_STRUCT* sFindRoom(ROOM_STRUCT* hRoom, int32_t nX, int32_t nY) {
     if (!hRoom) {
         return nullptr;
     }
-    if (DungeonTestRoomGame(hRoom, nX, nY)) {
+    if (sCoordsHold(hRoom->tCoords, nX, nY)) {
         return hRoom;
     }
-    return DungeonFindRoomGame(hRoom, nX, nY);
+    ROOM_STRUCT* const* pptAdjacent = hRoom->pptAdjRooms;
+    for (uint32_t ii = 0, nAdjacent = hRoom->nAdjRooms; ii < nAdjacent; ++ii) {
+        ROOM_STRUCT* hAdjacent = pptAdjacent[ii];
+        if (hAdjacent && sCoordsHold(hAdjacent->tCoords, nX, nY)) {
+            return hAdjacent;
+        }
+    }
+    return nullptr;
 }
 
 /* ------------------------------------------------------------------------ */
@@ -137,7 +151,9 @@ int sCollisionSplitRect(ROOM_STRUCT* hRoom, const COLLISION_RECT_STRUCT* ptRect,
                         COLLISION_RECT_STRUCT atPieces[COL_NUM_ROOM_RECTS]) {
     TOVIK_ASSERT(ptRect->top <= ptRect->bottom);
     TOVIK_ASSERT(ptRect->left <= ptRect->right);
-    TOVIK_ASSERT(DungeonTestRoomGame(hRoom, ptRect->left, ptRect->top));
+    TOVIK_ASSERT_TEXT(hRoom, "ptRoom");
+    TOVIK_ASSERT_TEXT(sCoordsHold(hRoom->tCoords, ptRect->left, ptRect->top),
+                      "DungeonTestRoomGame(hRoom, ptRect->left, ptRect->top)");
     const ROOM_COORDS_STRUCT& tCoords = sGetMap(hRoom)->tCoords;
     int nNumRoomRects = 1;
     atPieces[0] = *ptRect;
@@ -246,7 +262,7 @@ uint16_t sCollisionGetRectMask(ROOM_STRUCT* hRoom, const COLLISION_RECT_STRUCT* 
             for (int64_t nY = nTop; nY <= nBottom; ++nY) {
                 for (int64_t nX = nLeft; nX <= nRight; ++nX) {
                     ROOM_STRUCT* hCellRoom =
-                        DungeonFindRoomGame(hRoom, static_cast<int32_t>(nX), static_cast<int32_t>(nY));
+                        sFindRoom(hRoom, static_cast<int32_t>(nX), static_cast<int32_t>(nY));
                     if (hCellRoom) {
                         wResult = static_cast<uint16_t>(
                             wResult | (*sMapCell(sGetMap(hCellRoom), static_cast<int32_t>(nX),
@@ -279,7 +295,7 @@ void sCollisionApplyRectMask(ROOM_STRUCT* hRoom, const COLLISION_RECT_STRUCT* pt
             for (int64_t nY = nTop; nY <= nBottom; ++nY) {
                 for (int64_t nX = nLeft; nX <= nRight; ++nX) {
                     ROOM_STRUCT* hCellRoom =
-                        DungeonFindRoomGame(hRoom, static_cast<int32_t>(nX), static_cast<int32_t>(nY));
+                        sFindRoom(hRoom, static_cast<int32_t>(nX), static_cast<int32_t>(nY));
                     if (hCellRoom) {
                         sApply(
                             sMapCell(sGetMap(hCellRoom), static_cast<int32_t>(nX), static_cast<int32_t>(nY)),
@@ -426,6 +442,36 @@ uint16_t sCollisionTestBox(ROOM_STRUCT* hRoom, int32_t nX, int32_t nY, uint16_t 
         }
     }
     return 0;
+}
+
+/* A pattern test cell by cell, each cell found through the lookups: what a
+ * test near a room edge needs. Out of line, so that the straight read in
+ * CollisionTestPattern stays a short leaf. */
+__attribute__((noinline)) uint16_t sCollisionTestPatternCells(ROOM_STRUCT* hRoom, int32_t nX, int32_t nY,
+                                                              int32_t ePattern, uint16_t wMask) {
+    switch (ePattern) {
+        case 1:
+        case 3:
+            return sCollisionTestPlus(hRoom, nX, nY, wMask);
+        case 2:
+            return sCollisionTestBox(hRoom, nX, nY, wMask);
+        default: /* the masked word itself, not 0 or 1 */
+            return sCollisionGetMask(hRoom, nX, nY, wMask);
+    }
+}
+
+/* The map word of (nX, nY) when the 3 x 3 box around it lies inside the map,
+ * else null. */
+inline const uint16_t* sBoxCentre(const COLLISION_MAP_STRUCT* ptCol, int32_t nX, int32_t nY) {
+    const int64_t nColumn = static_cast<int64_t>(nX) - ptCol->tCoords.nGameX;
+    const int64_t nRow = static_cast<int64_t>(nY) - ptCol->tCoords.nGameY;
+    if (nColumn < 1 || nColumn >= static_cast<int64_t>(ptCol->tCoords.nSizeGameX) - 1 || nRow < 1 ||
+        nRow >= static_cast<int64_t>(ptCol->tCoords.nSizeGameY) - 1) {
+        return nullptr;
+    }
+    /* Rows follow each other at the map's width (the row table says the
+     * same), so the cell is found without reading the table. */
+    return ptCol->pwCells + nRow * ptCol->tCoords.nSizeGameX + nColumn;
 }
 
 /* ------------------------------------------------------------------------ */
@@ -668,16 +714,30 @@ uint16_t CollisionGetPatternMask(ROOM_STRUCT* hRoom, int32_t nX, int32_t nY, int
 
 uint16_t CollisionTestPattern(ROOM_STRUCT* hRoom, int32_t nX, int32_t nY, int32_t ePattern, uint16_t wMask) {
     TOVIK_ASSERT_TEXT(static_cast<uint32_t>(ePattern) < NUM_COLPAT, "ePattern < NUM_COLPAT");
-    switch (ePattern) {
-        case 1:
-        case 3:
-            return sCollisionTestPlus(hRoom, nX, nY, wMask);
-        case 2:
-            return sCollisionTestBox(hRoom, nX, nY, wMask);
-        default: /* the masked word itself, not 0 or 1 */
-            return sCollisionGetMask(hRoom, nX, nY, wMask);
+    /* The searches test every square they look at, nearly always well inside
+     * the start room: those tests read the room's map straight. Only a cell
+     * (pattern 0) or a box (the others) that reaches past the room's edge
+     * takes the per-cell form, whose lookups give the same answer. */
+    if (hRoom && hRoom->ptCol) {
+        const COLLISION_MAP_STRUCT* ptCol = hRoom->ptCol;
+        if (ePattern == 0) {
+            if (sCoordsHold(hRoom->tCoords, nX, nY)) {
+                return static_cast<uint16_t>(*sMapCell(ptCol, nX, nY) & wMask);
+            }
+        } else if (const uint16_t* pwCentre = sBoxCentre(ptCol, nX, nY)) {
+            const intptr_t nStride = ptCol->tCoords.nSizeGameX;
+            uint16_t wWords = static_cast<uint16_t>(pwCentre[0] | pwCentre[-1] | pwCentre[1] |
+                                                    pwCentre[-nStride] | pwCentre[nStride]);
+            if (ePattern == 2) {
+                wWords = static_cast<uint16_t>(wWords | pwCentre[-nStride - 1] | pwCentre[-nStride + 1] |
+                                               pwCentre[nStride - 1] | pwCentre[nStride + 1]);
+            }
+            return (wWords & wMask) ? 1 : 0;
+        }
     }
+    return sCollisionTestPatternCells(hRoom, nX, nY, ePattern, wMask);
 }
+
 
 /* ------------------------------------------------------------------------ */
 /* Clears and sets                                                          */

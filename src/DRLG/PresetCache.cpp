@@ -1,6 +1,8 @@
 #include "DRLG/DrlgPresetCache.h"
 
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include "Platform/Tovik.h"
 
@@ -22,6 +24,55 @@ PLATFORM_CRITSECT_STRUCT* sEnterCache() {
     return ptLock;
 }
 
+/* Beside the list, under the same lock: each entry by its name and by its
+ * file, and the entry before it in the list, so that neither a get nor a
+ * release walks the list (the level-file preload asks for every preset and
+ * substitution file, and a walk per name made it quadratic). The list stays
+ * what the library shows, newest first; only this file changes it and the
+ * index together. The names are views of the entries' own names. */
+struct CACHE_INDEX {
+    std::unordered_map<std::string_view, DRLG_FILE_CACHE_STRUCT*> tByName;
+    std::unordered_map<const DRLG_PRESET_FILE_STRUCT*, DRLG_FILE_CACHE_STRUCT*> tByFile;
+    std::unordered_map<const DRLG_FILE_CACHE_STRUCT*, DRLG_FILE_CACHE_STRUCT*> tPrevious;
+};
+
+/* Made on first use and never destroyed, so that a release made while the
+ * process ends still finds it. */
+CACHE_INDEX& sIndex() {
+    static CACHE_INDEX* s_ptIndex = new CACHE_INDEX;
+    return *s_ptIndex;
+}
+
+void sLinkAtHead(DRLG_FILE_CACHE_STRUCT* ptEntry) {
+    CACHE_INDEX& tIndex = sIndex();
+    ptEntry->ptNext = gptPresetFileCache;
+    if (gptPresetFileCache) {
+        tIndex.tPrevious[gptPresetFileCache] = ptEntry;
+    }
+    gptPresetFileCache = ptEntry;
+    tIndex.tPrevious[ptEntry] = nullptr;
+    tIndex.tByName.emplace(std::string_view(ptEntry->szName), ptEntry);
+    tIndex.tByFile.emplace(ptEntry->ptFile, ptEntry);
+}
+
+void sUnlink(DRLG_FILE_CACHE_STRUCT* ptEntry) {
+    CACHE_INDEX& tIndex = sIndex();
+    auto itPrevious = tIndex.tPrevious.find(ptEntry);
+    DRLG_FILE_CACHE_STRUCT* ptPrevious = itPrevious->second;
+    DRLG_FILE_CACHE_STRUCT* ptNext = ptEntry->ptNext;
+    if (ptPrevious) {
+        ptPrevious->ptNext = ptNext;
+    } else {
+        gptPresetFileCache = ptNext;
+    }
+    if (ptNext) {
+        tIndex.tPrevious[ptNext] = ptPrevious;
+    }
+    tIndex.tPrevious.erase(itPrevious);
+    tIndex.tByName.erase(std::string_view(ptEntry->szName));
+    tIndex.tByFile.erase(ptEntry->ptFile);
+}
+
 }  // namespace
 
 extern "C" {
@@ -38,14 +89,14 @@ void DrlgPresetGetFile(DRLG_PRESET_FILE_STRUCT** pptFile, HARCHIVE hArchive, con
     }
 
     PLATFORM_CRITSECT_STRUCT* ptLock = sEnterCache();
-    for (DRLG_FILE_CACHE_STRUCT* ptEntry = gptPresetFileCache; ptEntry; ptEntry = ptEntry->ptNext) {
-        /* Byte by byte: names differing only in case are two files. */
-        if (std::strcmp(ptEntry->szName, szFile) == 0) {
-            PlatformInterlockedIncrement(&ptEntry->nRefCount);
-            *pptFile = ptEntry->ptFile;
-            PlatformLeaveCriticalSection(ptLock);
-            return;
-        }
+    /* Byte by byte: names differing only in case are two files. */
+    auto itFound = sIndex().tByName.find(std::string_view(szFile, nLength));
+    if (itFound != sIndex().tByName.end()) {
+        DRLG_FILE_CACHE_STRUCT* ptEntry = itFound->second;
+        PlatformInterlockedIncrement(&ptEntry->nRefCount);
+        *pptFile = ptEntry->ptFile;
+        PlatformLeaveCriticalSection(ptLock);
+        return;
     }
 
     auto* ptEntry =
@@ -59,8 +110,7 @@ void DrlgPresetGetFile(DRLG_PRESET_FILE_STRUCT** pptFile, HARCHIVE hArchive, con
     std::memcpy(ptEntry->szName, szFile, nLength + 1);
     ptEntry->nRefCount = 1;
     ptEntry->ptFile = ptFile;
-    ptEntry->ptNext = gptPresetFileCache;
-    gptPresetFileCache = ptEntry;
+    sLinkAtHead(ptEntry);
     DrlgPresetParseFile(ptFile, hArchive, szFile);
     PlatformLeaveCriticalSection(ptLock);
 }
@@ -70,16 +120,13 @@ void DrlgPresetReleaseFile(DRLG_PRESET_FILE_STRUCT** pptFile) {
         return;
     }
     PLATFORM_CRITSECT_STRUCT* ptLock = sEnterCache();
-    DRLG_FILE_CACHE_STRUCT** pptLink = &gptPresetFileCache;
-    while (*pptLink && (*pptLink)->ptFile != *pptFile) {
-        pptLink = &(*pptLink)->ptNext;
-    }
-    DRLG_FILE_CACHE_STRUCT* ptEntry = *pptLink;
+    auto itFound = sIndex().tByFile.find(*pptFile);
+    DRLG_FILE_CACHE_STRUCT* ptEntry = itFound != sIndex().tByFile.end() ? itFound->second : nullptr;
     if (!ptEntry || PlatformInterlockedDecrement(&ptEntry->nRefCount) >= 1) {
         PlatformLeaveCriticalSection(ptLock);
         return;
     }
-    *pptLink = ptEntry->ptNext;
+    sUnlink(ptEntry);
     PlatformLeaveCriticalSection(ptLock);
 
     DrlgPresetFreeFileData(ptEntry->ptFile);

@@ -22,6 +22,14 @@ enum LOAD_RESULT { LOAD_OK, LOAD_MISSING, LOAD_MALFORMED };
 LOAD_RESULT ReadWholeFile(const char* szPath, uint32_t dwMinSize, uint32_t dwMaxSize,
                           std::vector<uint8_t>* pvBytes);
 
+/* Opens a game path for reading (non-blocking, so that a file swapped for
+ * a FIFO cannot hang the open; the caller refuses anything that is not a
+ * regular file) and returns the descriptor, or -1: the file that ZarvelArchiveResolvePath names. A path
+ * found before in the best folder is opened straight, without first being
+ * checked on disk, which the open does as well; only when that open fails
+ * is the path resolved again. */
+int OpenGamePath(const char* szGamePath);
+
 }  // namespace platformfiles
 
 #endif

@@ -3,9 +3,9 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <climits>
 #include <string>
 
+#include "Platform/PlatformFiles.h"
 #include "Platform/Tovik.h"
 #include "Platform/Zarvel.h"
 
@@ -25,15 +25,7 @@ int TovikFileOpen(const char* szPath, HTOVIKFILE* phFile) {
         return 0;
     }
     *phFile = nullptr;
-    char szHostPath[PATH_MAX];
-    if (!ZarvelArchiveResolvePath(szPath, szHostPath, sizeof(szHostPath))) {
-        return 0;
-    }
-    /* The path was a regular file when it was resolved; should it have
-     * been swapped for a FIFO since, a non-blocking open still returns at
-     * once and the check below refuses it. Reads of a regular file ignore
-     * the flag. */
-    int nDescriptor = open(szHostPath, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    int nDescriptor = platformfiles::OpenGamePath(szPath);
     if (nDescriptor < 0) {
         return 0;
     }

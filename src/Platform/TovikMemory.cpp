@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
 #include <mutex>
 #include <new>
 #include <unordered_set>
@@ -12,7 +13,13 @@
  * owner's list of live blocks, so a pool can say what it still holds and
  * where each block was allocated. A set of every live block lets a free or
  * realloc recognise a pointer that is not one (foreign, or freed already)
- * before it reads the header in front of it. */
+ * before it reads the header in front of it.
+ *
+ * Acts on different threads allocate all the time, each from its own pool:
+ * every list has its own lock and its own set, so that a thread that frees
+ * into its own pool touches nothing another thread uses. Only a pointer
+ * that its list does not hold (about to end the process) is looked for in
+ * every other list, to tell a block of another owner from a foreign one. */
 
 namespace {
 
@@ -21,9 +28,11 @@ constexpr const char* sgszSourceFile = "Tovik\\Memory";
 struct BLOCK_HEADER;
 
 struct BLOCK_LIST {
+    std::mutex tLock; /* over the links, the count and the set */
     BLOCK_HEADER* ptFirst = nullptr;
     BLOCK_HEADER* ptLast = nullptr;
     uint32_t dwLive = 0;
+    std::unordered_set<const void*> tLive;
 };
 
 struct alignas(16) BLOCK_HEADER {
@@ -44,18 +53,23 @@ struct TOVIK_MEMPOOL_STRUCT {
 
 namespace {
 
-std::mutex sgLock;
-/* Made on first use and never destroyed, so blocks can be allocated while
- * the process starts and freed while it ends. */
-std::unordered_set<const void*>& sLiveBlocks() {
-    static auto* sgpsLiveBlocks = new std::unordered_set<const void*>();
-    return *sgpsLiveBlocks;
-}
 BLOCK_LIST sgtNoPoolBlocks;
 BLOCK_LIST sgtFileBlocks;
-int sgnFillByte = -1;
+/* The pools' lists, for the owner search of a block that its list does not
+ * hold; made on first use and never destroyed. Under sgPoolsLock, which is
+ * taken before any list's lock. */
+std::mutex sgPoolsLock;
+std::unordered_set<BLOCK_LIST*>& sPoolLists() {
+    static auto* sgpsLists = new std::unordered_set<BLOCK_LIST*>();
+    return *sgpsLists;
+}
+std::atomic<int> sgnFillByte{-1};
+/* The allocation failures a test asked for, under sgFailLock; the count is
+ * read without it first, so that no allocation takes the lock while no
+ * failure is asked for. */
+std::mutex sgFailLock;
 uint32_t sgnFailSkip = 0;
-uint32_t sgnFailCount = 0;
+std::atomic<uint32_t> sgnFailCount{0};
 
 BLOCK_LIST* sListOf(HMEMPOOL hPool) { return hPool ? &hPool->tBlocks : &sgtNoPoolBlocks; }
 
@@ -88,16 +102,19 @@ void sUnlink(BLOCK_HEADER* ptBlock) {
     ptBlock->ptList = nullptr;
 }
 
-/* Called under sgLock. */
 bool sShouldFail() {
-    if (sgnFailCount == 0) {
+    if (sgnFailCount.load(std::memory_order_acquire) == 0) {
+        return false;
+    }
+    std::lock_guard<std::mutex> tGuard(sgFailLock);
+    if (sgnFailCount.load(std::memory_order_relaxed) == 0) {
         return false;
     }
     if (sgnFailSkip > 0) {
         --sgnFailSkip;
         return false;
     }
-    --sgnFailCount;
+    sgnFailCount.fetch_sub(1, std::memory_order_relaxed);
     return true;
 }
 
@@ -105,24 +122,36 @@ BLOCK_HEADER* sHeaderOf(void* pBlock) { return static_cast<BLOCK_HEADER*>(pBlock
 
 enum BLOCK_CHECK { BLOCK_OK, BLOCK_FOREIGN, BLOCK_WRONG_OWNER };
 
-/* Called under sgLock. */
-BLOCK_CHECK sCheckBlock(const BLOCK_LIST* ptList, void* pBlock) {
-    if (sLiveBlocks().count(pBlock) == 0) {
-        return BLOCK_FOREIGN;
+/* For a block that ptList does not hold: another list's, or none's. Takes
+ * the pools' lock and then each other list's lock in turn. */
+BLOCK_CHECK sClassifyStranger(const BLOCK_LIST* ptList, const void* pBlock) {
+    auto sHolds = [pBlock](BLOCK_LIST* ptOther) {
+        std::lock_guard<std::mutex> tGuard(ptOther->tLock);
+        return ptOther->tLive.count(pBlock) != 0;
+    };
+    std::lock_guard<std::mutex> tGuard(sgPoolsLock);
+    for (BLOCK_LIST* ptOther : {&sgtNoPoolBlocks, &sgtFileBlocks}) {
+        if (ptOther != ptList && sHolds(ptOther)) {
+            return BLOCK_WRONG_OWNER;
+        }
     }
-    return sHeaderOf(pBlock)->ptList == ptList ? BLOCK_OK : BLOCK_WRONG_OWNER;
+    for (BLOCK_LIST* ptOther : sPoolLists()) {
+        if (ptOther != ptList && sHolds(ptOther)) {
+            return BLOCK_WRONG_OWNER;
+        }
+    }
+    return BLOCK_FOREIGN;
 }
 
 /* Freeing a foreign block, a block twice, or into the wrong pool would
- * corrupt the lists: stop at once instead. Called without sgLock, so that
- * whatever runs while the process ends can still free. */
+ * corrupt the lists: stop at once instead. Called without a lock held, so
+ * that whatever runs while the process ends can still free. */
 void sAssertBlock(BLOCK_CHECK eCheck) {
     TOVIK_ASSERT_TEXT(eCheck != BLOCK_FOREIGN, "block allocated by this allocator");
     TOVIK_ASSERT_TEXT(eCheck != BLOCK_WRONG_OWNER, "block freed into the pool it came from");
 }
 
 void* sAlloc(BLOCK_LIST* ptList, size_t nSize, const char* szFile, int nLine) {
-    std::lock_guard<std::mutex> tGuard(sgLock);
     if (sShouldFail()) {
         return nullptr;
     }
@@ -136,16 +165,19 @@ void* sAlloc(BLOCK_LIST* ptList, size_t nSize, const char* szFile, int nLine) {
     ptBlock->szFile = szFile;
     ptBlock->nLine = nLine;
     ptBlock->nSize = nSize;
+    ptBlock->ptList = ptList;
+    int nFillByte = sgnFillByte.load(std::memory_order_relaxed);
+    if (nFillByte >= 0) {
+        std::memset(ptBlock + 1, nFillByte, nSize);
+    }
+    std::lock_guard<std::mutex> tGuard(ptList->tLock);
     try {
-        sLiveBlocks().insert(ptBlock + 1);
+        ptList->tLive.insert(ptBlock + 1);
     } catch (const std::bad_alloc&) {
         std::free(ptBlock);
         return nullptr;
     }
     sLink(ptList, ptBlock);
-    if (sgnFillByte >= 0) {
-        std::memset(ptBlock + 1, sgnFillByte, nSize);
-    }
     return ptBlock + 1;
 }
 
@@ -153,18 +185,19 @@ void sFree(BLOCK_LIST* ptList, void* pBlock) {
     if (!pBlock) {
         return;
     }
-    BLOCK_CHECK eCheck;
+    bool bHeld;
     {
-        std::lock_guard<std::mutex> tGuard(sgLock);
-        eCheck = sCheckBlock(ptList, pBlock);
-        if (eCheck == BLOCK_OK) {
-            BLOCK_HEADER* ptBlock = sHeaderOf(pBlock);
-            sLiveBlocks().erase(pBlock);
-            sUnlink(ptBlock);
-            std::free(ptBlock);
+        std::lock_guard<std::mutex> tGuard(ptList->tLock);
+        bHeld = ptList->tLive.erase(pBlock) != 0;
+        if (bHeld) {
+            sUnlink(sHeaderOf(pBlock));
         }
     }
-    sAssertBlock(eCheck);
+    if (bHeld) {
+        std::free(sHeaderOf(pBlock));
+        return;
+    }
+    sAssertBlock(sClassifyStranger(ptList, pBlock));
 }
 
 }  // namespace
@@ -186,15 +219,18 @@ void* TovikPoolRealloc(HMEMPOOL hPool, void* pBlock, size_t nSize, const char* s
         return TovikPoolAlloc(hPool, nSize, szFile, nLine, 0);
     }
     size_t nOldSize = 0;
-    BLOCK_CHECK eCheck;
+    BLOCK_LIST* ptList = sListOf(hPool);
+    bool bHeld;
     {
-        std::lock_guard<std::mutex> tGuard(sgLock);
-        eCheck = sCheckBlock(sListOf(hPool), pBlock);
-        if (eCheck == BLOCK_OK) {
+        std::lock_guard<std::mutex> tGuard(ptList->tLock);
+        bHeld = ptList->tLive.count(pBlock) != 0;
+        if (bHeld) {
             nOldSize = sHeaderOf(pBlock)->nSize;
         }
     }
-    sAssertBlock(eCheck);
+    if (!bHeld) {
+        sAssertBlock(sClassifyStranger(ptList, pBlock));
+    }
     void* pNew = TovikPoolAlloc(hPool, nSize, szFile, nLine, 0);
     if (!pNew) {
         return nullptr; /* the old block stays valid, as with realloc */
@@ -215,6 +251,8 @@ void TovikFree(void* pBlock, const char* /*szFile*/, int /*nLine*/, int /*nUnuse
 HMEMPOOL TovikPoolCreate(const char* szName) {
     auto* ptPool = new TOVIK_MEMPOOL_STRUCT();
     std::snprintf(ptPool->szName, sizeof(ptPool->szName), "%s", szName ? szName : "");
+    std::lock_guard<std::mutex> tGuard(sgPoolsLock);
+    sPoolLists().insert(&ptPool->tBlocks);
     return ptPool;
 }
 
@@ -225,7 +263,7 @@ void TovikPoolDestroy(HMEMPOOL hPool) {
     for (;;) {
         BLOCK_HEADER* ptBlock;
         {
-            std::lock_guard<std::mutex> tGuard(sgLock);
+            std::lock_guard<std::mutex> tGuard(hPool->tBlocks.tLock);
             ptBlock = hPool->tBlocks.ptFirst;
         }
         if (!ptBlock) {
@@ -238,37 +276,41 @@ void TovikPoolDestroy(HMEMPOOL hPool) {
         TovikAssertWarn(szText, sgszSourceFile, __LINE__);
         sFree(&hPool->tBlocks, ptBlock + 1);
     }
+    {
+        std::lock_guard<std::mutex> tGuard(sgPoolsLock);
+        sPoolLists().erase(&hPool->tBlocks);
+    }
     delete hPool;
 }
 
 uint32_t TovikPoolGetLiveBlocks(HMEMPOOL hPool) {
-    std::lock_guard<std::mutex> tGuard(sgLock);
-    return sListOf(hPool)->dwLive;
+    BLOCK_LIST* ptList = sListOf(hPool);
+    std::lock_guard<std::mutex> tGuard(ptList->tLock);
+    return ptList->dwLive;
 }
 
 uint32_t TovikGetLiveFileBlocks(void) {
-    std::lock_guard<std::mutex> tGuard(sgLock);
+    std::lock_guard<std::mutex> tGuard(sgtFileBlocks.tLock);
     return sgtFileBlocks.dwLive;
 }
 
 void TovikVisitLiveBlocks(HMEMPOOL hPool, int bFileBlocks, TOVIK_BLOCK_VISIT pfnVisit,
                           void* pContext) {
-    std::lock_guard<std::mutex> tGuard(sgLock);
     BLOCK_LIST* ptList = bFileBlocks ? &sgtFileBlocks : sListOf(hPool);
+    std::lock_guard<std::mutex> tGuard(ptList->tLock);
     for (BLOCK_HEADER* ptBlock = ptList->ptFirst; ptBlock; ptBlock = ptBlock->ptNext) {
         pfnVisit(ptBlock->szFile, ptBlock->nLine, ptBlock->nSize, pContext);
     }
 }
 
 void TovikSetAllocFill(int nFillByte) {
-    std::lock_guard<std::mutex> tGuard(sgLock);
-    sgnFillByte = nFillByte < 0 ? -1 : (nFillByte & 0xFF);
+    sgnFillByte.store(nFillByte < 0 ? -1 : (nFillByte & 0xFF), std::memory_order_relaxed);
 }
 
 void TovikFailAllocations(uint32_t nSkip, uint32_t nCount) {
-    std::lock_guard<std::mutex> tGuard(sgLock);
+    std::lock_guard<std::mutex> tGuard(sgFailLock);
     sgnFailSkip = nSkip;
-    sgnFailCount = nCount;
+    sgnFailCount.store(nCount, std::memory_order_release);
 }
 
 }  // extern "C"

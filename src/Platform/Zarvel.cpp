@@ -1,15 +1,20 @@
 #include "Platform/Zarvel.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <time.h>
 
 #include <cstring>
 #include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "Platform/PlatformFiles.h"
 
 struct ZARVEL_ARCHIVE_STRUCT {
     std::string sRoot;     /* the folder as mounted, resolved */
@@ -51,6 +56,83 @@ bool sIsRegularFile(const std::string& sPath) {
     return stat(sPath.c_str(), &tStat) == 0 && S_ISREG(tStat.st_mode);
 }
 
+/* The names in a folder as it was read, kept for folders that did not
+ * change for a while before they were read: a data set's folders are
+ * written long before they are loaded, and reading a folder of some
+ * hundred files again for each file found in it was most of a first load.
+ * A folder that changes afterwards gets a later modification time, which
+ * no longer matches, so it is read again; one that changed just before it
+ * was read (within the margin, which also covers coarse file-system
+ * clocks) is never kept. Under sgArchiveLock. */
+struct FOLDER_LISTING {
+    dev_t nDevice;
+    ino_t nInode;
+    struct timespec tModified;
+    /* Every name, in the order the system listed them, by its upper-cased
+     * form. */
+    std::unordered_map<std::string, std::vector<std::string>> tByUpper;
+};
+std::unordered_map<std::string, FOLDER_LISTING> sgtListings;
+constexpr time_t FOLDER_SETTLED_SECONDS = 3;
+
+bool sSameTime(const struct timespec& tA, const struct timespec& tB) {
+    return tA.tv_sec == tB.tv_sec && tA.tv_nsec == tB.tv_nsec;
+}
+
+std::string sUpperName(const std::string& sName) {
+    std::string sUpperCase = sName;
+    for (char& c : sUpperCase) {
+        c = static_cast<char>(sUpper(static_cast<unsigned char>(c)));
+    }
+    return sUpperCase;
+}
+
+/* The names in sDir that equal sName ignoring ASCII case, in the order the
+ * system lists them, from the kept listing when it still holds; false when
+ * the folder cannot be read. */
+bool sFolderMatches(const std::string& sDir, const std::string& sName, std::vector<std::string>* pvMatches) {
+    pvMatches->clear();
+    const std::string sKey = sUpperName(sName);
+    struct stat tStat {};
+    if (stat(sDir.c_str(), &tStat) != 0) {
+        return false;
+    }
+    auto it = sgtListings.find(sDir);
+    if (it != sgtListings.end()) {
+        const FOLDER_LISTING& tListing = it->second;
+        if (tListing.nDevice == tStat.st_dev && tListing.nInode == tStat.st_ino &&
+            sSameTime(tListing.tModified, tStat.st_mtim)) {
+            auto itName = tListing.tByUpper.find(sKey);
+            if (itName != tListing.tByUpper.end()) {
+                *pvMatches = itName->second;
+            }
+            return true;
+        }
+        sgtListings.erase(it);
+    }
+    struct timespec tReadAt {};
+    clock_gettime(CLOCK_REALTIME, &tReadAt);
+    DIR* ptDir = opendir(sDir.c_str());
+    if (!ptDir) {
+        return false;
+    }
+    const bool bKeep = S_ISDIR(tStat.st_mode) && tStat.st_mtim.tv_sec + FOLDER_SETTLED_SECONDS < tReadAt.tv_sec;
+    FOLDER_LISTING tListing{tStat.st_dev, tStat.st_ino, tStat.st_mtim, {}};
+    while (dirent* ptEntry = readdir(ptDir)) {
+        if (ZarvelStrCompare(ptEntry->d_name, sName.c_str(), 0x7FFFFFFF) == 0) {
+            pvMatches->push_back(ptEntry->d_name);
+        }
+        if (bKeep) {
+            tListing.tByUpper[sUpperName(ptEntry->d_name)].push_back(ptEntry->d_name);
+        }
+    }
+    closedir(ptDir);
+    if (bKeep) {
+        sgtListings[sDir] = std::move(tListing);
+    }
+    return true;
+}
+
 /* The entries of sDir whose names equal sName ignoring ASCII case, an exact
  * match first. Folders that differ only in case ("Tiles" and "TILES") are
  * all candidates. */
@@ -59,16 +141,15 @@ std::vector<std::string> sFindEntries(const std::string& sDir, const std::string
     if (sExists(sDir + "/" + sName)) {
         vFound.push_back(sName);
     }
-    DIR* ptDir = opendir(sDir.c_str());
-    if (!ptDir) {
+    std::vector<std::string> vMatches;
+    if (!sFolderMatches(sDir, sName, &vMatches)) {
         return vFound;
     }
-    while (dirent* ptEntry = readdir(ptDir)) {
-        if (sName != ptEntry->d_name && ZarvelStrCompare(ptEntry->d_name, sName.c_str(), 0x7FFFFFFF) == 0) {
-            vFound.push_back(ptEntry->d_name);
+    for (const std::string& sEntry : vMatches) {
+        if (sName != sEntry) {
+            vFound.push_back(sEntry);
         }
     }
-    closedir(ptDir);
     return vFound;
 }
 
@@ -158,6 +239,16 @@ bool sResolveIn(const ZARVEL_ARCHIVE_STRUCT* ptArchive, const std::vector<std::s
     }
     sgtFound.emplace(sKey, *psHostPath);
     return true;
+}
+
+/* The path found before for the game path in the best folder, or empty. */
+std::string sFoundInBest(const std::vector<std::string>& vParts) {
+    std::lock_guard<std::mutex> tGuard(sgArchiveLock);
+    if (sgvArchives.empty()) {
+        return std::string();
+    }
+    auto it = sgtFound.find(sFoundKey(sgvArchives.front(), vParts));
+    return it != sgtFound.end() ? it->second : std::string();
 }
 
 }  // namespace
@@ -293,6 +384,21 @@ int ZarvelArchiveResolvePath(const char* szGamePath, char* szHostPath, size_t nB
     if (!szHostPath || nBufferSize == 0 || !sSplitGamePath(szGamePath, &vParts)) {
         return 0;
     }
+    /* The common case, a path found before in the best folder: only the
+     * lookup is made under the lock, and the check that the file is still
+     * there (a system call) after it, so that threads loading their tile
+     * files do not queue behind each other's checks. Anything else is
+     * resolved under the lock, as below. */
+    {
+        std::string sFound = sFoundInBest(vParts);
+        if (!sFound.empty() && sIsRegularFile(sFound)) {
+            if (sFound.size() + 1 > nBufferSize) {
+                return 0;
+            }
+            std::memcpy(szHostPath, sFound.c_str(), sFound.size() + 1);
+            return 1;
+        }
+    }
     std::lock_guard<std::mutex> tGuard(sgArchiveLock);
     for (const ZARVEL_ARCHIVE_STRUCT* ptArchive : sgvArchives) {
         std::string sHostPath;
@@ -308,3 +414,28 @@ int ZarvelArchiveResolvePath(const char* szGamePath, char* szHostPath, size_t nB
 }
 
 }  // extern "C"
+
+int platformfiles::OpenGamePath(const char* szGamePath) {
+    std::vector<std::string> vParts;
+    if (!sSplitGamePath(szGamePath, &vParts)) {
+        return -1;
+    }
+    /* An open that succeeds is as good a check as the resolver's: the file
+     * is there, under the path the resolver would give. Should the path
+     * have been swapped for a FIFO since it was found, a non-blocking open
+     * still returns at once, and the caller's check of the descriptor
+     * refuses it; reads of a regular file ignore the flag. */
+    constexpr int nFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    std::string sFound = sFoundInBest(vParts);
+    if (!sFound.empty()) {
+        int nDescriptor = open(sFound.c_str(), nFlags);
+        if (nDescriptor >= 0) {
+            return nDescriptor;
+        }
+    }
+    char szHostPath[PATH_MAX];
+    if (!ZarvelArchiveResolvePath(szGamePath, szHostPath, sizeof(szHostPath))) {
+        return -1;
+    }
+    return open(szHostPath, nFlags);
+}
