@@ -2,6 +2,7 @@
 
 #include "DRLG/DrlgPreset.h"
 #include "DRLG/DrlgRoomTile.h"
+#include "DRLG/DrlgWarp.h"
 
 #include "Platform/Platform.h"
 #include "Platform/Tovik.h"
@@ -11,7 +12,8 @@ namespace {
 constexpr const char* sgszSourceFile = "DRLG\\DrlgParts";
 
 /* An entry is empty until its module is built: so far the preset
- * generator, its regions, its rooms and the room tiles. */
+ * generator, its regions, its rooms, the room tiles and the level links
+ * and warps. */
 constexpr DRLG_PARTS_STRUCT sMakeLibraryParts() {
     DRLG_PARTS_STRUCT t = {};
     t.tGenerators[DRLG_TYPE_PRESET] = {DrlgPresetInitLevel, DrlgPresetGenerateLevel, DrlgPresetFreeLevel};
@@ -30,6 +32,13 @@ constexpr DRLG_PARTS_STRUCT sMakeLibraryParts() {
     t.pfnTileInitLists = DrlgRoomTileInitLists;
     t.pfnTileUnTile = DrlgRoomTileUnTile;
     t.pfnTileFree = DrlgRoomTileFree;
+    t.pfnWarpEnableRoomWarps = DrlgWarpEnableRoomWarps;
+    t.pfnWarpGetDestination = DrlgWarpGetDestination;
+    t.pfnWarpGetWarpDef = DrlgWarpGetWarpDef;
+    t.pfnWarpShowLit = DrlgWarpShowLit;
+    t.pfnWarpShowUnlit = DrlgWarpShowUnlit;
+    t.pfnWarpGetWarpDefForSlot = DrlgWarpGetWarpDefForSlot;
+    t.pfnWarpGetArrival = DrlgWarpGetArrival;
     return t;
 }
 

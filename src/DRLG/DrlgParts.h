@@ -12,8 +12,8 @@
  * module fills its own entries when it is built.
  *
  * The tests install a table of their own (a generator that lays rooms out
- * on a grid, the warp record of a slot, animation entries that do nothing)
- * through the seam at the end, which is not exported.
+ * on a grid, animation entries that do nothing) through the seam at the
+ * end, which is not exported.
  */
 #ifndef QUORL_DRLG_DRLGPARTS_H
 #define QUORL_DRLG_DRLGPARTS_H

@@ -133,17 +133,7 @@ uint8_t sObjectGetSubClass(int32_t nObjectClass) {
     return 0;
 }
 
-/* ---- Warps and animated tiles of the preset files ------------------------------------ */
-
-/* The warp record of a link slot: the level's Warp column of that slot
- * names its row of the warp table. */
-WARP_DEF_STRUCT* sWarpDefForSlot(DRLG_LEVEL_STRUCT* ptDrlgLevel, int32_t nSlot) {
-    const LEVEL_DEF_STRUCT* ptDef = DataTablesGetLevelDef(ptDrlgLevel->eLevelId);
-    if (!ptDef || nSlot < 0 || nSlot >= LEVEL_VIS_MAX) {
-        return nullptr;
-    }
-    return DataTablesGetWarpDef(ptDef->nWarp[nSlot]);
-}
+/* ---- Animated tiles of the preset files ------------------------------------------- */
 
 /* No tile of the data set's preset files is a frame of a loop, so rows
  * with Animate count no extra frames and get no frame records. */
@@ -151,22 +141,7 @@ void sAnimMarkRoom(DRLG_ROOM_STRUCT*, DRLG_GRID_STRUCT*, DRLG_GRID_STRUCT*, int3
 void sAnimInitRoom(DRLG_ROOM_STRUCT*, int32_t, DRLG_GRID_STRUCT*, int32_t, DRLG_GRID_STRUCT*, int32_t,
                    DRLG_GRID_STRUCT*) {}
 
-/* ---- Arrival and the light cycle ------------------------------------------------- */
-
-/* The start room of the level, built, and its centre tile. */
-ROOM_STRUCT* sWarpGetArrival(DRLG_STRUCT* ptDrlg, int32_t eLevelId, int32_t /*nKind*/, int32_t* pnTileX,
-                             int32_t* pnTileY) {
-    DRLG_LEVEL_STRUCT* ptDrlgLevel = DrlgGetLevel(ptDrlg, eLevelId);
-    DrlgGenerateLevel(ptDrlgLevel);
-    for (DRLG_ROOM_STRUCT* ptRoom = ptDrlgLevel->ptRoomFirst; ptRoom; ptRoom = ptRoom->ptNext) {
-        if (ptRoom->dwFlags & DRLG_ROOM_FLAG_START_MASK) {
-            *pnTileX = ptRoom->tCoords.nTileX + ptRoom->tCoords.nSizeTileX / 2;
-            *pnTileY = ptRoom->tCoords.nTileY + ptRoom->tCoords.nSizeTileY / 2;
-            return DrlgActivateInitRoom(ptRoom);
-        }
-    }
-    return nullptr;
-}
+/* ---- The light cycle -------------------------------------------------------------- */
 
 constexpr size_t kEnvBytes = 64;
 
@@ -215,7 +190,6 @@ TestParts::TestParts(Generators eGenerators) {
         m_tParts.pfnPresetGetRoomTilePositions = tLibrary.pfnPresetGetRoomTilePositions;
         m_tParts.pfnPresetFadeRoomTiles = tLibrary.pfnPresetFadeRoomTiles;
         m_tParts.pfnObjectGetSubClass = sObjectGetSubClass;
-        m_tParts.pfnWarpGetWarpDefForSlot = sWarpDefForSlot;
         m_tParts.pfnAnimMarkRoom = sAnimMarkRoom;
         m_tParts.pfnAnimInitRoom = sAnimInitRoom;
     }
@@ -225,7 +199,14 @@ TestParts::TestParts(Generators eGenerators) {
     m_tParts.pfnTileInitLists = sTileInitLists;
     m_tParts.pfnTileUnTile = tLibrary.pfnTileUnTile;
     m_tParts.pfnTileFree = tLibrary.pfnTileFree;
-    m_tParts.pfnWarpGetArrival = sWarpGetArrival;
+    /* The level links and warps are the library's own. */
+    m_tParts.pfnWarpEnableRoomWarps = tLibrary.pfnWarpEnableRoomWarps;
+    m_tParts.pfnWarpGetDestination = tLibrary.pfnWarpGetDestination;
+    m_tParts.pfnWarpGetWarpDef = tLibrary.pfnWarpGetWarpDef;
+    m_tParts.pfnWarpShowLit = tLibrary.pfnWarpShowLit;
+    m_tParts.pfnWarpShowUnlit = tLibrary.pfnWarpShowUnlit;
+    m_tParts.pfnWarpGetWarpDefForSlot = tLibrary.pfnWarpGetWarpDefForSlot;
+    m_tParts.pfnWarpGetArrival = tLibrary.pfnWarpGetArrival;
     m_tParts.pfnEnvAlloc = sEnvAlloc;
     m_tParts.pfnEnvFree = sEnvFree;
     DrlgPartsSetForTesting(&m_tParts);

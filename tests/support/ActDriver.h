@@ -12,10 +12,10 @@
  * plain floor on every tile through them. The preset generator and preset
  * rooms are built: with Generators::RealPreset, preset levels (the towns)
  * are made by it, their rooms get their units, grids and tiles from the
- * library, and only what the library still lacks is stood in for: the warp
- * record of a link slot (read from the data set's tables), animated tiles
- * (the data set's preset files have none) and the object table's SubClass
- * column.
+ * library, and only what the library still lacks is stood in for: animated
+ * tiles (the data set's preset files have none) and the object table's
+ * SubClass column. The level links and warps, arrival included, are always
+ * the library's own.
  */
 #ifndef QUORL_TESTS_SUPPORT_ACTDRIVER_H
 #define QUORL_TESTS_SUPPORT_ACTDRIVER_H
