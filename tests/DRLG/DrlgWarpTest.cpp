@@ -849,4 +849,25 @@ TEST_F(WarpPresetTest, AClientAndAServerOfOneSeedArriveAlike) {
     }
 }
 
+/* ---- Fatal ends ---------------------------------------------------------------------------- */
+
+using WarpDeathTest = WarpTest;
+
+TEST_F(WarpDeathTest, MissingArgumentsAndLevelsOutsideTheTableAreFatal) {
+    const char* kFile = "DRLG\\DrlgWarp";
+    ActDriver tAct(0, 71, true);
+    EXPECT_QUORL_FATAL_ASSERT(DrlgGetVisInfo(tAct.Drlg(), NUM_LEVEL_IDS), "ptDef", kFile);
+    EXPECT_QUORL_FATAL_ASSERT(DrlgSetVisInfoLink(nullptr, 2, -1, -1), "ptVisInfo", kFile);
+    DRLG_ROOM_STRUCT* ptRoom = sGridRoom(tAct, kMazeLevel, 0);
+    EXPECT_QUORL_FATAL_ASSERT(DrlgWarpGetWarpDef(ptRoom, nullptr), "hWarpUnit", kFile);
+    int32_t nTileX = 0;
+    EXPECT_QUORL_FATAL_ASSERT(DrlgWarpGetArrival(tAct.Drlg(), kMazeLevel, 0, &nTileX, nullptr), "pnTileX && pnTileY",
+                              kFile);
+    /* Following a link that leads nowhere ends in the dungeon layer. */
+    ROOM_STRUCT* hRoom = DrlgActivateInitRoom(ptRoom);
+    ASSERT_NE(hRoom, nullptr);
+    WARP_DEF_STRUCT* ptDef = nullptr;
+    EXPECT_QUORL_FATAL_ASSERT(DungeonGetWarpDestUnit(hRoom, 0, &ptDef), "hRoomDest", "DUNGEON\\Dungeon");
+}
+
 }  // namespace
