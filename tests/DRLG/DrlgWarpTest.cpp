@@ -462,6 +462,47 @@ TEST_F(WarpPresetTest, LitAndPlainWarpTilesToggleWithoutTouchingCollision) {
     tAct.RemoveViewer(hExit);
 }
 
+/* Through the export: following 26's link to 27 lands on 27's warp tile.
+ * The other room's preset units hold the room-tile unit of its slot, as the
+ * host makes it; the export finds the host's unit of that class. */
+TEST_F(WarpPresetTest, TheUnitBehindALinkIsTheRoomTileOfTheOtherSlot) {
+    ActDriver tAct(0, 33, false);
+    const int32_t nSlot = sSlotOf(kPresetLevel, 27);
+    const int32_t nBackSlot = sSlotOf(27, kPresetLevel);
+    DRLG_ROOM_STRUCT* ptExit = sExitRoom(tAct, kPresetLevel, nSlot);
+    ASSERT_NE(ptExit, nullptr);
+    ROOM_STRUCT* hExit = tAct.PlaceViewer(kPresetLevel, ptExit->tCoords.nTileX, ptExit->tCoords.nTileY);
+    uint8_t bOtherSlot = 0;
+    WARP_DEF_STRUCT* ptOtherDef = nullptr;
+    ROOM_STRUCT* hOther = DrlgWarpGetDestination(ptExit, static_cast<uint8_t>(nSlot), &bOtherSlot, &ptOtherDef);
+    ASSERT_NE(hOther, nullptr);
+    EXPECT_EQ(bOtherSlot, nBackSlot);
+    EXPECT_EQ(DrlgRoomGetLevelId(hOther->ptDrlgRoom), 27);
+    bool bHasTile = false;
+    for (const DRLG_PRESET_UNIT_STRUCT* ptUnit = hOther->ptDrlgRoom->ptPresetUnits; ptUnit; ptUnit = ptUnit->ptNext) {
+        bHasTile = bHasTile || (ptUnit->nUnitType == static_cast<int32_t>(UNIT_ROOMTILE) && ptUnit->nClassId == nBackSlot);
+    }
+    EXPECT_TRUE(bHasTile) << "the other room holds the warp tile of its slot";
+
+    UNIT_STRUCT atUnits[3];
+    std::memset(atUnits, 0, sizeof(atUnits));
+    atUnits[0].eType = UNIT_OBJECT;
+    atUnits[0].nClass = nBackSlot;
+    atUnits[1].eType = UNIT_ROOMTILE;
+    atUnits[1].nClass = nBackSlot + 1;
+    atUnits[2].eType = UNIT_ROOMTILE;
+    atUnits[2].nClass = nBackSlot;
+    atUnits[0].ptRoomNext = &atUnits[1];
+    atUnits[1].ptRoomNext = &atUnits[2];
+    UNIT_STRUCT* ptOldFirst = hOther->ptUnitFirst;
+    hOther->ptUnitFirst = &atUnits[0];
+    WARP_DEF_STRUCT* ptDef = nullptr;
+    EXPECT_EQ(DungeonGetWarpDestUnit(hExit, static_cast<uint8_t>(nSlot), &ptDef), &atUnits[2]);
+    EXPECT_EQ(ptDef, DataTablesGetWarpDef(DataTablesGetLevelDef(27)->nWarp[nBackSlot]));
+    hOther->ptUnitFirst = ptOldFirst;
+    tAct.RemoveViewer(hExit);
+}
+
 /* ---- Arrival: levels with a Position ------------------------------------------------------- */
 
 /* The search kinds and the arrival kinds they take, as the kind table has
