@@ -130,6 +130,11 @@ TEST_F(WarpTest, AnActsLinkRecordCopiesTheTableOnceAndThenDecidesEveryLookup) {
     EXPECT_EQ(DrlgWarpGetWarpId(ptLevel, static_cast<uint8_t>(nSlot)), DRLG_WARP_NONE);
     EXPECT_EQ(DrlgWarpGetWarpDefForSlot(ptLevel, nSlot), nullptr);
     EXPECT_NE(ptDef->nWarp[nSlot], DRLG_WARP_NONE) << "the table is not written";
+    /* The exit room of the now seamless slot gets no link entry. */
+    DRLG_ROOM_STRUCT* ptExit = sExitRoom(tAct, kMazeLevel, nSlot);
+    ASSERT_NE(ptExit, nullptr);
+    DrlgRoomBuildNearList(tAct.Pool(), ptExit);
+    EXPECT_EQ(ptExit->ptWarpFirst, nullptr);
     /* The records go with the generator (the driver checks the pool). */
 }
 
