@@ -5,6 +5,7 @@
 #include "DRLG/DrlgPreset.h"
 #include "DRLG/DrlgRoomTile.h"
 #include "ENVIRONMENT/Environment.h"
+#include "DRLG/DrlgWarp.h"
 
 #include "Platform/Platform.h"
 #include "Platform/Tovik.h"
@@ -19,8 +20,8 @@ uint8_t sObjectGetSubClass(int32_t nObjectClass) {
 }
 
 /* An entry is empty until its module is built: so far the preset
- * generator, its regions, its rooms, the room tiles, the animated tiles,
- * the light cycle and the object table. */
+ * generator, its regions, its rooms, the room tiles, the level links and
+ * warps, the animated tiles, the light cycle and the object table. */
 constexpr DRLG_PARTS_STRUCT sMakeLibraryParts() {
     DRLG_PARTS_STRUCT t = {};
     t.tGenerators[DRLG_TYPE_PRESET] = {DrlgPresetInitLevel, DrlgPresetGenerateLevel, DrlgPresetFreeLevel};
@@ -46,6 +47,13 @@ constexpr DRLG_PARTS_STRUCT sMakeLibraryParts() {
     t.pfnAnimCopyPhase = DrlgAnimCopyPhase;
     t.pfnEnvAlloc = EnvAlloc;
     t.pfnEnvFree = EnvFree;
+    t.pfnWarpEnableRoomWarps = DrlgWarpEnableRoomWarps;
+    t.pfnWarpGetDestination = DrlgWarpGetDestination;
+    t.pfnWarpGetWarpDef = DrlgWarpGetWarpDef;
+    t.pfnWarpShowLit = DrlgWarpShowLit;
+    t.pfnWarpShowUnlit = DrlgWarpShowUnlit;
+    t.pfnWarpGetWarpDefForSlot = DrlgWarpGetWarpDefForSlot;
+    t.pfnWarpGetArrival = DrlgWarpGetArrival;
     return t;
 }
 

@@ -12,8 +12,7 @@
  * module fills its own entries when it is built.
  *
  * The tests install a table of their own (a generator that lays rooms out
- * on a grid, the warp record of a slot) through the seam at the end, which
- * is not exported.
+ * on a grid) through the seam at the end, which is not exported.
  */
 #ifndef QUORL_DRLG_DRLGPARTS_H
 #define QUORL_DRLG_DRLGPARTS_H

@@ -172,11 +172,6 @@ TEST_F(RoomDeathTest, UnbuiltHooksBehindTheStandIns) {
     ROOM_STRUCT* hRoom = DungeonInitRoomAt(tAct.Act(), 1, 1);
     ASSERT_NE(hRoom, nullptr);
     const char* kParts = "DRLG\\DrlgParts";
-    EXPECT_QUORL_FATAL_ERROR(DungeonSetRoomWarpField(hRoom, 0), "level links and warps are not built yet", kParts);
-    EXPECT_QUORL_FATAL_ERROR(DungeonShowWarpTiles(hRoom, 0), "level links and warps are not built yet", kParts);
-    WARP_DEF_STRUCT* ptWarpDef = nullptr;
-    EXPECT_QUORL_FATAL_ERROR(DungeonGetWarpDestUnit(hRoom, 0, &ptWarpDef),
-                             "level links and warps are not built yet", kParts);
     EXPECT_QUORL_FATAL_ERROR(DungeonFadeRoomTiles(hRoom, 0, 0, 0), "preset rooms are not built yet", kParts);
     EXPECT_QUORL_FATAL_ERROR(DrlgRoomAlloc(tAct.Level(kLevel), DRLG_ROOM_KIND_PRESET),
                              "preset rooms are not built yet", kParts);

@@ -124,34 +124,6 @@ void sPresetInitRoomUnits(DRLG_ROOM_STRUCT* ptRoom) {
     DrlgPresetInitRoomUnits(ptRoom);
 }
 
-/* ---- Warps of the preset files --------------------------------------------------- */
-
-/* The warp record of a link slot: the level's Warp column of that slot
- * names its row of the warp table. */
-WARP_DEF_STRUCT* sWarpDefForSlot(DRLG_LEVEL_STRUCT* ptDrlgLevel, int32_t nSlot) {
-    const LEVEL_DEF_STRUCT* ptDef = DataTablesGetLevelDef(ptDrlgLevel->eLevelId);
-    if (!ptDef || nSlot < 0 || nSlot >= LEVEL_VIS_MAX) {
-        return nullptr;
-    }
-    return DataTablesGetWarpDef(ptDef->nWarp[nSlot]);
-}
-
-/* ---- Arrival --------------------------------------------------------------------- */
-
-/* The start room of the level, built, and its centre tile. */
-ROOM_STRUCT* sWarpGetArrival(DRLG_STRUCT* ptDrlg, int32_t eLevelId, int32_t /*nKind*/, int32_t* pnTileX,
-                             int32_t* pnTileY) {
-    DRLG_LEVEL_STRUCT* ptDrlgLevel = DrlgGetLevel(ptDrlg, eLevelId);
-    DrlgGenerateLevel(ptDrlgLevel);
-    for (DRLG_ROOM_STRUCT* ptRoom = ptDrlgLevel->ptRoomFirst; ptRoom; ptRoom = ptRoom->ptNext) {
-        if (ptRoom->dwFlags & DRLG_ROOM_FLAG_START_MASK) {
-            *pnTileX = ptRoom->tCoords.nTileX + ptRoom->tCoords.nSizeTileX / 2;
-            *pnTileY = ptRoom->tCoords.nTileY + ptRoom->tCoords.nSizeTileY / 2;
-            return DrlgActivateInitRoom(ptRoom);
-        }
-    }
-    return nullptr;
-}
 
 /* Whether the data set's tables are loaded for the program right now. */
 bool sgbDataSetLoaded = false;
@@ -242,7 +214,6 @@ TestParts::TestParts(Generators eGenerators) {
         m_tParts.pfnPresetGetRoomTilePositions = tLibrary.pfnPresetGetRoomTilePositions;
         m_tParts.pfnPresetFadeRoomTiles = tLibrary.pfnPresetFadeRoomTiles;
         m_tParts.pfnObjectGetSubClass = tLibrary.pfnObjectGetSubClass;
-        m_tParts.pfnWarpGetWarpDefForSlot = sWarpDefForSlot;
     }
     m_tParts.pfnLayoutAct = sLayoutAct;
     m_tParts.pfnTileLoadFiles = tLibrary.pfnTileLoadFiles;
@@ -250,13 +221,20 @@ TestParts::TestParts(Generators eGenerators) {
     m_tParts.pfnTileInitLists = sTileInitLists;
     m_tParts.pfnTileUnTile = tLibrary.pfnTileUnTile;
     m_tParts.pfnTileFree = tLibrary.pfnTileFree;
-    m_tParts.pfnWarpGetArrival = sWarpGetArrival;
     m_tParts.pfnAnimMarkRoom = tLibrary.pfnAnimMarkRoom;
     m_tParts.pfnAnimInitRoom = tLibrary.pfnAnimInitRoom;
     m_tParts.pfnAnimUpdateRoom = tLibrary.pfnAnimUpdateRoom;
     m_tParts.pfnAnimCopyPhase = tLibrary.pfnAnimCopyPhase;
     m_tParts.pfnEnvAlloc = tLibrary.pfnEnvAlloc;
     m_tParts.pfnEnvFree = tLibrary.pfnEnvFree;
+    /* The level links and warps are the library's own. */
+    m_tParts.pfnWarpEnableRoomWarps = tLibrary.pfnWarpEnableRoomWarps;
+    m_tParts.pfnWarpGetDestination = tLibrary.pfnWarpGetDestination;
+    m_tParts.pfnWarpGetWarpDef = tLibrary.pfnWarpGetWarpDef;
+    m_tParts.pfnWarpShowLit = tLibrary.pfnWarpShowLit;
+    m_tParts.pfnWarpShowUnlit = tLibrary.pfnWarpShowUnlit;
+    m_tParts.pfnWarpGetWarpDefForSlot = tLibrary.pfnWarpGetWarpDefForSlot;
+    m_tParts.pfnWarpGetArrival = tLibrary.pfnWarpGetArrival;
     DrlgPartsSetForTesting(&m_tParts);
     sgptCurrentParts = this;
 }

@@ -12,10 +12,8 @@
  * plain floor on every tile through them. The preset generator and preset
  * rooms are built: with Generators::RealPreset, preset levels (the towns)
  * are made by it, their rooms get their units, grids and tiles from the
- * library, and only what the library still lacks is stood in for: the warp
- * record of a link slot (read from the data set's tables). Animated tiles,
- * the light cycle and the object table's SubClass column are always the
- * library's.
+ * library, and so are the level links and warps, arrival included, the
+ * animated tiles, the light cycle and the object table's SubClass column.
  */
 #ifndef QUORL_TESTS_SUPPORT_ACTDRIVER_H
 #define QUORL_TESTS_SUPPORT_ACTDRIVER_H
