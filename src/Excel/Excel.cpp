@@ -40,6 +40,11 @@ inline uint8_t sFoldHash(uint32_t dwHash) {
 struct EXCEL_OPEN_FILE_STRUCT {
     EXCEL_FILE_STRUCT tFile;
     uint64_t* pqwEnds; /* one bit per byte of the text, and spare words behind */
+    size_t nSize;      /* bytes of text; nothing past them is read */
+    /* Whether a scanned row holds a NUL byte of its own. Without one, every
+     * cell's string is the whole cell, and its length the distance to its
+     * end; with one, each cell's string is looked for. */
+    bool bRowNul;
 };
 static_assert(offsetof(EXCEL_OPEN_FILE_STRUCT, tFile) == 0);
 
@@ -97,89 +102,268 @@ inline uint32_t sZeroAndMarkTabs(char* pBuffer, size_t nFrom, size_t nTo, uint64
     return nTabs;
 }
 
-/* Whether a line's first cell is "Expansion" (compared as names are): its
- * string holds the word and nothing more, whatever ends it. */
-inline bool sIsExpansionRow(const char* pLine) {
-    return ZarvelStrCompare(pLine, "Expansion", 9) == 0 && (pLine[9] == '\t' || pLine[9] == '\0');
+/* Whether the line [pLine, pCR) has "Expansion" as its first cell
+ * (compared as names are): the cell's string holds the word and nothing
+ * more, whatever ends it (a tab, a NUL of its own, or the line end). */
+inline bool sIsExpansionLine(const char* pLine, const char* pCR) {
+    return pCR - pLine >= 9 && ZarvelStrCompare(pLine, "Expansion", 9) == 0 &&
+           (pLine + 9 == pCR || pLine[9] == '\t' || pLine[9] == '\0');
 }
 
-/* A cell as a number: an optional leading "-", then value x 10 + (c - 48)
- * for every further byte, each taken as a signed byte, wrapping at 32 bits;
- * nothing is validated. Returns the zero byte that ends the cell's string. */
-inline const char* sParseNumber(const char* szCell, uint32_t* pdwValue) {
-    const char* p = szCell;
-    bool bNegative = (*p == '-');
-    if (bNegative) {
-        ++p;
+/* The bytes of one block of 64 text bytes that are tabs, CRs and NULs, one
+ * bit per byte. */
+struct EXCEL_BLOCK_STRUCT {
+    uint64_t qwTabs;
+    uint64_t qwCRs;
+    uint64_t qwNuls;
+};
+
+inline EXCEL_BLOCK_STRUCT sClassifyBlock(const char* pBlock) {
+    EXCEL_BLOCK_STRUCT tBlock{0, 0, 0};
+#if defined(__SSE2__)
+    const __m128i xTab = _mm_set1_epi8('\t');
+    const __m128i xCR = _mm_set1_epi8('\r');
+    const __m128i xNul = _mm_setzero_si128();
+    for (size_t k = 0; k < 4; ++k) {
+        const __m128i xBytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pBlock + 16 * k));
+        auto sBits = [&](__m128i xOf) {
+            return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(xBytes, xOf))))
+                   << (16 * k);
+        };
+        tBlock.qwTabs |= sBits(xTab);
+        tBlock.qwCRs |= sBits(xCR);
+        tBlock.qwNuls |= sBits(xNul);
     }
-    auto sDigit = [](char c) {
-        return static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(c)) - 48);
-    };
-    /* Two bytes a step (the same sum, with half the chain of multiplies). */
+#else
+    for (size_t i = 0; i < 64; ++i) {
+        const uint64_t qwBit = uint64_t{1} << i;
+        tBlock.qwTabs |= pBlock[i] == '\t' ? qwBit : 0;
+        tBlock.qwCRs |= pBlock[i] == '\r' ? qwBit : 0;
+        tBlock.qwNuls |= pBlock[i] == '\0' ? qwBit : 0;
+    }
+#endif
+    return tBlock;
+}
+
+/* Turns every tab and CR of a whole block of 64 bytes into a zero byte. */
+inline void sZeroBlock(char* pBlock) {
+#if defined(__SSE2__)
+    const __m128i xTab = _mm_set1_epi8('\t');
+    const __m128i xCR = _mm_set1_epi8('\r');
+    for (size_t k = 0; k < 4; ++k) {
+        auto* pxBytes = reinterpret_cast<__m128i*>(pBlock + 16 * k);
+        const __m128i xBytes = _mm_loadu_si128(pxBytes);
+        const __m128i xEnds = _mm_or_si128(_mm_cmpeq_epi8(xBytes, xTab), _mm_cmpeq_epi8(xBytes, xCR));
+        _mm_storeu_si128(pxBytes, _mm_andnot_si128(xEnds, xBytes));
+    }
+#else
+    for (size_t i = 0; i < 64; ++i) {
+        if (pBlock[i] == '\t' || pBlock[i] == '\r') {
+            pBlock[i] = '\0';
+        }
+    }
+#endif
+}
+
+/* The rows from nFrom on, in one pass of blocks of 64 bytes (the ends of a
+ * block's bytes are one word of bits): each CR must be followed by LF and
+ * ends a counted row, whose LF is marked; a row whose first cell is
+ * "Expansion" is taken back and ends the scan. Every tab and CR up to the
+ * end of the scan becomes a zero byte, every tab is marked. Nothing past
+ * the text is read: the last, partial block is classified from a copy. */
+uint32_t sScanRows(EXCEL_OPEN_FILE_STRUCT* ptOpen, size_t nFrom) {
+    char* const pBuffer = ptOpen->tFile.pBuffer;
+    uint64_t* const pqwEnds = ptOpen->pqwEnds;
+    const size_t nSize = ptOpen->nSize;
+    uint32_t nRows = 0;
+    uint64_t qwNuls = 0;
+    size_t nLine = nFrom;
+    for (size_t nBase = nFrom & ~size_t{63}; nBase < nSize; nBase += 64) {
+        const size_t nHave = nSize - nBase < 64 ? nSize - nBase : 64;
+        EXCEL_BLOCK_STRUCT tBlock;
+        if (nHave == 64) {
+            tBlock = sClassifyBlock(pBuffer + nBase);
+        } else {
+            char acTail[64];
+            std::memcpy(acTail, pBuffer + nBase, nHave);
+            std::memset(acTail + nHave, ' ', 64 - nHave);
+            tBlock = sClassifyBlock(acTail);
+        }
+        /* The header's bytes in the first block are done already. */
+        uint64_t qwScanned = nBase < nFrom ? ~uint64_t{0} << (nFrom - nBase) : ~uint64_t{0};
+        bool bStop = false;
+        for (uint64_t qwCRs = tBlock.qwCRs & qwScanned; qwCRs; qwCRs &= qwCRs - 1) {
+            const size_t nBit = static_cast<size_t>(__builtin_ctzll(qwCRs));
+            const size_t nCR = nBase + nBit;
+            TOVIK_ASSERT_TEXT(nCR + 1 < nSize && pBuffer[nCR + 1] == SYM_EOL, "*data == SYM_EOL");
+            sMarkEnd(pqwEnds, nCR + 1);
+            if (sIsExpansionLine(pBuffer + nLine, pBuffer + nCR)) {
+                qwScanned &= nBit == 63 ? ~uint64_t{0} : (uint64_t{2} << nBit) - 1;
+                bStop = true;
+                break;
+            }
+            ++nRows;
+            nLine = nCR + 2;
+        }
+        pqwEnds[nBase >> 6] |= tBlock.qwTabs & qwScanned;
+        qwNuls |= tBlock.qwNuls & qwScanned;
+        if (nHave == 64 && !bStop) {
+            sZeroBlock(pBuffer + nBase); /* the header's bytes hold no tab or CR any more */
+        } else {
+            for (uint64_t qwZero = (tBlock.qwTabs | tBlock.qwCRs) & qwScanned; qwZero; qwZero &= qwZero - 1) {
+                pBuffer[nBase + static_cast<size_t>(__builtin_ctzll(qwZero))] = '\0';
+            }
+        }
+        if (bStop) {
+            break;
+        }
+    }
+    ptOpen->bRowNul = qwNuls != 0;
+    return nRows;
+}
+
+/* A cell's string as a number: an optional leading "-", then value x 10 +
+ * (c - 48) for every further byte, each taken as a signed byte, wrapping at
+ * 32 bits; nothing is validated. This is the plain form; sParseNumber
+ * gives the same value faster for the common cell. */
+inline uint32_t sParseNumberPlain(const char* p, size_t nLength) {
+    const char* pEnd = p + nLength;
+    const bool bNegative = nLength > 0 && *p == '-';
+    p += bNegative;
     uint32_t dwValue = 0;
-    for (; p[0] && p[1]; p += 2) {
-        dwValue = dwValue * 100u + sDigit(p[0]) * 10u + sDigit(p[1]);
+    for (; p < pEnd; ++p) {
+        dwValue = dwValue * 10u + static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(*p)) - 48);
     }
-    if (*p) {
-        dwValue = dwValue * 10u + sDigit(*p);
-        ++p;
-    }
-    *pdwValue = bNegative ? 0u - dwValue : dwValue;
-    return p;
+    return bNegative ? 0u - dwValue : dwValue;
 }
 
-/* Stores one present cell into its field (a cell of no field is left
- * alone). The cell's value is its string: a NUL byte inside the cell ends
- * it there. Returns the zero byte that ends the string, which is the
- * cell's end unless the cell holds a NUL of its own. */
-const char* sStoreCell(uint8_t* pRecord, const EXCEL_FIELD_STRUCT& tField, const char* szCell) {
-    uint8_t* pField = pRecord + tField.nOffset;
-    uint32_t dwValue;
+/* The same value as sParseNumberPlain. When the digits after the sign are
+ * one to eight plain decimal digits and eight bytes can be read from the
+ * first of them inside the text (pLimit is its end), they are read as one
+ * word: each digit's byte less '0', moved up so that the missing leading
+ * digits are zero bytes, then summed in pairs, fours and eights. Any other
+ * cell takes the plain form. */
+inline uint32_t sParseNumber(const char* p, size_t nLength, const char* pLimit) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    /* The byte at p is inside the text even for an empty cell (it is the
+     * cell's end); the sign is taken without a branch. */
+    size_t nNegative = static_cast<size_t>(*p == '-') & static_cast<size_t>(nLength != 0);
+    /* Kept from being turned back into two paths: signs of real cells
+     * follow no pattern that a branch could guess. */
+    __asm__("" : "+r"(nNegative));
+    const char* pDigits = p + nNegative;
+    const size_t nDigits = nLength - nNegative;
+    if (nDigits - 1 < 8 && pLimit - pDigits >= 8) {
+        uint64_t qwBytes;
+        std::memcpy(&qwBytes, pDigits, 8);
+        /* A byte below '0' wraps to 0xD0 or more, whatever it borrows from
+         * the bytes behind it, so every byte is a digit only when each is
+         * at most 9; bytes past the digits are shifted out first. */
+        const uint64_t qwDigits = (qwBytes - 0x3030303030303030u) << (8 * (8 - nDigits));
+        if ((((qwDigits + 0x7676767676767676u) | qwDigits) & 0x8080808080808080u) == 0) {
+            uint64_t qwSum = qwDigits * 10 + (qwDigits >> 8);
+            qwSum = (((qwSum & 0x000000FF000000FFu) * (100 + (uint64_t{1000000} << 32))) +
+                     (((qwSum >> 16) & 0x000000FF000000FFu) * (1 + (uint64_t{10000} << 32)))) >>
+                    32;
+            const uint32_t dwNegative = 0u - static_cast<uint32_t>(nNegative);
+            return (static_cast<uint32_t>(qwSum) ^ dwNegative) - dwNegative;
+        }
+    }
+#else
+    (void)pLimit;
+#endif
+    return sParseNumberPlain(p, nLength);
+}
+
+/* Copies nCount bytes with at most two moves of a fixed size each (the
+ * second one overlapping the first) for the short strings most cells hold. */
+inline void sCopyShort(uint8_t* pTo, const char* pFrom, size_t nCount) {
+    if (nCount >= 8) {
+        if (nCount > 16) {
+            std::memcpy(pTo, pFrom, nCount);
+            return;
+        }
+        std::memcpy(pTo, pFrom, 8);
+        std::memcpy(pTo + nCount - 8, pFrom + nCount - 8, 8);
+    } else if (nCount >= 4) {
+        std::memcpy(pTo, pFrom, 4);
+        std::memcpy(pTo + nCount - 4, pFrom + nCount - 4, 4);
+    } else if (nCount) {
+        pTo[0] = static_cast<uint8_t>(pFrom[0]);
+        pTo[nCount >> 1] = static_cast<uint8_t>(pFrom[nCount >> 1]);
+        pTo[nCount - 1] = static_cast<uint8_t>(pFrom[nCount - 1]);
+    }
+}
+
+/* One cell of a block of rows: where it starts in the text and how long
+ * its string is. */
+struct EXCEL_CELL_STRUCT {
+    uint32_t nStart;
+    uint32_t nLength;
+};
+
+/* The cells of a block of rows, at most this many at once (on the stack). */
+constexpr uint32_t EXCEL_BLOCK_CELLS = 2048;
+
+/* Stores one column of a block of nRows rows, the cells nStride apart in
+ * ptCells, into the records nSpan bytes apart from pRecords. The type is
+ * looked at once for the whole column, so each loop below stores cells of
+ * one kind only. */
+void sStoreColumn(const EXCEL_FIELD_STRUCT& tField, uint8_t* pRecords, size_t nSpan, const EXCEL_CELL_STRUCT* ptCells,
+                  uint32_t nStride, uint32_t nRows, const char* pBuffer, const char* pLimit) {
+    auto sEachCell = [&](auto&& fnStore) {
+        uint8_t* pField = pRecords + tField.nOffset;
+        for (uint32_t nRow = 0; nRow < nRows; ++nRow, pField += nSpan, ptCells += nStride) {
+            fnStore(pField, pBuffer + ptCells->nStart, static_cast<size_t>(ptCells->nLength));
+        }
+    };
     switch (tField.nType) {
         case EXCEL_TYPE_STRING:
         case 7: {
-            size_t nLength = std::strlen(szCell);
-            size_t nKept = nLength < tField.nLength ? nLength : tField.nLength;
-            std::memcpy(pField, szCell, nKept);
-            pField[nKept] = 0;
-            return szCell + nLength;
+            const size_t nMost = tField.nLength;
+            sEachCell([nMost](uint8_t* pField, const char* szCell, size_t nLength) {
+                const size_t nKept = nLength < nMost ? nLength : nMost;
+                sCopyShort(pField, szCell, nKept);
+                pField[nKept] = 0;
+            });
+            break;
         }
         case EXCEL_TYPE_DWORD:
-        case 8: {
-            const char* pEnd = sParseNumber(szCell, &dwValue);
-            std::memcpy(pField, &dwValue, sizeof(uint32_t));
-            return pEnd;
-        }
-        case EXCEL_TYPE_WORD: {
-            const char* pEnd = sParseNumber(szCell, &dwValue);
-            uint16_t wValue = static_cast<uint16_t>(dwValue);
-            std::memcpy(pField, &wValue, sizeof(uint16_t));
-            return pEnd;
-        }
+        case 8:
+            sEachCell([pLimit](uint8_t* pField, const char* szCell, size_t nLength) {
+                const uint32_t dwValue = sParseNumber(szCell, nLength, pLimit);
+                std::memcpy(pField, &dwValue, sizeof(uint32_t));
+            });
+            break;
+        case EXCEL_TYPE_WORD:
+            sEachCell([pLimit](uint8_t* pField, const char* szCell, size_t nLength) {
+                const uint16_t wValue = static_cast<uint16_t>(sParseNumber(szCell, nLength, pLimit));
+                std::memcpy(pField, &wValue, sizeof(uint16_t));
+            });
+            break;
         case EXCEL_TYPE_BYTE:
-        case 6: {
-            const char* pEnd = sParseNumber(szCell, &dwValue);
-            *pField = static_cast<uint8_t>(dwValue);
-            return pEnd;
-        }
-        case EXCEL_TYPE_BYTE_OR: {
-            if (!*szCell) {
-                return szCell; /* an empty cell leaves the field as it was */
-            }
-            const char* pEnd = sParseNumber(szCell, &dwValue);
-            *pField = static_cast<uint8_t>(dwValue);
-            return pEnd;
-        }
-        case EXCEL_TYPE_CODE: {
-            size_t nLength = std::strlen(szCell);
-            for (size_t i = 0; i < 3; ++i) {
-                pField[i] = i < nLength ? static_cast<uint8_t>(szCell[i]) : ' ';
-            }
-            pField[3] = ' ';
-            return szCell + nLength;
-        }
+        case 6:
+            sEachCell([pLimit](uint8_t* pField, const char* szCell, size_t nLength) {
+                *pField = static_cast<uint8_t>(sParseNumber(szCell, nLength, pLimit));
+            });
+            break;
+        case EXCEL_TYPE_BYTE_OR:
+            sEachCell([pLimit](uint8_t* pField, const char* szCell, size_t nLength) {
+                if (nLength) { /* an empty cell leaves the field as it was */
+                    *pField = static_cast<uint8_t>(sParseNumber(szCell, nLength, pLimit));
+                }
+            });
+            break;
+        case EXCEL_TYPE_CODE:
+            sEachCell([](uint8_t* pField, const char* szCell, size_t nLength) {
+                for (size_t i = 0; i < 3; ++i) {
+                    pField[i] = i < nLength ? static_cast<uint8_t>(szCell[i]) : ' ';
+                }
+                pField[3] = ' ';
+            });
+            break;
         default:
-            return szCell + std::strlen(szCell);
+            break; /* a cell of no field is left alone */
     }
 }
 
@@ -221,6 +405,8 @@ EXCEL_FILE_STRUCT* ExcelOpen(char* pBuffer, uint32_t nSize) {
         TovikPoolAlloc(nullptr, nBytes, sgszSourceFile, __LINE__, 0));
     TOVIK_ASSERT(ptOpen);
     ptOpen->pqwEnds = reinterpret_cast<uint64_t*>(ptOpen + 1);
+    ptOpen->nSize = nSize;
+    ptOpen->bRowNul = false;
     std::memset(ptOpen->pqwEnds, 0, nWords * sizeof(uint64_t));
     EXCEL_FILE_STRUCT* file = &ptOpen->tFile;
     file->pBuffer = pBuffer;
@@ -257,34 +443,7 @@ EXCEL_FILE_STRUCT* ExcelOpen(char* pBuffer, uint32_t nSize) {
     TOVIK_ASSERT_TEXT(file->nCellCount <= EXCELMAXCELLS, "file->nCellCount <= EXCELMAXCELLS");
     file->pFirstRow = data;
 
-    /* The rows, up to the "Expansion" row: first the line ends, then the
-     * tabs of every line scanned (the "Expansion" line's too) in one pass. */
-    char* pScanned = data;
-    while (data < pEnd) {
-        char* pLine = data;
-        pCR = static_cast<char*>(std::memchr(data, '\r', static_cast<size_t>(pEnd - data)));
-        if (!pCR) {
-            /* A last line without CR LF is no row; nothing was counted for
-             * it, so there is nothing to take back either. */
-            pScanned = pEnd;
-            break;
-        }
-        *pCR = 0;
-        data = pCR + 1;
-        TOVIK_ASSERT_TEXT(data < pEnd && *data == SYM_EOL, "*data == SYM_EOL");
-        sMarkEnd(pqwEnds, static_cast<size_t>(data - pBuffer));
-        ++data;
-        pScanned = data;
-        ++file->nRowCount;
-        /* The first 9 bytes match only within the line, so pLine[9] is
-         * still inside it (at worst its CR, now a zero byte). */
-        if (sIsExpansionRow(pLine)) {
-            --file->nRowCount;
-            break;
-        }
-    }
-    sZeroAndMarkTabs(pBuffer, static_cast<size_t>(file->pFirstRow - pBuffer), static_cast<size_t>(pScanned - pBuffer),
-                     pqwEnds);
+    file->nRowCount = sScanRows(ptOpen, static_cast<size_t>(data - pBuffer));
     return file;
 }
 
@@ -365,41 +524,88 @@ void ExcelFillRecords(EXCEL_FILE_STRUCT* file, const EXCEL_FIELD_STRUCT* ptField
         }
     }
 
-    /* The rows. Each cell runs up to the next cell end: a tab for every
-     * cell but the last, the line end for the last. A line end before the
-     * last cell (too few cells) or a tab after it (too many) is the same
-     * fault, a row whose cells do not match the header. The zero byte that
-     * ends a cell's string is almost always its end (a tab, or the CR
-     * before a marked LF); only a cell holding a NUL of its own makes the
-     * walk look for the next mark. */
-    uint32_t nRows = file->nRowCount < static_cast<uint32_t>(nMemHgt)
-                         ? file->nRowCount
-                         : static_cast<uint32_t>(nMemHgt);
-    const uint32_t nLastCell = file->nCellCount - 1;
-    auto sIsMarked = [pqwEnds](size_t nPos) { return (pqwEnds[nPos >> 6] >> (nPos & 63)) & 1; };
+    /* The rows, a block of them at a time. First the block's cells are
+     * found: each runs up to the next cell end, a tab for every cell but the
+     * last, the line end for the last. A line end before the last cell (too
+     * few cells) or a tab after it (too many) is the same fault, a row whose
+     * cells do not match the header. The ends are taken from the marks one
+     * after another, so a cell's length is known before its string is
+     * read. Then the block is stored a column at a time, and the missing
+     * columns row by row. Each row's fields are still stored in column
+     * order; rows are stored apart only when no field reaches past its
+     * record into the next one, else a block is one row. */
+    const EXCEL_OPEN_FILE_STRUCT* ptOpen = reinterpret_cast<const EXCEL_OPEN_FILE_STRUCT*>(file);
+    const char* const pLimit = pBuffer + ptOpen->nSize;
+    const bool bRowNul = ptOpen->bRowNul;
+    auto sStringLength = [bRowNul](const char* pCell, size_t nCell) {
+        if (!bRowNul) {
+            return nCell;
+        }
+        const void* pNul = std::memchr(pCell, 0, nCell);
+        return pNul ? static_cast<size_t>(static_cast<const char*>(pNul) - pCell) : nCell;
+    };
+    const size_t nSpan = static_cast<size_t>(nMemSpan);
+    bool bRecordsApart = true;
+    for (uint32_t n = 0; n < nColumns; ++n) {
+        bRecordsApart = bRecordsApart && atColumns[n].nOffset + size_t{ExcelFieldSize(atColumns[n])} <= nSpan;
+    }
+    const uint32_t nCellCount = file->nCellCount;
+    const uint32_t nBlockRows = bRecordsApart ? EXCEL_BLOCK_CELLS / nCellCount : 1;
+    EXCEL_CELL_STRUCT atCells[EXCEL_BLOCK_CELLS];
+
+    const uint32_t nRows = file->nRowCount < static_cast<uint32_t>(nMemHgt)
+                               ? file->nRowCount
+                               : static_cast<uint32_t>(nMemHgt);
+    const uint32_t nLastCell = nCellCount - 1;
     size_t nPos = static_cast<size_t>(file->pFirstRow - pBuffer);
-    for (uint32_t nRow = 0; nRow < nRows; ++nRow) {
-        uint8_t* pRecord = static_cast<uint8_t*>(pRecords) +
-                           static_cast<size_t>(nRow) * static_cast<size_t>(nMemSpan);
-        for (uint32_t nCell = 0; nCell < nLastCell; ++nCell) {
-            size_t nEnd = static_cast<size_t>(sStoreCell(pRecord, atColumns[nCell], pBuffer + nPos) - pBuffer);
-            if (!sIsMarked(nEnd)) {
-                nEnd = sNextEnd(pqwEnds, nEnd);
+    size_t nWord = nPos >> 6;
+    uint64_t qwBits = pqwEnds[nWord] & (~uint64_t{0} << (nPos & 63));
+    auto sNextMark = [&nWord, &qwBits, pqwEnds] {
+        while (!qwBits) {
+            qwBits = pqwEnds[++nWord];
+        }
+        const size_t nMark = (nWord << 6) + static_cast<size_t>(__builtin_ctzll(qwBits));
+        qwBits &= qwBits - 1;
+        return nMark;
+    };
+    auto sKeepCell = [&](EXCEL_CELL_STRUCT& tCell, size_t nEnd) {
+        const char* pCell = pBuffer + nPos;
+        __builtin_prefetch(pCell + 512);
+        tCell.nStart = static_cast<uint32_t>(nPos);
+        tCell.nLength = static_cast<uint32_t>(sStringLength(pCell, nEnd - nPos));
+    };
+    for (uint32_t nFirstRow = 0; nFirstRow < nRows; nFirstRow += nBlockRows) {
+        const uint32_t nBlock = nRows - nFirstRow < nBlockRows ? nRows - nFirstRow : nBlockRows;
+        EXCEL_CELL_STRUCT* ptCell = atCells;
+        uint8_t* pBlockRecords = static_cast<uint8_t*>(pRecords) + static_cast<size_t>(nFirstRow) * nSpan;
+        for (uint32_t nRow = 0; nRow < nBlock; ++nRow) {
+            /* The block's records are written a column at a time, so each
+             * is asked for while its cells are found. */
+            const uint8_t* pRecord = pBlockRecords + static_cast<size_t>(nRow) * nSpan;
+            for (size_t nLine = 0; nLine < nSpan; nLine += 64) {
+                __builtin_prefetch(pRecord + nLine, 1);
             }
-            TOVIK_ASSERT_TEXT(pBuffer[nEnd] != SYM_EOL, "*data == SYM_EOL");
+            for (uint32_t nCell = 0; nCell < nLastCell; ++nCell) {
+                const size_t nEnd = sNextMark();
+                TOVIK_ASSERT_TEXT(pBuffer[nEnd] != SYM_EOL, "*data == SYM_EOL");
+                sKeepCell(*ptCell++, nEnd);
+                nPos = nEnd + 1;
+            }
+            const size_t nEnd = sNextMark();
+            TOVIK_ASSERT_TEXT(pBuffer[nEnd] == SYM_EOL, "*data == SYM_EOL");
+            sKeepCell(*ptCell++, nEnd - 1); /* the CR before the line's LF */
             nPos = nEnd + 1;
         }
-        size_t nEnd = static_cast<size_t>(sStoreCell(pRecord, atColumns[nLastCell], pBuffer + nPos) - pBuffer);
-        if (sIsMarked(nEnd + 1) && pBuffer[nEnd + 1] == SYM_EOL) {
-            ++nEnd; /* the CR before the line's LF */
-        } else if (!sIsMarked(nEnd)) {
-            nEnd = sNextEnd(pqwEnds, nEnd);
+        for (uint32_t nCell = 0; nCell < nCellCount; ++nCell) {
+            sStoreColumn(atColumns[nCell], pBlockRecords, nSpan, atCells + nCell, nCellCount, nBlock, pBuffer, pLimit);
         }
-        for (uint32_t n = file->nCellCount; n < nColumns; ++n) {
-            sStoreMissing(pRecord, atColumns[n]);
+        if (nColumns > nCellCount) {
+            for (uint32_t nRow = 0; nRow < nBlock; ++nRow) {
+                for (uint32_t n = nCellCount; n < nColumns; ++n) {
+                    sStoreMissing(pBlockRecords + static_cast<size_t>(nRow) * nSpan, atColumns[n]);
+                }
+            }
         }
-        TOVIK_ASSERT_TEXT(pBuffer[nEnd] == SYM_EOL, "*data == SYM_EOL");
-        nPos = nEnd + 1;
     }
 }
 
