@@ -13,10 +13,17 @@
  * measured is the generator core, activation, room creation with its
  * adjacency arrays and collision maps, plain-floor tiling, untiling and the
  * frees; not the real generators.
+ *
+ * Against a plain loop over the same rooms and the same walk: the 64 rooms
+ * made as zeroed records, and every tick the viewer's room and its
+ * neighbours kept built (a plain-floor tile record per tile and a
+ * collision map), rooms that fall out freed at once, the built rooms
+ * walked; then everything freed.
  */
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "DATATBLS/DataTbls.h"
@@ -124,5 +131,75 @@ void BM_ActViewerThousandTicks(benchmark::State& tState) {
     TovikPoolDestroy(hPool);
 }
 BENCHMARK(BM_ActViewerThousandTicks)->Unit(benchmark::kMillisecond);
+
+/* A room of the plain loop: the records a room has (its level room and its
+ * host room), and while built its floor tiles and its collision map. */
+struct PLAIN_ROOM_STRUCT {
+    DRLG_ROOM_STRUCT tDrlgRoom;
+    ROOM_STRUCT tRoom;
+    DRLG_TILE_STRUCT* ptFloors;
+    uint16_t* pwCollision;
+};
+
+constexpr int32_t kSubtiles = 5;
+
+void sPlainBuild(PLAIN_ROOM_STRUCT* ptRoom) {
+    ptRoom->ptFloors =
+        static_cast<DRLG_TILE_STRUCT*>(std::calloc(kRoomSize * kRoomSize, sizeof(DRLG_TILE_STRUCT)));
+    for (int32_t y = 0; y < kRoomSize; ++y) {
+        for (int32_t x = 0; x < kRoomSize; ++x) {
+            DRLG_TILE_STRUCT& tTile = ptRoom->ptFloors[y * kRoomSize + x];
+            tTile.nTileX = x;
+            tTile.nTileY = y;
+            tTile.dwFlags = DRLG_TILEWORD_FLOOR;
+            tTile.bAlpha = 255;
+        }
+    }
+    ptRoom->pwCollision = static_cast<uint16_t*>(
+        std::calloc(static_cast<size_t>(kRoomSize * kSubtiles) * (kRoomSize * kSubtiles), sizeof(uint16_t)));
+}
+
+void sPlainUnbuild(PLAIN_ROOM_STRUCT* ptRoom) {
+    std::free(ptRoom->ptFloors);
+    std::free(ptRoom->pwCollision);
+    ptRoom->ptFloors = nullptr;
+    ptRoom->pwCollision = nullptr;
+}
+
+void BM_PlainViewerThousandTicks(benchmark::State& tState) {
+    const auto vLoop = sLoop();
+    int64_t nWalked = 0;
+    for (auto _ : tState) {
+        auto* ptRooms = static_cast<PLAIN_ROOM_STRUCT*>(std::calloc(kGrid * kGrid, sizeof(PLAIN_ROOM_STRUCT)));
+        for (int32_t n = 0; n < kGrid * kGrid; ++n) {
+            ptRooms[n].tDrlgRoom.tCoords = {(n % kGrid) * kRoomSize, (n / kGrid) * kRoomSize, kRoomSize, kRoomSize};
+        }
+        size_t nStep = 0;
+        for (int32_t nTick = 1; nTick <= kTicks; ++nTick) {
+            if (nTick % kTicksPerMove == 0) {
+                ++nStep;
+            }
+            const auto tAt = vLoop[nStep % vLoop.size()];
+            for (int32_t n = 0; n < kGrid * kGrid; ++n) {
+                PLAIN_ROOM_STRUCT& tRoom = ptRooms[n];
+                const bool bNear = std::abs(n % kGrid - tAt.first) <= 1 && std::abs(n / kGrid - tAt.second) <= 1;
+                if (bNear && !tRoom.ptFloors) {
+                    sPlainBuild(&tRoom);
+                } else if (!bNear && tRoom.ptFloors) {
+                    sPlainUnbuild(&tRoom);
+                }
+                nWalked += tRoom.ptFloors != nullptr;
+            }
+        }
+        for (int32_t n = 0; n < kGrid * kGrid; ++n) {
+            sPlainUnbuild(&ptRooms[n]);
+        }
+        std::free(ptRooms);
+    }
+    benchmark::DoNotOptimize(nWalked);
+    tState.counters["built_per_tick"] =
+        benchmark::Counter(static_cast<double>(nWalked) / static_cast<double>(tState.iterations() * kTicks));
+}
+BENCHMARK(BM_PlainViewerThousandTicks)->Unit(benchmark::kMillisecond);
 
 }  // namespace
