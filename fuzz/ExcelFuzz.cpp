@@ -128,7 +128,17 @@ OUTCOME sRun(uint8_t bSelector, const EXCEL_FIELD_STRUCT* ptFields, size_t nSpan
     return tOutcome;
 }
 
-/* ---- A second reading of the format, to compare with ------------------------ */
+/* ---- A second reading of the format, to compare with ------------------------ *
+ *
+ * Written from the format's rules alone, with none of the reader's shortcuts:
+ * - only CR LF ends a line; a CR followed by any other byte (or by nothing)
+ *   is "*data == SYM_EOL"; an LF alone is a byte of its cell;
+ * - only a tab ends a cell; a zero byte ends the cell's string (what is
+ *   stored, compared or parsed), not the cell;
+ * - a last line without CR LF is not a row, nor is anything from the first
+ *   row whose first cell is "Expansion" on;
+ * - a row of the fill whose cell count differs from the header's is
+ *   "*data == SYM_EOL". */
 
 /* What the reference reading expects: a fatal report's text, or the
  * records (or nothing, when no handle is made and no fill runs). */
@@ -277,7 +287,7 @@ EXPECTED sReference(uint8_t bSelector, const EXCEL_FIELD_STRUCT* ptFields, size_
     while (nPos < nSize) {
         nEnd = sFindLineEnd(nPos, &nCR);
         if (nEnd == 0) {
-            break;
+            break; /* a last line without CR LF */
         }
         if (nEnd < 0) {
             tExpected.sFatal = "*data == SYM_EOL";
@@ -349,20 +359,6 @@ EXPECTED sReference(uint8_t bSelector, const EXCEL_FIELD_STRUCT* ptFields, size_
     return tExpected;
 }
 
-/* The text-table faults being fixed elsewhere show only on text with a zero
- * byte, or with an LF that does not end a CR LF. */
-const char* sKnownCause(const uint8_t* pbText, size_t nSize) {
-    if (std::memchr(pbText, 0, nSize)) {
-        return "a zero byte inside a cell of a text table";
-    }
-    for (size_t i = 0; i < nSize; ++i) {
-        if (pbText[i] == '\n' && (i == 0 || pbText[i - 1] != '\r')) {
-            return "an LF that does not end a CR LF in a text table";
-        }
-    }
-    return nullptr;
-}
-
 void sRunAndCompare(uint8_t bSelector, const uint8_t* pbText, size_t nSize) {
     const bool bWide = bSelector & 1;
     const EXCEL_FIELD_STRUCT* ptFields = bWide ? sgtWide.data() : sgtAllTypes.data();
@@ -377,21 +373,24 @@ void sRunAndCompare(uint8_t bSelector, const uint8_t* pbText, size_t nSize) {
     if (bSame) {
         return;
     }
-    const char* szKnown = sKnownCause(pbText, nSize);
-    if (szKnown && fuzzharness::LetKnownFindingPass(szKnown)) {
-        return;
-    }
     fuzzharness::Finding("the reader and a second reading of the format differ: \"%s\" and %zu bytes of records, "
                          "expected \"%s\" and %zu bytes",
                          sFatal.c_str(), tOutcome.vRecords.size(), tExpected.sFatal.c_str(),
                          tExpected.tOutcome.vRecords.size());
 }
 
+/* The bytes of a literal, zero bytes and all, without its terminator. */
+template <size_t N>
+std::string sBytes(const char (&acText)[N]) {
+    return std::string(acText, N - 1);
+}
+
 void sWriteSeeds() {
     /* Every table of the data set under each selector, and one table that
      * names every column of the all-types list. */
     static const char* const aszTables[] = {"levels", "lvltypes", "lvlprest", "lvlwarp", "lvlmaze", "lvlsub",
-                                            "automap", "itemstatcost", "weapons", "armor", "misc"};
+                                            "automap", "itemstatcost", "weapons", "armor", "misc",
+                                            "missiles", "overlay", "objects", "objgroup", "shrines"};
     for (const char* szTable : aszTables) {
         std::vector<uint8_t> vText =
             fuzzharness::ReadDataFile((std::string("DATA\\GLOBAL\\EXCEL\\") + szTable + ".txt").c_str());
@@ -410,6 +409,23 @@ void sWriteSeeds() {
         std::vector<uint8_t> vSeed{bSelector};
         vSeed.insert(vSeed.end(), sAll.begin(), sAll.end());
         fuzzharness::WriteSeed("alltypes-" + std::to_string(bSelector), vSeed);
+    }
+    /* The rules of line and cell ends, one small table each: a cell that
+     * begins with LF, a row with more cells than the header, NUL bytes in a
+     * header cell and in row cells, a last line without CR LF. */
+    const std::string asRules[] = {
+        sBytes("Str\tDword\r\n1\t\n3\r\nx\t4\r\n"),
+        sBytes("Str\tDword\r\n1\t2\t\n3\t4\r\n5\t6\r\n"),
+        sBytes("\0Str\tDword\tWord\r\nab\t1\t2\r\n"),
+        sBytes("Str\tDword\tCode\r\nab\0cd\t1\0x\th\0ax\r\n"),
+        sBytes("Str\tDword\r\nab\t1\r\ncd\t2"),
+    };
+    for (size_t i = 0; i < sizeof(asRules) / sizeof(asRules[0]); ++i) {
+        for (uint8_t bSelector : {0, 6}) {
+            std::vector<uint8_t> vSeed{bSelector};
+            vSeed.insert(vSeed.end(), asRules[i].begin(), asRules[i].end());
+            fuzzharness::WriteSeed("rule" + std::to_string(i) + "-" + std::to_string(bSelector), vSeed);
+        }
     }
     std::string sWide;
     for (int i = 0; i < WIDE_COLUMNS; ++i) {

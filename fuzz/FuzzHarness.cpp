@@ -16,6 +16,7 @@
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "Platform/Platform.h"
 #include "Platform/QuorlLang.h"
@@ -62,7 +63,9 @@ const std::set<std::string> sgsStatedChecks = {
 
 /* Findings that are known and being fixed elsewhere: the source file and text
  * of the report they end in. Once a fix lands, the report changes to an
- * expected one and its entry here is dead; remove it then. */
+ * expected one and its entry here is dead; remove it then. None is open
+ * now; an entry looks like
+ *   {TOVIK_REPORT_FATAL_ASSERT, "<source file>", "<report text>", "<what the input does>", false}. */
 struct KNOWN_FINDING {
     TOVIK_REPORT_KIND eKind;
     const char* szFile;
@@ -70,17 +73,7 @@ struct KNOWN_FINDING {
     const char* szWhat;
     bool bSeen;
 };
-KNOWN_FINDING sgtKnownFindings[] = {
-    /* A huge "Type" asks for a block beyond the harness's allocation cap. */
-    {TOVIK_REPORT_FATAL_ASSERT, "DATATBLS\\LvlTbls", "pBlock", "lvlsub.txt \"Type\" far beyond any row count",
-     false},
-    /* A substitution row whose "File" is empty, loaded with the substitution
-     * files preloaded, asks the archive reader for the path "" and stops
-     * with a data-file error that names no file
-     * (regressions/tables-lvlsub-preload-empty-file). */
-    {TOVIK_REPORT_FATAL_FILE_ERROR, "SRC\\Archive", "", "lvlsub.txt row with an empty \"File\", preloaded",
-     false},
-};
+std::vector<KNOWN_FINDING> sgvKnownFindings = {};
 
 /* ---- The platform library's own operations ---------------------------------- */
 
@@ -191,7 +184,7 @@ VERDICT sJudge(const FATAL_REPORT& tReport) {
     if (tReport.eKind == TOVIK_REPORT_FATAL_ASSERT && sgsStatedChecks.count(tReport.sText)) {
         return VERDICT_EXPECTED;
     }
-    for (KNOWN_FINDING& tKnown : sgtKnownFindings) {
+    for (KNOWN_FINDING& tKnown : sgvKnownFindings) {
         if (tReport.eKind == tKnown.eKind && tReport.sFile == tKnown.szFile && tReport.sText == tKnown.szText) {
             if (sgbStrict) {
                 return VERDICT_FINDING;

@@ -2,7 +2,9 @@
  * Every table loader, reading its file through the mounted data folders.
  *
  * Input: one selector byte that picks the loader (below, modulo their
- * number; 255 is the preset table with its files preloaded), then the bytes
+ * number; a new loader goes at the end, so that saved inputs with small
+ * selectors keep theirs; 255 is the preset table with its files
+ * preloaded), then the bytes
  * of that loader's file. The data set is loaded
  * whole once at start. For each input the harness writes the bytes to the
  * table's path in the scratch folder (mounted above the data set), frees
@@ -24,7 +26,11 @@
 #include "DATATBLS/ItemBaseTbls.h"
 #include "DATATBLS/ItemTbls.h"
 #include "DATATBLS/LvlTbls.h"
+#include "DATATBLS/MissileTbls.h"
+#include "DATATBLS/ObjTbls.h"
+#include "DATATBLS/OverlayTbls.h"
 #include "DATATBLS/TableConstants.h"
+#include "Excel/Excel.h"
 #include "FuzzHarness.h"
 #include "SRC/Archive.h"
 
@@ -137,6 +143,95 @@ void sReadField() {
     }
 }
 
+/* The data rows of a table file as the text-table reader counts them: the
+ * count its loader keeps, which some tables do not show. Read again from
+ * the fuzzed file once it has loaded. */
+int32_t sRowCount(const char* szPath) {
+    uint32_t dwSize = 0;
+    char* pBuffer = static_cast<char*>(sRead(szPath, &dwSize));
+    EXCEL_FILE_STRUCT* ptFile = ExcelOpen(pBuffer, dwSize);
+    const uint32_t nRows = ExcelGetRowCount(ptFile);
+    ExcelClose(ptFile);
+    return static_cast<int32_t>(nRows);
+}
+
+/* Every string field of a row holds its terminator. */
+void sCheckRowStrings(const char* szTable, const EXCEL_FIELD_STRUCT* ptFields, const void* pRow, int32_t nRow) {
+    for (; ptFields->nType != EXCEL_TYPE_END; ++ptFields) {
+        if ((ptFields->nType == EXCEL_TYPE_STRING || ptFields->nType == 7) &&
+            !std::memchr(static_cast<const uint8_t*>(pRow) + ptFields->nOffset, 0, ptFields->nLength + 1)) {
+            fuzzharness::Finding("%s row %d: string field %s holds no terminator", szTable, nRow, ptFields->szName);
+        }
+    }
+}
+
+void sReadMissiles() {
+    const int32_t nRows = sRowCount(EXCEL_PATH("missiles"));
+    for (int32_t i = 0; i < nRows && i < NUM_MISSILE_CLASSES; ++i) {
+        const MISSILE_STATS_STRUCT* ptStats = DataTablesGetMissileStats(i);
+        if (DataTablesGetMissileVel(i) != ptStats->bVel) {
+            fuzzharness::Finding("missile %d: the velocity getter and the row differ", i);
+        }
+        sCheckRowStrings("missiles", DataTablesGetMissileFields(), ptStats, i);
+    }
+}
+
+void sReadOverlays() {
+    const int32_t nRows = sRowCount(EXCEL_PATH("overlay"));
+    for (int32_t i = 0; i < nRows; ++i) {
+        const OVERLAY_STATS_STRUCT* ptStats = DataTablesGetOverlayStats(i);
+        int32_t nInitRadius = 0, nRadius = 0;
+        uint8_t bRed = 0, bGreen = 0, bBlue = 0;
+        const int32_t bLight = DataTablesGetOverlayLight(i, &nInitRadius, &nRadius, &bRed, &bGreen, &bBlue);
+        DataTablesGetOverlayFrames(i);
+        DataTablesGetOverlayPreDraw(i);
+        DataTablesGetOverlayXoffset(i);
+        DataTablesGetOverlayYoffset(i);
+        DataTablesGetOverlayTrans(i);
+        DataTablesGetOverlay1ofN(i);
+        DataTablesGetOverlayDir(i);
+        if (bLight != (nInitRadius != 0 || nRadius != 0)) {
+            fuzzharness::Finding("overlay %d: light %d with radii %d and %d", i, bLight, nInitRadius, nRadius);
+        }
+        sCheckRowStrings("overlay", DataTablesGetOverlayFields(), ptStats, i);
+    }
+}
+
+void sReadObjects() {
+    const int32_t nRows = sRowCount(EXCEL_PATH("objects"));
+    for (int32_t i = 0; i < nRows; ++i) {
+        const OBJECT_STATS_STRUCT* ptStats = DataTablesGetObjectStats(i);
+        if (ptStats->wszName[OBJECT_NAME_CHARS - 1] != 0) {
+            fuzzharness::Finding("object %d: the localized name holds no terminator", i);
+        }
+        sCheckRowStrings("objects", DataTablesGetObjectFields(), ptStats, i);
+    }
+}
+
+void sReadObjGroups() {
+    const int32_t nRows = sRowCount(EXCEL_PATH("objgroup"));
+    for (int32_t i = 0; i < nRows; ++i) {
+        const OBJECT_GROUP_STRUCT* ptGroup = DataTablesGetObjGroup(i);
+        if (!ptGroup) {
+            fuzzharness::Finding("object group %d of %d not found", i, nRows);
+        }
+        sCheckRowStrings("objgroup", DataTablesGetObjGroupFields(), ptGroup, i);
+    }
+    if (DataTablesGetObjGroup(nRows) || DataTablesGetObjGroup(-1)) {
+        fuzzharness::Finding("an object group beyond the %d rows", nRows);
+    }
+}
+
+void sReadShrines() {
+    const int32_t nRows = sRowCount(EXCEL_PATH("shrines"));
+    if (DataTablesGetShrineCount() != nRows) {
+        fuzzharness::Finding("%d shrines in %d rows", DataTablesGetShrineCount(), nRows);
+    }
+    for (int32_t i = 0; i < nRows; ++i) {
+        sCheckRowStrings("shrines", DataTablesGetShrineFields(), DataTablesGetShrine(i), i);
+    }
+}
+
 /* One loader: the file it reads, how to load it from that file, how to
  * look at it once loaded, and how to free it (also half loaded). */
 struct LOADER {
@@ -202,6 +297,16 @@ const LOADER sgtLoaders[] = {
      [] { sLoadSubs(0, 0); }},
     {"automap", EXCEL_PATH("automap"), sLoadAutomap, sReadAutomap, DataTablesFreeAutomap, sLoadAutomap},
     {"expfield", FIELD_PATH, sLoadField, sReadField, [] { DataTablesFreeField(); }, sLoadField},
+    {"missiles", EXCEL_PATH("missiles"), [] { sLoadText(EXCEL_PATH("missiles"), DataTablesLoadMissiles); },
+     sReadMissiles, DataTablesFreeMissiles, [] { sLoadText(EXCEL_PATH("missiles"), DataTablesLoadMissiles); }},
+    {"overlay", EXCEL_PATH("overlay"), [] { sLoadText(EXCEL_PATH("overlay"), DataTablesLoadOverlays); },
+     sReadOverlays, DataTablesFreeOverlays, [] { sLoadText(EXCEL_PATH("overlay"), DataTablesLoadOverlays); }},
+    {"objects", EXCEL_PATH("objects"), [] { sLoadText(EXCEL_PATH("objects"), DataTablesLoadObjects); },
+     sReadObjects, DataTablesFreeObjects, [] { sLoadText(EXCEL_PATH("objects"), DataTablesLoadObjects); }},
+    {"objgroup", EXCEL_PATH("objgroup"), [] { sLoadText(EXCEL_PATH("objgroup"), DataTablesLoadObjGroups); },
+     sReadObjGroups, DataTablesFreeObjGroups, [] { sLoadText(EXCEL_PATH("objgroup"), DataTablesLoadObjGroups); }},
+    {"shrines", EXCEL_PATH("shrines"), [] { sLoadText(EXCEL_PATH("shrines"), DataTablesLoadShrines); },
+     sReadShrines, DataTablesFreeShrines, [] { sLoadText(EXCEL_PATH("shrines"), DataTablesLoadShrines); }},
 };
 constexpr size_t NUM_LOADERS = sizeof(sgtLoaders) / sizeof(sgtLoaders[0]);
 

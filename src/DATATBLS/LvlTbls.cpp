@@ -276,6 +276,13 @@ const LEVEL_STATS_STRUCT* sFindLevelStats(int eLevelID) {
     return &sgptLevelStats[eLevelID];
 }
 
+/* A fault of lvlsub's own content: the report names the table. */
+[[noreturn]] void sTileSubsFault() {
+    char szPath[PLATFORM_MAX_PATH];
+    TovikFormat(szPath, sizeof(szPath), "%s\\%s%s", DATATBLS_EXCEL_FOLDER, "lvlsub", DATATBLS_TABLE_EXTENSION);
+    TOVIK_FATAL_FILE_ERROR(szPath);
+}
+
 }  // namespace
 
 extern "C" {
@@ -560,10 +567,7 @@ void DataTablesLoadTileSubs(HARCHIVE /*hArchive*/, void* pBuffer, uint32_t dwSiz
     int32_t nMaxType = 0;
     for (int32_t ii = 0; ii < sgnTileSubs; ++ii) {
         if (sgptTileSubs[ii].nType < 0 || sgptTileSubs[ii].nType > sgnTileSubs) {
-            char szPath[PLATFORM_MAX_PATH];
-            TovikFormat(szPath, sizeof(szPath), "%s\\%s%s", DATATBLS_EXCEL_FOLDER, "lvlsub",
-                        DATATBLS_TABLE_EXTENSION);
-            TOVIK_FATAL_FILE_ERROR(szPath);
+            sTileSubsFault();
         }
         if (sgptTileSubs[ii].nType > nMaxType) {
             nMaxType = sgptTileSubs[ii].nType;
@@ -595,6 +599,14 @@ void DataTablesLoadTileSubs(HARCHIVE /*hArchive*/, void* pBuffer, uint32_t dwSiz
     for (int32_t ii = 0; ii < sgnTileSubs; ++ii) {
         sRewritePath(sgptTileSubs[ii].szFile);
         if (bPreload) {
+            /* Every row is a rule for using its file, and loading at start
+             * reads them all. A name of one character or none ("0" by
+             * convention) is no file, which the preset table allows in a
+             * slot but leaves a substitution row nothing to read: a fault
+             * of the table, not of some file of that name. */
+            if (std::strlen(sgptTileSubs[ii].szFile) <= 1) {
+                sTileSubsFault();
+            }
             DrlgPresetGetFile(&sgpptSubsFiles[ii], nullptr, sgptTileSubs[ii].szFile);
             if (!sgpptSubsFiles[ii]->nClusters) {
                 /* The fault is the substitution file's, not the table's. */

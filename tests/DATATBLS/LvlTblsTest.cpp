@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DATATBLS/DataTbls.h"
@@ -473,6 +474,27 @@ TEST_F(LevelTablesDeathTest, PreloadedSubstitutionFileWithoutClustersIsFatal) {
                 ::testing::ExitedWithCode(255),
                 quorltest::FatalAssertPattern("sgpptSubsFiles[ii]->nClusters", kSource) + ".*" +
                     quorltest::EscapeRegex("Data file: DATA\\GLOBAL\\TILES\\b.quorlmap\n"));
+}
+
+TEST_F(LevelTablesDeathTest, PreloadedSubstitutionRowWithoutFileNamesTheTable) {
+    SubstitutionFolder tFiles;
+    ScopedMount tMount(tFiles.Path());
+    /* A name of one character or none is no file. Loaded at start, such a
+     * row has nothing to read: the report names lvlsub.txt, not the name
+     * (which is no path, or none at all). */
+    for (const char* szFile : {"", "0", "x"}) {
+        for (const auto& [bPreloadLevelFiles, bPreloadSubFiles] : {std::pair{0, 1}, std::pair{1, 0}}) {
+            SCOPED_TRACE(testing::Message() << '"' << szFile << "\" " << bPreloadLevelFiles << bPreloadSubFiles);
+            EXPECT_QUORL_FATAL_FILE_ERROR(
+                LoadTileSubs(TextTable({"Type", "File"}, {{"0", "a.quorlmap"}, {"1", szFile}}), bPreloadLevelFiles,
+                             bPreloadSubFiles),
+                "DATA\\GLOBAL\\EXCEL\\lvlsub.txt", kSource);
+        }
+    }
+    /* Loaded on demand, the load reads no file and keeps the row. */
+    LoadTileSubs(TextTable({"Type", "File"}, {{"0", "a.quorlmap"}, {"1", ""}}));
+    ASSERT_NE(DataTablesGetTileSubs(1), nullptr);
+    EXPECT_STREQ(DataTablesGetTileSubs(1)->szFile, "");
 }
 
 /* ---- automap -------------------------------------------------------------------- */
