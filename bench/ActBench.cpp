@@ -47,38 +47,8 @@ constexpr int32_t kLevel = 2;
 constexpr int32_t kTicks = 1000;
 constexpr int32_t kTicksPerMove = 10;
 
-/* The library's tile lists; the stand-in rooms have no kind, so they get a
- * plain floor on every tile here, through the library's room tiles. */
-void sInitLists(DRLG_ROOM_STRUCT* ptRoom) {
-    DrlgRoomTileInitLists(ptRoom);
-    std::vector<uint32_t> vCells(kRoomSize * kRoomSize);
-    std::vector<int32_t> vRows(kRoomSize);
-    DRLG_GRID_STRUCT tGrid{};
-    DrlgGridInit(&tGrid, kRoomSize, kRoomSize, vCells.data(), vRows.data());
-    std::fill(vCells.begin(), vCells.end(), DRLG_TILEWORD_FLOOR); /* the grid starts cleared */
-    DrlgRoomTileAlloc(ptRoom);
-    DrlgRoomTileCountGrid(ptRoom, &tGrid, 0, 1, 1);
-    DrlgRoomTileAllocArrays(ptRoom);
-    DrlgRoomTileBuildLists(ptRoom, &tGrid, nullptr, 0, 1, 1);
-    DrlgGridClear(&tGrid);
-    DrlgLogicInitSingleRegion(ptRoom);
-}
-
-/* The data set and the stand-ins, once. */
 bool sSetUp() {
-    static const bool s_bReady = [] {
-        HZARVELARCHIVE hArchive = nullptr;
-        if (!ZarvelArchiveOpen(QUORL_BENCH_DATA_DIR, 1000, 2, &hArchive) || !QuorlLangLoad(QUORLLANG_DEFAULT_PATH)) {
-            return false;
-        }
-        DataTablesLoadAll(nullptr, 0, 0);
-        static DRLG_PARTS_STRUCT s_tParts = *DrlgPartsGet();
-        gridlevels::Install(&s_tParts);
-        s_tParts.pfnTileInitLists = sInitLists;
-        DrlgPartsSetForTesting(&s_tParts);
-        return true;
-    }();
-    return s_bReady;
+    return gridlevels::SetUpPlainFloors(QUORL_BENCH_DATA_DIR);
 }
 
 /* The viewer's loop: round the grid one room in from its edge. */

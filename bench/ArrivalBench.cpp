@@ -36,35 +36,8 @@ constexpr int32_t kFallbackLevel = 8; /* Position 0, its centre in no room */
 constexpr int32_t kPositionLevel = 26;
 constexpr int32_t kArrivalKind = 5;
 
-void sInitLists(DRLG_ROOM_STRUCT* ptRoom) {
-    DrlgRoomTileInitLists(ptRoom);
-    std::vector<uint32_t> vCells(kRoomSize * kRoomSize);
-    std::vector<int32_t> vRows(kRoomSize);
-    DRLG_GRID_STRUCT tGrid{};
-    DrlgGridInit(&tGrid, kRoomSize, kRoomSize, vCells.data(), vRows.data());
-    std::fill(vCells.begin(), vCells.end(), DRLG_TILEWORD_FLOOR);
-    DrlgRoomTileAlloc(ptRoom);
-    DrlgRoomTileCountGrid(ptRoom, &tGrid, 0, 1, 1);
-    DrlgRoomTileAllocArrays(ptRoom);
-    DrlgRoomTileBuildLists(ptRoom, &tGrid, nullptr, 0, 1, 1);
-    DrlgGridClear(&tGrid);
-    DrlgLogicInitSingleRegion(ptRoom);
-}
-
 bool sSetUp() {
-    static const bool s_bReady = [] {
-        HZARVELARCHIVE hArchive = nullptr;
-        if (!ZarvelArchiveOpen(QUORL_BENCH_DATA_DIR, 1000, 2, &hArchive) || !QuorlLangLoad(QUORLLANG_DEFAULT_PATH)) {
-            return false;
-        }
-        DataTablesLoadAll(nullptr, 0, 0);
-        static DRLG_PARTS_STRUCT s_tParts = *DrlgPartsGet();
-        gridlevels::Install(&s_tParts);
-        s_tParts.pfnTileInitLists = sInitLists;
-        DrlgPartsSetForTesting(&s_tParts);
-        return true;
-    }();
-    return s_bReady;
+    return gridlevels::SetUpPlainFloors(QUORL_BENCH_DATA_DIR);
 }
 
 /* A client act with the level generated and all its rooms built; for the

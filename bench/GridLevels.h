@@ -8,9 +8,18 @@
 #ifndef QUORL_BENCH_GRIDLEVELS_H
 #define QUORL_BENCH_GRIDLEVELS_H
 
+#include <algorithm>
+#include <vector>
+
+#include "DATATBLS/DataTbls.h"
 #include "DRLG/Drlg.h"
+#include "DRLG/DrlgGrid.h"
+#include "DRLG/DrlgLogic.h"
 #include "DRLG/DrlgParts.h"
+#include "DRLG/DrlgRoomTile.h"
+#include "Platform/QuorlLang.h"
 #include "Platform/Tovik.h"
+#include "Platform/Zarvel.h"
 
 namespace gridlevels {
 
@@ -42,6 +51,42 @@ inline void Install(DRLG_PARTS_STRUCT* ptParts) {
         ptParts->tGenerators[eType] = {InitLevel, GenerateLevel, FreeLevel};
     }
     ptParts->pfnLayoutAct = LayoutAct;
+}
+
+/* The library's tile lists for a stand-in room, which has no kind: a plain
+ * floor on every tile, through the library's room tiles. */
+inline void InitPlainFloorLists(DRLG_ROOM_STRUCT* ptRoom) {
+    DrlgRoomTileInitLists(ptRoom);
+    std::vector<uint32_t> vCells(kRoomSize * kRoomSize);
+    std::vector<int32_t> vRows(kRoomSize);
+    DRLG_GRID_STRUCT tGrid{};
+    DrlgGridInit(&tGrid, kRoomSize, kRoomSize, vCells.data(), vRows.data());
+    std::fill(vCells.begin(), vCells.end(), DRLG_TILEWORD_FLOOR); /* the grid starts cleared */
+    DrlgRoomTileAlloc(ptRoom);
+    DrlgRoomTileCountGrid(ptRoom, &tGrid, 0, 1, 1);
+    DrlgRoomTileAllocArrays(ptRoom);
+    DrlgRoomTileBuildLists(ptRoom, &tGrid, nullptr, 0, 1, 1);
+    DrlgGridClear(&tGrid);
+    DrlgLogicInitSingleRegion(ptRoom);
+}
+
+/* Once per program: the data set mounted and loaded, and the stand-ins with
+ * plain-floored rooms in the library's parts table. False when the data set
+ * cannot be read. */
+inline bool SetUpPlainFloors(const char* szDataDir) {
+    static const bool s_bReady = [szDataDir] {
+        HZARVELARCHIVE hArchive = nullptr;
+        if (!ZarvelArchiveOpen(szDataDir, 1000, 2, &hArchive) || !QuorlLangLoad(QUORLLANG_DEFAULT_PATH)) {
+            return false;
+        }
+        DataTablesLoadAll(nullptr, 0, 0);
+        static DRLG_PARTS_STRUCT s_tParts = *DrlgPartsGet();
+        Install(&s_tParts);
+        s_tParts.pfnTileInitLists = InitPlainFloorLists;
+        DrlgPartsSetForTesting(&s_tParts);
+        return true;
+    }();
+    return s_bReady;
 }
 
 }  // namespace gridlevels
