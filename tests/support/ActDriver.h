@@ -18,6 +18,7 @@
 #ifndef QUORL_TESTS_SUPPORT_ACTDRIVER_H
 #define QUORL_TESTS_SUPPORT_ACTDRIVER_H
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -94,10 +95,11 @@ public:
 
     GridLayout tDefault;
     std::map<int32_t, GridLayout> mLayouts;
-    /* What the stand-ins were asked to do. */
-    int32_t nLayoutCalls = 0;
-    int32_t nGenerateCalls = 0;
-    int32_t nRoomUnitCalls = 0;
+    /* What the stand-ins were asked to do; counted from whichever thread owns
+     * the act that asked, as acts on several threads may share one table. */
+    std::atomic<int32_t> nLayoutCalls{0};
+    std::atomic<int32_t> nGenerateCalls{0};
+    std::atomic<int32_t> nRoomUnitCalls{0};
 
     const GridLayout& LayoutOf(int32_t eLevelId) const;
     static TestParts* Current();
