@@ -5,7 +5,8 @@
  * memory and freeing it again: the ratio is the figure), and the
  * loaders of the largest world tables on their own (levels, both passes;
  * lvlprest; automap), each from a buffer read beforehand, as the manager
- * hands it over.
+ * hands it over, beside the cheapest pass over the same bytes: a scan that
+ * only counts their tabs and line ends.
  */
 #include <benchmark/benchmark.h>
 
@@ -21,6 +22,7 @@
 #include "DATATBLS/DataTbls.h"
 #include "DATATBLS/LvlTbls.h"
 #include "Platform/QuorlLang.h"
+#include "Platform/Tovik.h"
 #include "Platform/Zarvel.h"
 
 namespace {
@@ -181,5 +183,39 @@ void BM_LoadAutomap(benchmark::State& tState) {
     }
 }
 BENCHMARK(BM_LoadAutomap)->Unit(benchmark::kMicrosecond);
+
+/* The plain floor of a table load: the table's bytes, read once beforehand,
+ * scanned nPasses times counting only tabs and line ends (twice for
+ * "levels", which its two loaders each parse whole). */
+void BM_ScanTabsAndLineEnds(benchmark::State& tState, const char* szTable, int nPasses) {
+    if (!sMountDataSet()) {
+        tState.SkipWithError("cannot mount the generated data set");
+        return;
+    }
+    TEXT_FILE_STRUCT tFile = sRead(szTable);
+    if (!tFile.pBuffer) {
+        tState.SkipWithError("cannot read the table");
+        return;
+    }
+    for (auto _ : tState) {
+        for (int nPass = 0; nPass < nPasses; ++nPass) {
+            const char* p = static_cast<const char*>(tFile.pBuffer);
+            benchmark::DoNotOptimize(p);
+            uint32_t nTabs = 0;
+            uint32_t nLineEnds = 0;
+            for (uint32_t i = 0; i < tFile.dwSize; ++i) {
+                nTabs += (p[i] == '\t');
+                nLineEnds += (p[i] == '\n');
+            }
+            benchmark::DoNotOptimize(nTabs);
+            benchmark::DoNotOptimize(nLineEnds);
+        }
+    }
+    TovikFree(tFile.pBuffer, __FILE__, __LINE__, 0);
+    tState.SetBytesProcessed(static_cast<int64_t>(tState.iterations()) * nPasses * static_cast<int64_t>(tFile.dwSize));
+}
+BENCHMARK_CAPTURE(BM_ScanTabsAndLineEnds, Levels, "levels", 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ScanTabsAndLineEnds, PresetDefs, "lvlprest", 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ScanTabsAndLineEnds, Automap, "automap", 1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,7 +2,8 @@
  * The two searches on an open room, a maze-like room and a room whose
  * target is walled off, each beside a plain breadth-first search over the
  * same map with the same collision test (the ratio is the figure); and one
- * tick of stepping for 1,000 walking players, 100 ticks a run.
+ * tick of stepping for 1,000 walking players, 100 ticks a run, beside a
+ * plain fixed-point walk of the same players over a plain collision map.
  */
 #include <benchmark/benchmark.h>
 
@@ -266,10 +267,77 @@ void BM_StepUnits(benchmark::State& tState) {
         }
         benchmark::DoNotOptimize(nMoving);
     }
+    int64_t nSquares = 0;
+    for (int32_t ii = 0; ii < kUnits; ++ii) {
+        nSquares += PathGetX(tWalkers.Path(ii)) - Walkers::Start(ii).nX;
+    }
     tState.counters["unit_ticks"] = benchmark::Counter(static_cast<double>(kUnits * kTicks), benchmark::Counter::kIsIterationInvariantRate);
     tState.counters["moving"] = static_cast<double>(nMoving);
+    tState.counters["squares"] = static_cast<double>(nSquares);
 }
 
 BENCHMARK(BM_StepUnits)->Unit(benchmark::kMillisecond);
+
+/* The plain floor of the stepping: the same thousand walkers, each a fixed
+ * point position moved half a square a tick (what velocity 2048 at the
+ * default speed gives along x) towards the same target, reading one
+ * collision word from a plain map of the same eleven rooms for every
+ * square it enters and stopping at a blocked one. No repath, no room
+ * change, no footprint: it stands for the least a step can do. Its
+ * "moving" and "squares" counters match the library's. */
+struct PlainWalker {
+    uint32_t dwX;
+    uint32_t dwTargetX;
+    int32_t nY;
+};
+
+void BM_StepUnitsPlain(benchmark::State& tState) {
+    constexpr int32_t kMapWidth = (kColumns + 1) * kRoomWidth;
+    constexpr uint32_t kStep = 1u << (GAME_FIXED_SHIFT - 1);
+    std::vector<uint16_t> vMap(static_cast<size_t>(kMapWidth * kRoomHeight), 0);
+    std::vector<PlainWalker> vWalkers(static_cast<size_t>(kUnits));
+    int64_t nMoving = 0;
+    for (auto _ : tState) {
+        tState.PauseTiming();
+        for (int32_t ii = 0; ii < kUnits; ++ii) {
+            Square tStart = Walkers::Start(ii);
+            vWalkers[static_cast<size_t>(ii)] = {GAMESQUARE_TO_CENTER(tStart.nX), GAMESQUARE_TO_CENTER(tStart.nX + 55),
+                                                 tStart.nY};
+        }
+        tState.ResumeTiming();
+        nMoving = 0;
+        for (int32_t nTick = 0; nTick < kTicks; ++nTick) {
+            for (PlainWalker& tWalker : vWalkers) {
+                if (tWalker.dwX >= tWalker.dwTargetX) {
+                    continue;
+                }
+                uint32_t dwNextX = tWalker.dwX + kStep;
+                if (dwNextX > tWalker.dwTargetX) {
+                    dwNextX = tWalker.dwTargetX;
+                }
+                uint32_t dwSquare = FRACTIONAL_TO_GAMESQUARE(dwNextX);
+                if (dwSquare != FRACTIONAL_TO_GAMESQUARE(tWalker.dwX) &&
+                    (vMap[static_cast<size_t>(tWalker.nY * kMapWidth) + dwSquare] & kMask)) {
+                    tWalker.dwTargetX = tWalker.dwX;
+                    continue;
+                }
+                tWalker.dwX = dwNextX;
+                nMoving += tWalker.dwX < tWalker.dwTargetX;
+            }
+        }
+        benchmark::DoNotOptimize(nMoving);
+        benchmark::DoNotOptimize(vWalkers.data());
+    }
+    int64_t nSquares = 0;
+    for (int32_t ii = 0; ii < kUnits; ++ii) {
+        nSquares += static_cast<int64_t>(FRACTIONAL_TO_GAMESQUARE(vWalkers[static_cast<size_t>(ii)].dwX)) -
+                    Walkers::Start(ii).nX;
+    }
+    tState.counters["unit_ticks"] = benchmark::Counter(static_cast<double>(kUnits * kTicks), benchmark::Counter::kIsIterationInvariantRate);
+    tState.counters["moving"] = static_cast<double>(nMoving);
+    tState.counters["squares"] = static_cast<double>(nSquares);
+}
+
+BENCHMARK(BM_StepUnitsPlain)->Unit(benchmark::kMillisecond);
 
 }  // namespace

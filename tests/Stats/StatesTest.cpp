@@ -232,7 +232,10 @@ TEST(StatesKept, TheListsAUnitKeepsByItsType) {
 /* ---- Mode-bound lists and the overlay --------------------------------------------------- */
 
 TEST(StatesModeBound, AModeChangeTurnsTheirStatesOffAndFreesThem) {
+    /* The callback has no capture, so it records into a static: emptied
+     * first, as a repeated run finds the last run's calls in it. */
     static std::vector<int32_t> s_vUnlinked;
+    s_vUnlinked.clear();
     auto pfnUnlink = [](UNIT_STRUCT*, int32_t nId) { s_vUnlinked.push_back(nId); };
     StatsWorld tWorld;
     UNIT_STRUCT* ptUnit = tWorld.Add(UNIT_OBJECT);

@@ -432,7 +432,9 @@ TEST(StatsChanges, ReportsTheOwnValueOfChangedStatsOnly) {
         int32_t nValue;
         void* pArg;
     };
+    /* Emptied first: a repeated run would find the last run's calls. */
     static std::vector<Call> s_vCalls;
+    s_vCalls.clear();
     auto pfnChange = [](UNIT_STRUCT* hUnit, int32_t eStat, int32_t nValue, void* pArg) {
         s_vCalls.push_back({hUnit, eStat, nValue, pArg});
     };
@@ -465,7 +467,9 @@ TEST(StatsChanges, ReportsTheOwnValueOfChangedStatsOnly) {
 }
 
 TEST(StatsChanges, BaseChangesSkipTheCurrentVitalsAndIgnoreTheFlag) {
+    /* Emptied first: a repeated run would find the last run's calls. */
     static std::vector<int32_t> s_vStats;
+    s_vStats.clear();
     auto pfnChange = [](UNIT_STRUCT*, int32_t eStat, int32_t, void*) { s_vStats.push_back(eStat); };
     StatsWorld tWorld;
     UNIT_STRUCT* ptUnit = tWorld.Add(UNIT_PLAYER);
