@@ -48,7 +48,7 @@ constexpr int32_t kTicks = 1000;
 constexpr int32_t kTicksPerMove = 10;
 
 bool sSetUp() {
-    return gridlevels::SetUpPlainFloors(QUORL_BENCH_DATA_DIR);
+    return gridlevels::SetUpPlainFloors();
 }
 
 /* The viewer's loop: round the grid one room in from its edge. */

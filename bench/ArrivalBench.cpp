@@ -37,7 +37,7 @@ constexpr int32_t kPositionLevel = 26;
 constexpr int32_t kArrivalKind = 5;
 
 bool sSetUp() {
-    return gridlevels::SetUpPlainFloors(QUORL_BENCH_DATA_DIR);
+    return gridlevels::SetUpPlainFloors();
 }
 
 /* A client act with the level generated and all its rooms built; for the

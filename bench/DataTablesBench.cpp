@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchData.h"
 #include "DATATBLS/DataTbls.h"
 #include "DATATBLS/LvlTbls.h"
 #include "Platform/QuorlLang.h"
@@ -27,16 +28,7 @@
 
 namespace {
 
-/* The data folder is mounted and its string table loaded once, as a host
- * does before its first load. */
-bool sMountDataSet() {
-    static const bool s_bMounted = [] {
-        HZARVELARCHIVE hArchive = nullptr;
-        return ZarvelArchiveOpen(QUORL_BENCH_DATA_DIR, 1000, 2, &hArchive) != 0 &&
-               QuorlLangLoad(QUORLLANG_DEFAULT_PATH) != 0;
-    }();
-    return s_bMounted;
-}
+using benchdata::MountDataSet;
 
 struct TEXT_FILE_STRUCT {
     void* pBuffer;
@@ -52,7 +44,7 @@ TEXT_FILE_STRUCT sRead(const char* szTable) {
 /* DataTablesLoadAll (hArchive none, range(0) = bPreloadLevelFiles,
  * range(1) = bPreloadSubFiles), then DataTablesFreeAll. */
 void BM_LoadAllFreeAll(benchmark::State& tState) {
-    if (!sMountDataSet()) {
+    if (!MountDataSet()) {
         tState.SkipWithError("cannot mount the generated data set");
         return;
     }
@@ -129,7 +121,7 @@ BENCHMARK(BM_ReadEveryFile)->MinTime(1.0)->Unit(benchmark::kMillisecond);
 /* The two passes over "levels": records with their 220 localized texts,
  * then the definitions with the portal list. */
 void BM_LoadLevels(benchmark::State& tState) {
-    if (!sMountDataSet()) {
+    if (!MountDataSet()) {
         tState.SkipWithError("cannot mount the generated data set");
         return;
     }
@@ -150,7 +142,7 @@ BENCHMARK(BM_LoadLevels)->Unit(benchmark::kMicrosecond);
 
 /* 863 presets with their six file paths rewritten, no preload. */
 void BM_LoadPresetDefs(benchmark::State& tState) {
-    if (!sMountDataSet()) {
+    if (!MountDataSet()) {
         tState.SkipWithError("cannot mount the generated data set");
         return;
     }
@@ -168,7 +160,7 @@ BENCHMARK(BM_LoadPresetDefs)->Unit(benchmark::kMicrosecond);
 
 /* The automap rows matched against the name tables and their type ranges. */
 void BM_LoadAutomap(benchmark::State& tState) {
-    if (!sMountDataSet()) {
+    if (!MountDataSet()) {
         tState.SkipWithError("cannot mount the generated data set");
         return;
     }
@@ -188,7 +180,7 @@ BENCHMARK(BM_LoadAutomap)->Unit(benchmark::kMicrosecond);
  * scanned nPasses times counting only tabs and line ends (twice for
  * "levels", which its two loaders each parse whole). */
 void BM_ScanTabsAndLineEnds(benchmark::State& tState, const char* szTable, int nPasses) {
-    if (!sMountDataSet()) {
+    if (!MountDataSet()) {
         tState.SkipWithError("cannot mount the generated data set");
         return;
     }
@@ -201,14 +193,7 @@ void BM_ScanTabsAndLineEnds(benchmark::State& tState, const char* szTable, int n
         for (int nPass = 0; nPass < nPasses; ++nPass) {
             const char* p = static_cast<const char*>(tFile.pBuffer);
             benchmark::DoNotOptimize(p);
-            uint32_t nTabs = 0;
-            uint32_t nLineEnds = 0;
-            for (uint32_t i = 0; i < tFile.dwSize; ++i) {
-                nTabs += (p[i] == '\t');
-                nLineEnds += (p[i] == '\n');
-            }
-            benchmark::DoNotOptimize(nTabs);
-            benchmark::DoNotOptimize(nLineEnds);
+            benchmark::DoNotOptimize(benchdata::CountTabsAndLineEnds(p, tFile.dwSize));
         }
     }
     TovikFree(tFile.pBuffer, __FILE__, __LINE__, 0);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "BenchData.h"
 #include "DATATBLS/DataTblsCompile.h"
 #include "Excel/Excel.h"
 #include "Platform/Tovik.h"
@@ -130,14 +131,7 @@ void BM_ScanTabsAndLineEnds(benchmark::State& tState) {
         const char* p = sText.data();
         size_t nSize = sText.size();
         benchmark::DoNotOptimize(p);
-        uint32_t nTabs = 0;
-        uint32_t nLineEnds = 0;
-        for (size_t i = 0; i < nSize; ++i) {
-            nTabs += (p[i] == '\t');
-            nLineEnds += (p[i] == '\n');
-        }
-        benchmark::DoNotOptimize(nTabs);
-        benchmark::DoNotOptimize(nLineEnds);
+        benchmark::DoNotOptimize(benchdata::CountTabsAndLineEnds(p, nSize));
     }
     tState.SetBytesProcessed(static_cast<int64_t>(tState.iterations()) *
                              static_cast<int64_t>(sText.size()));

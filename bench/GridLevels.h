@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "BenchData.h"
 #include "DATATBLS/DataTbls.h"
 #include "DRLG/Drlg.h"
 #include "DRLG/DrlgGrid.h"
@@ -73,13 +74,11 @@ inline void InitPlainFloorLists(DRLG_ROOM_STRUCT* ptRoom) {
 /* Once per program: the data set mounted and loaded, and the stand-ins with
  * plain-floored rooms in the library's parts table. False when the data set
  * cannot be read. */
-inline bool SetUpPlainFloors(const char* szDataDir) {
-    static const bool s_bReady = [szDataDir] {
-        HZARVELARCHIVE hArchive = nullptr;
-        if (!ZarvelArchiveOpen(szDataDir, 1000, 2, &hArchive) || !QuorlLangLoad(QUORLLANG_DEFAULT_PATH)) {
+inline bool SetUpPlainFloors() {
+    static const bool s_bReady = [] {
+        if (!benchdata::LoadDataSet()) {
             return false;
         }
-        DataTablesLoadAll(nullptr, 0, 0);
         static DRLG_PARTS_STRUCT s_tParts = *DrlgPartsGet();
         Install(&s_tParts);
         s_tParts.pfnTileInitLists = InitPlainFloorLists;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "BenchData.h"
 #include "DATATBLS/DataTbls.h"
 #include "DATATBLS/ObjTbls.h"
 #include "Platform/QuorlLang.h"
@@ -17,19 +18,10 @@
 
 namespace {
 
-/* The data folder is mounted and its string table loaded once, as a host
- * does before its first load. */
-bool sMountDataSet() {
-    static const bool s_bMounted = [] {
-        HZARVELARCHIVE hArchive = nullptr;
-        return ZarvelArchiveOpen(QUORL_BENCH_DATA_DIR, 1000, 2, &hArchive) != 0 &&
-               QuorlLangLoad(QUORLLANG_DEFAULT_PATH) != 0;
-    }();
-    return s_bMounted;
-}
+using benchdata::MountDataSet;
 
 void BM_LoadObjects(benchmark::State& tState) {
-    if (!sMountDataSet()) {
+    if (!MountDataSet()) {
         tState.SkipWithError("cannot mount the generated data set");
         return;
     }
@@ -49,7 +41,7 @@ void BM_LoadObjects(benchmark::State& tState) {
 BENCHMARK(BM_LoadObjects)->Unit(benchmark::kMicrosecond);
 
 void BM_ScanObjectsTabsAndLineEnds(benchmark::State& tState) {
-    if (!sMountDataSet()) {
+    if (!MountDataSet()) {
         tState.SkipWithError("cannot mount the generated data set");
         return;
     }
@@ -58,14 +50,7 @@ void BM_ScanObjectsTabsAndLineEnds(benchmark::State& tState) {
     for (auto _ : tState) {
         const char* p = pText;
         benchmark::DoNotOptimize(p);
-        uint32_t nTabs = 0;
-        uint32_t nLineEnds = 0;
-        for (uint32_t i = 0; i < dwSize; ++i) {
-            nTabs += (p[i] == '\t');
-            nLineEnds += (p[i] == '\n');
-        }
-        benchmark::DoNotOptimize(nTabs);
-        benchmark::DoNotOptimize(nLineEnds);
+        benchmark::DoNotOptimize(benchdata::CountTabsAndLineEnds(p, dwSize));
     }
     TovikFree(pText, __FILE__, __LINE__, 0);
     tState.SetBytesProcessed(static_cast<int64_t>(tState.iterations()) * static_cast<int64_t>(dwSize));

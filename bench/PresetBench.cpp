@@ -24,6 +24,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "BenchData.h"
 #include "DATATBLS/DataTbls.h"
 #include "DATATBLS/LvlTbls.h"
 #include "DRLG/Drlg.h"
@@ -143,11 +144,9 @@ void sNoLayout(DRLG_STRUCT*, uint8_t) {}
 
 bool sTownSetUp() {
     static const bool s_bReady = [] {
-        HZARVELARCHIVE hArchive = nullptr;
-        if (!ZarvelArchiveOpen(QUORL_BENCH_DATA_DIR, 1000, 2, &hArchive) || !QuorlLangLoad(QUORLLANG_DEFAULT_PATH)) {
+        if (!benchdata::LoadDataSet()) {
             return false;
         }
-        DataTablesLoadAll(nullptr, 0, 0);
         static DRLG_PARTS_STRUCT s_tParts = *DrlgPartsGet();
         s_tParts.pfnLayoutAct = sNoLayout;
         DrlgPartsSetForTesting(&s_tParts);

@@ -105,11 +105,9 @@ bool sLoadData() {
 #if defined(QUORL_BENCH_ACT_DRIVER)
     quorltest::EnsureDataTables();
 #else
-    HZARVELARCHIVE hArchive = nullptr;
-    if (!ZarvelArchiveOpen(QUORL_BENCH_DATA_DIR, 1000, 2, &hArchive) || !QuorlLangLoad(QUORLLANG_DEFAULT_PATH)) {
+    if (!benchdata::LoadDataSet()) {
         return false;
     }
-    DataTablesLoadAll(nullptr, 0, 0);
 #endif
     return true;
 }
