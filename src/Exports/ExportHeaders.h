@@ -23,6 +23,7 @@
 #include "ITEMS/SaveLoad.h"
 #include "Logging/Logging.h"
 #include "PATH/Path.h"
+#include "QuestRecord/QuestRecord.h"
 #include "RANDOM/Random.h"
 #include "Stats/States.h"
 #include "Stats/Stats.h"
