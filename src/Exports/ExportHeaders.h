@@ -28,5 +28,6 @@
 #include "Stats/States.h"
 #include "Stats/Stats.h"
 #include "UNITS/Units.h"
+#include "Waypoint/Waypoint.h"
 
 #endif
