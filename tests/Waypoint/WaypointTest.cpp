@@ -196,6 +196,45 @@ TEST_F(WaypointLevels, WithoutTheTableNoLevelHasAField) {
     EXPECT_EQ(eLevel, 0);
 }
 
+/* The generated data set: 29 levels with fields 0 to 28 in the order a
+ * player meets them, level 2 sharing level 3's field 1, and a field 29 on
+ * level 109 alone. */
+TEST_F(WaypointLevels, GeneratedDataSetFirstMatchAndLevel109) {
+    quorltest::ScopedMount tMount(quorltest::GeneratedDataRoot());
+    quorltest::ScopedStrings tStrings;
+    uint32_t dwSize = 0;
+    void* pText = DataTablesReadTextFile(nullptr, "levels", &dwSize);
+    ASSERT_NE(pText, nullptr);
+    DataTablesLoadLevelStats(pText, dwSize);
+    int32_t nField = -1;
+    EXPECT_EQ(WaypointGetLevelWaypoint(1, &nField), 1);
+    EXPECT_EQ(nField, 0);
+    EXPECT_EQ(WaypointGetLevelWaypoint(2, &nField), 1);
+    EXPECT_EQ(nField, 1);
+    EXPECT_EQ(WaypointGetLevelWaypoint(3, &nField), 1);
+    EXPECT_EQ(nField, 1);
+    EXPECT_EQ(WaypointGetLevelWaypoint(106, &nField), 1);
+    EXPECT_EQ(nField, 28);
+    EXPECT_EQ(WaypointGetLevelWaypoint(109, &nField), 0);
+    EXPECT_EQ(nField, 255);
+    EXPECT_EQ(DataTablesGetLevelStats(109)->bWaypoint, 29) << "the row holds a field all the same";
+    int32_t eLevel = -1;
+    EXPECT_EQ(WaypointGetWaypointLevel(1, &eLevel), 1);
+    EXPECT_EQ(eLevel, 2) << "the first of the two levels";
+    EXPECT_EQ(WaypointGetWaypointLevel(28, &eLevel), 1);
+    EXPECT_EQ(eLevel, 106);
+    EXPECT_EQ(WaypointGetWaypointLevel(29, &eLevel), 0);
+    EXPECT_EQ(eLevel, 0);
+    /* every field a level of 1 to 108 holds maps back to a level holding it */
+    for (int32_t eId = 1; eId < 109; ++eId) {
+        if (WaypointGetLevelWaypoint(eId, &nField)) {
+            ASSERT_EQ(WaypointGetWaypointLevel(nField, &eLevel), 1);
+            EXPECT_EQ(DataTablesGetLevelStats(eLevel)->bWaypoint, nField);
+            EXPECT_LE(eLevel, eId);
+        }
+    }
+}
+
 TEST(WaypointNoOp, DoesNothing) { WaypointNoOp(0xFFFFFFFFu); }
 
 TEST(WaypointExports, ByOrdinal) {
