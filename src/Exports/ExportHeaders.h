@@ -3,6 +3,7 @@
 #define QUORL_EXPORTS_EXPORTHEADERS_H
 
 #include "COLLISN/Collision.h"
+#include "Chat/Chat.h"
 #include "DATATBLS/DataTbls.h"
 #include "DATATBLS/DataTblsCompile.h"
 #include "DATATBLS/FieldTbls.h"
@@ -27,6 +28,7 @@
 #include "RANDOM/Random.h"
 #include "Stats/States.h"
 #include "Stats/Stats.h"
+#include "Text/Text.h"
 #include "UNITS/Units.h"
 #include "Waypoint/Waypoint.h"
 
