@@ -20,6 +20,7 @@
 #include "DUNGEON/DungeonRegion.h"
 #include "ENVIRONMENT/Environment.h"
 #include "Excel/Excel.h"
+#include "Guilds/Guilds.h"
 #include "ITEMS/Items.h"
 #include "ITEMS/SaveLoad.h"
 #include "Logging/Logging.h"
