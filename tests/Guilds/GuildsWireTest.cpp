@@ -213,6 +213,14 @@ TEST_F(GuildWire, PackWithItemsWritesBothListsAfterTheFixedPart) {
     EXPECT_EQ(Bytes(v.begin() + 541 + vList1.size(), v.end()), vList2);
     /* without items the record stays 541 bytes */
     EXPECT_EQ(Pack(G(), 0).size(), 541u);
+    /* freeing the guild frees its inventories, never their items */
+    const uint32_t nItemBlocks = TovikPoolGetLiveBlocks(tWorld.Pool());
+    GuildFree(G());
+    m_ptGuild = nullptr;
+    EXPECT_EQ(Calls().nLive, 0);
+    EXPECT_EQ(TovikPoolGetLiveBlocks(tWorld.Pool()), nItemBlocks);
+    EXPECT_EQ(ITEMSDataGetLevelId(hSword), 1);
+    EXPECT_EQ(ITEMSDataGetLevelId(hShield), 1);
 }
 
 /* ---- The roster --------------------------------------------------------------- */
