@@ -132,6 +132,15 @@ TEST_F(GuildWire, ChunksGoAtTheFillAndOffsetZeroStartsOver) {
     EXPECT_EQ(GuildReceiveSaveData(G(), 0, 100, 100, 600, &vFirst[0]), 1);
     EXPECT_EQ(G()->wSaveDataTotal, 600);
     EXPECT_EQ(G()->wSaveDataFill, 100);
+    /* no memory for the buffer: 0, and no buffer is held, so the next chunk
+     * starts a new reception wherever its offset says */
+    TovikFailAllocations(0, 1);
+    EXPECT_EQ(GuildReceiveSaveData(G(), 0, 100, 0, 541, &vFirst[0]), 0);
+    EXPECT_EQ(G()->pbSaveData, nullptr);
+    EXPECT_EQ(G()->wSaveDataFill, 0);
+    EXPECT_EQ(GuildReceiveSaveData(G(), 0, 100, 300, 541, &vFirst[0]), 1);
+    EXPECT_EQ(G()->wSaveDataFill, 100);
+    EXPECT_EQ(GuildReceiveSaveData(G(), 0, 100, 100, 600, &vFirst[0]), 1);
     /* zero total or chunk: 0, nothing changes */
     EXPECT_EQ(GuildReceiveSaveData(G(), 0, 0, 100, 600, &vFirst[0]), 0);
     EXPECT_EQ(GuildReceiveSaveData(G(), 0, 100, 100, 0, &vFirst[0]), 0);
