@@ -59,6 +59,11 @@ const std::set<std::string> sgsStatedChecks = {
     "nCells > 0 && nCells <= INT32_MAX",
     "dwSize >= FIELD_HEADER_SIZE + nCells",
     "pbCodes[ii] <= FIELD_CODE_CENTER",
+    /* saved and sent player records, text lists and guilds */
+    "pHistory[0] == 0 || pHistory[0] == 0x101",
+    "pMsgList->bCount <= MAX_TEXT_LIST_NODES",
+    "ptGR->bMembers <= MAX_GUILD_MEMBERS",
+    "wTotalSize <= GUILD_POST_BUFFER_SIZE",
 };
 
 /* Findings that are known and being fixed elsewhere: the source file and text

@@ -4,7 +4,10 @@
  * looks a level up, shows object, shrine, missile and overlay rows and an
  * object unit standing on a door's row, draws from a seed, creates an item
  * and rolls its fields from the item's own seed, saves it and reads it
- * back, prints what it saw, and frees everything again.
+ * back; keeps a player's quest record and waypoint history, packs a text
+ * list into its message and unpacks it, and receives, changes and packs a
+ * guild's roster and save record; prints what it saw, and frees everything
+ * again.
  *
  *   quorl_example_host [data folder]
  *
@@ -23,12 +26,16 @@
 #include "DATATBLS/ObjTbls.h"
 #include "DATATBLS/OverlayTbls.h"
 #include "Exports/Exports.h"
+#include "Guilds/Guilds.h"
 #include "ITEMS/Items.h"
 #include "ITEMS/SaveLoad.h"
 #include "Platform/QuorlLang.h"
 #include "Platform/Tovik.h"
 #include "Platform/Zarvel.h"
+#include "QuestRecord/QuestRecord.h"
 #include "RANDOM/Random.h"
+#include "Text/Text.h"
+#include "Waypoint/Waypoint.h"
 
 namespace {
 
@@ -122,6 +129,175 @@ void sObjectsAndMissiles() {
     const int32_t bLight = pfnGetOverlayLight(kOverlay, &nInitRadius, &nRadius, &bRed, &bGreen, &bBlue);
     std::printf("overlay %d light: %d (init radius %d, radius %d, colour %u %u %u)\n", kOverlay, bLight,
                 nInitRadius, nRadius, bRed, bGreen, bBlue);
+}
+
+void sPrintHex(const char* szTitle, const uint8_t* pbBytes, size_t nBytes) {
+    std::printf("%s (%zu bytes):", szTitle, nBytes);
+    for (size_t i = 0; i < nBytes; ++i) {
+        std::printf("%s%02X", i % 32 == 0 ? "\n  " : " ", pbBytes[i]);
+    }
+    std::printf("\n");
+}
+
+/* A player's progress as the host keeps it: a few quest flags and a new
+ * waypoint history, saved as they go to the character file. */
+void sQuestsAndWaypoints(HMEMPOOL hPool) {
+    auto pfnGetFlag = sBind<int32_t (*)(QUESTRECORD_STRUCT*, int32_t, int32_t)>(10985);
+    auto pfnSetFlag = sBind<void (*)(QUESTRECORD_STRUCT*, int32_t, int32_t)>(10986);
+    auto pfnAlloc = sBind<QUESTRECORD_STRUCT* (*)(HMEMPOOL)>(10989);
+    auto pfnFree = sBind<void (*)(HMEMPOOL, QUESTRECORD_STRUCT*)>(10990);
+    auto pfnSave = sBind<void (*)(QUESTRECORD_STRUCT*, uint8_t*, uint16_t, int32_t)>(10992);
+    auto pfnAllocHistory = sBind<WAYPOINT_HISTORY* (*)(HMEMPOOL)>(11024);
+    auto pfnFreeHistory = sBind<void (*)(HMEMPOOL, WAYPOINT_HISTORY*)>(11025);
+    auto pfnSaveHistory = sBind<void (*)(WAYPOINT_HISTORY*, uint8_t*)>(11027);
+    auto pfnLevelWaypoint = sBind<int32_t (*)(int32_t, int32_t*)>(11028);
+
+    QUESTRECORD_STRUCT* ptQuests = pfnAlloc(hPool);
+    pfnSetFlag(ptQuests, 0, 0);
+    pfnSetFlag(ptQuests, 3, 1);
+    pfnSetFlag(ptQuests, 3, 15);
+    pfnSetFlag(ptQuests, 40, 2);
+    uint8_t abQuests[QUEST_RECORD_SIZE];
+    pfnSave(ptQuests, abQuests, sizeof(abQuests), 0);
+    std::printf("quest record with quest 0 flag 0, quest 3 flags 1 and 15, quest 40 flag 2 (quest 3 flag 1 reads %d):\n",
+                pfnGetFlag(ptQuests, 3, 1));
+    sPrintHex("  saved", abQuests, sizeof(abQuests));
+    pfnFree(hPool, ptQuests);
+
+    WAYPOINT_HISTORY* pHistory = pfnAllocHistory(hPool);
+    uint8_t abHistory[WAYPOINT_HISTORY_SIZE];
+    pfnSaveHistory(pHistory, abHistory);
+    sPrintHex("new waypoint history", abHistory, sizeof(abHistory));
+    pfnFreeHistory(hPool, pHistory);
+    int32_t nField = 0;
+    const int32_t bHas = pfnLevelWaypoint(1, &nField);
+    std::printf("level 1 waypoint: %d, field %d\n", bHas, nField);
+}
+
+/* A text list packed into its message for sending, and the list the
+ * receiver rebuilds from it (in reverse order). */
+void sTextList(HMEMPOOL hPool) {
+    auto pfnAllocList = sBind<TEXTLIST_STRUCT* (*)(HMEMPOOL)>(10802);
+    auto pfnFreeList = sBind<void (*)(TEXTLIST_STRUCT*)>(10803);
+    auto pfnAddNode = sBind<void (*)(TEXTLIST_STRUCT*, uint16_t, int32_t)>(10804);
+    auto pfnPack = sBind<void (*)(TEXTLIST_STRUCT*, TEXTLISTMSG_STRUCT*)>(10810);
+    auto pfnUnpack = sBind<void (*)(TEXTLIST_STRUCT*, const TEXTLISTMSG_STRUCT*)>(10811);
+    auto pfnSort = sBind<void (*)(TEXTLIST_STRUCT*)>(10812);
+
+    TEXTLIST_STRUCT* pList = pfnAllocList(hPool);
+    pfnAddNode(pList, 2, 0);
+    pfnAddNode(pList, 9, 1);
+    pfnAddNode(pList, 0x0123, 2);
+    TEXTLISTMSG_STRUCT tMsg;
+    pfnPack(pList, &tMsg);
+    sPrintHex("text list 0x0123 (type 2), 9 (type 1), 2 (type 0) as its message", reinterpret_cast<uint8_t*>(&tMsg),
+              sizeof(tMsg));
+    TEXTLIST_STRUCT* pReceived = pfnAllocList(hPool);
+    pfnUnpack(pReceived, &tMsg);
+    std::printf("unpacked:");
+    for (TEXTNODE_STRUCT* ptNode = pReceived->ptHead; ptNode; ptNode = ptNode->ptNext) {
+        std::printf(" %u (type %d)", ptNode->wId, ptNode->nType);
+    }
+    pfnSort(pReceived);
+    std::printf("; sorted:");
+    for (TEXTNODE_STRUCT* ptNode = pReceived->ptHead; ptNode; ptNode = ptNode->ptNext) {
+        std::printf(" %u", ptNode->wId);
+    }
+    std::printf("\n");
+    pfnFreeList(pReceived);
+    pfnFreeList(pList);
+}
+
+void sPutWord(uint8_t* pb, uint16_t w) {
+    pb[0] = static_cast<uint8_t>(w);
+    pb[1] = static_cast<uint8_t>(w >> 8);
+}
+
+/* A guild as a server keeps it: its roster arrives in chunks (here the
+ * host writes one of three members), members post and add points, the
+ * roster and the save record are packed, and a second record receives the
+ * save record in chunks of 100 bytes and reads its members and posts. */
+void sGuild(HMEMPOOL hPool) {
+    /* A guild holds two inventories, which this build cannot make yet. */
+    if (!QuorlGetProcByOrdinal(10237)) {
+        std::printf("no guild is made: this build has no inventory yet, and every guild holds two\n");
+        return;
+    }
+    auto pfnAlloc = sBind<GUILD_STRUCT* (*)(HMEMPOOL)>(11031);
+    auto pfnFree = sBind<void (*)(GUILD_STRUCT*)>(11032);
+    auto pfnReceiveSave =
+        sBind<int32_t (*)(GUILD_STRUCT*, uint32_t, uint16_t, uint16_t, uint16_t, const uint8_t*)>(11033);
+    auto pfnReceiveRoster =
+        sBind<int32_t (*)(GUILD_STRUCT*, uint32_t, uint16_t, uint16_t, uint16_t, const uint8_t*)>(11034);
+    auto pfnPackSave = sBind<uint32_t (*)(GUILD_STRUCT*, uint8_t*, uint32_t, int32_t)>(11035);
+    auto pfnPackRoster = sBind<uint32_t (*)(GUILD_STRUCT*, uint8_t*, int32_t)>(11036);
+    auto pfnAddPoints = sBind<uint32_t (*)(GUILD_STRUCT*, const char*, uint32_t)>(11051);
+    auto pfnAddPost = sBind<int32_t (*)(GUILD_STRUCT*, const char*, const char*)>(11067);
+    auto pfnGetPost = sBind<int32_t (*)(GUILD_STRUCT*, int32_t, char*, char*)>(11068);
+    auto pfnNextMember = sBind<GUILDMEMBER_STRUCT* (*)(GUILD_STRUCT*, GUILDMEMBER_STRUCT*)>(11071);
+    auto pfnMemberInfo = sBind<void (*)(GUILDMEMBER_STRUCT*, GUILDMEMBERINFO_STRUCT*)>(11073);
+    auto pfnNumMembers = sBind<uint8_t (*)(GUILD_STRUCT*)>(11044);
+    auto pfnGetPoints = sBind<uint64_t (*)(GUILD_STRUCT*)>(11049);
+
+    /* The roster as it comes from the guild server: names packed 6 bits a
+     * character by the platform's text packer. */
+    TOVIK_TEXTCODEC_STRUCT tCodec;
+    TovikTextCodecInit(&tCodec, 6, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+    const char* const aszNames[] = {"Warden", "archer7", "Quill"};
+    uint8_t abRoster[GUILD_ROSTER_HEADER_SIZE + 3 * GUILD_ROSTER_ENTRY_SIZE] = {};
+    sPutWord(abRoster, sizeof(abRoster));
+    abRoster[2] = 3;
+    for (int k = 0; k < 3; ++k) {
+        uint8_t* pbEntry = abRoster + GUILD_ROSTER_HEADER_SIZE + GUILD_ROSTER_ENTRY_SIZE * k;
+        TovikTextPack(&tCodec, aszNames[k], pbEntry, GUILD_ROSTER_NAME_BYTES, 0);
+        pbEntry[12] = static_cast<uint8_t>(k + 1); /* the id in posts */
+    }
+    GUILD_STRUCT* hGuild = pfnAlloc(hPool);
+    pfnReceiveRoster(hGuild, 0, 40, 0, sizeof(abRoster), abRoster);
+    pfnReceiveRoster(hGuild, 0, sizeof(abRoster) - 40, 40, sizeof(abRoster), abRoster + 40);
+    pfnAddPoints(hGuild, "WARDEN", 1500);
+    pfnAddPoints(hGuild, "quill", 250);
+    pfnAddPost(hGuild, "archer7", "Meet at the camp");
+    pfnAddPost(hGuild, "Warden", "Bring potions");
+    uint8_t abPacked[GUILD_ROSTER_HEADER_SIZE + MAX_GUILD_MEMBERS * GUILD_ROSTER_ENTRY_SIZE];
+    const uint32_t nRoster = pfnPackRoster(hGuild, abPacked, sizeof(abPacked));
+    sPrintHex("guild roster", abPacked, nRoster);
+
+    /* The save record, without items, as the server would store it; it
+     * carries no posts, so the second record's come in their own part
+     * behind the two (empty) blocks. */
+    uint8_t abSave[GUILD_SAVE_RECORD_SIZE + 2 * GUILD_ITEM_LIST_ROOM];
+    const uint32_t nSave = pfnPackSave(hGuild, abSave, 0, 0);
+    uint8_t abPosts[GUILD_POST_BUFFER_SIZE];
+    const int32_t nPosts = sBind<int32_t (*)(GUILD_STRUCT*, uint8_t*)>(11069)(hGuild, abPosts);
+    uint8_t abReceived[GUILD_SAVE_RECORD_SIZE + 6 + GUILD_POST_BUFFER_SIZE] = {};
+    std::memcpy(abReceived, abSave, nSave);
+    sPutWord(abReceived + nSave, 0);     /* block 1: no records */
+    sPutWord(abReceived + nSave + 2, 0); /* block 2: no records */
+    sPutWord(abReceived + nSave + 4, static_cast<uint16_t>(nPosts));
+    std::memcpy(abReceived + nSave + 6, abPosts, static_cast<size_t>(nPosts));
+    const uint16_t wTotal = static_cast<uint16_t>(nSave + 6 + static_cast<uint32_t>(nPosts));
+    GUILD_STRUCT* hCopy = pfnAlloc(hPool);
+    for (uint16_t wAt = 0; wAt < wTotal; wAt += 100) {
+        const uint16_t wChunk = static_cast<uint16_t>(wTotal - wAt < 100 ? wTotal - wAt : 100);
+        pfnReceiveSave(hCopy, 0, wChunk, wAt, wTotal, abReceived + wAt);
+    }
+    pfnReceiveRoster(hCopy, 0, static_cast<uint16_t>(nRoster), 0, static_cast<uint16_t>(nRoster), abPacked);
+    std::printf("guild save record: %u bytes; read back: %u members, %llu points\n", nSave, pfnNumMembers(hCopy),
+                static_cast<unsigned long long>(pfnGetPoints(hCopy)));
+    for (GUILDMEMBER_STRUCT* hMember = pfnNextMember(hCopy, nullptr); hMember; hMember = pfnNextMember(hCopy, hMember)) {
+        GUILDMEMBERINFO_STRUCT tInfo;
+        pfnMemberInfo(hMember, &tInfo);
+        std::printf("  member %s: id %u, contribution %u\n", tInfo.szName, tInfo.bId, tInfo.dwContribution);
+    }
+    char szName[GUILD_MEMBER_NAME_SIZE];
+    char szText[GUILD_POST_MAX_CHARS + 1];
+    for (int32_t nOffset = pfnGetPost(hCopy, 0, szName, szText); nOffset;
+         nOffset = pfnGetPost(hCopy, nOffset, szName, szText)) {
+        std::printf("  post by %s: \"%s\"\n", szName, szText);
+    }
+    pfnFree(hCopy);
+    pfnFree(hGuild);
 }
 
 /* The host creates the item unit, hangs the item record on it, seeds the
@@ -270,6 +446,14 @@ int main(int argc, char** argv) {
     sItemRoundTrip(hItemPool);
     std::printf("item released; blocks left in its pool: %u\n", TovikPoolGetLiveBlocks(hItemPool));
     TovikPoolDestroy(hItemPool);
+
+    HMEMPOOL hPlayerPool = TovikPoolCreate("example player records");
+    sQuestsAndWaypoints(hPlayerPool);
+    sTextList(hPlayerPool);
+    sGuild(hPlayerPool);
+    std::printf("player records, texts and guilds freed; blocks left in their pool: %u\n",
+                TovikPoolGetLiveBlocks(hPlayerPool));
+    TovikPoolDestroy(hPlayerPool);
 
     pfnFreeAll();
     std::printf("data tables freed; blocks left: %u table, %u file\n", TovikPoolGetLiveBlocks(nullptr),

@@ -3,6 +3,7 @@
 #define QUORL_EXPORTS_EXPORTHEADERS_H
 
 #include "COLLISN/Collision.h"
+#include "Chat/Chat.h"
 #include "DATATBLS/DataTbls.h"
 #include "DATATBLS/DataTblsCompile.h"
 #include "DATATBLS/FieldTbls.h"
@@ -19,13 +20,17 @@
 #include "DUNGEON/DungeonRegion.h"
 #include "ENVIRONMENT/Environment.h"
 #include "Excel/Excel.h"
+#include "Guilds/Guilds.h"
 #include "ITEMS/Items.h"
 #include "ITEMS/SaveLoad.h"
 #include "Logging/Logging.h"
 #include "PATH/Path.h"
+#include "QuestRecord/QuestRecord.h"
 #include "RANDOM/Random.h"
 #include "Stats/States.h"
 #include "Stats/Stats.h"
+#include "Text/Text.h"
 #include "UNITS/Units.h"
+#include "Waypoint/Waypoint.h"
 
 #endif

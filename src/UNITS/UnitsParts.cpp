@@ -17,6 +17,7 @@ constexpr UNITS_PARTS_STRUCT sgtLibraryParts = {
     .pfnUnitsGetObjectCollisionMask = UnitsGetObjectCollisionMask,
     .pfnUnitsIsUndeadMonster = nullptr,
     .pfnUnitsMissileHasExplosion = UnitsMissileHasExplosion,
+    .pfnMonsterKillsLogClear = UnitsClearKillsLog,
 };
 
 const UNITS_PARTS_STRUCT* sgptParts = &sgtLibraryParts;

@@ -11,7 +11,9 @@
  * function ("UnitsGetMonsterSize is not in the library yet"), so that
  * nothing is ever made up in its place; they are filled in here with the
  * reads of UnitsForwardTables.cpp when the monster table joins the
- * library.
+ * library. The kills-log clear of a new player's information is the unit
+ * module's own until the monster support joins the library and its
+ * MonsterKillsLogClear takes the entry.
  *
  * Tests install a table of their own through the seam at the end, which is
  * not exported.
@@ -39,6 +41,8 @@ typedef struct UNITS_PARTS_STRUCT {
     int32_t (*pfnUnitsIsUndeadMonster)(UNIT_STRUCT* hUnit);
     /* A missile whose row has Explosion. */
     int32_t (*pfnUnitsMissileHasExplosion)(UNIT_STRUCT* hUnit);
+    /* Sets the 411 counters of a player's kills log to 0. */
+    void (*pfnMonsterKillsLogClear)(UNIT_STRUCT* hUnit);
 } UNITS_PARTS_STRUCT;
 
 /* The table in use. */

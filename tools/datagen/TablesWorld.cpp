@@ -184,6 +184,11 @@ const std::vector<LevelRow>& sLevels() {
         for (int nId : sWaypointLevels()) {
             vRows[nId].nWaypoint = nField++;
         }
+        /* Level 2 shares the field of level 3, so that field's first level is
+         * 2; level 109 holds a field of its own, which the waypoint mapping
+         * never reaches. */
+        vRows[2].nWaypoint = vRows[3].nWaypoint;
+        vRows[109].nWaypoint = nField;
         return vRows;
     }();
     return v;
