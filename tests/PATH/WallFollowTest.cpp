@@ -132,6 +132,21 @@ TEST_F(WallFollowTest, TheSquareBeyondALoopIsTestedLikeAnyOther) {
     ExpectNoBlockedSquare({10, 10}, vPoints);
 }
 
+TEST_F(WallFollowTest, ALongLineLeavesTheWalkersNoBudget) {
+    /* 14 squares and a line of 12 leave the walkers a budget below 0: the
+     * first one is done after one step. Its end is nearer than the start,
+     * but the walker due next has not moved, so the line ends before the
+     * obstacle. With 40 squares the same single square is gone round. */
+    PathWorld::Paint(m_hRoom, 13, 10, COLLIDE_WALK);
+    UNIT_STRUCT* hShort = Follower(10, 10, 14);
+    EXPECT_EQ(Find(hShort, 22, 10), 1);
+    EXPECT_EQ(Points(PathWorld::Path(hShort)), (std::vector<Square>{{12, 10}}));
+    PathStepLeaveRoom(PathWorld::Path(hShort));
+    UNIT_STRUCT* hLong = Follower(10, 10, 40);
+    EXPECT_EQ(Find(hLong, 22, 10), 4);
+    EXPECT_EQ(Points(PathWorld::Path(hLong)), (std::vector<Square>{{12, 10}, {13, 11}, {14, 10}, {22, 10}}));
+}
+
 TEST_F(WallFollowTest, TheLengthLimits) {
     /* A monster's 14 squares, or 40 with a target unit; and at least 3
      * line squares. */
