@@ -526,6 +526,25 @@ TEST_F(DirectPathTest, TheCurveIsASpiralOfSeventySevenSquaresFromTheCurrentPosit
     EXPECT_EQ(Points(PathWorld::Path(hOther)), vPoints);
 }
 
+TEST_F(DirectPathTest, TheRandomAndCurvedLayoutsLeaveThePointIndexAndTheStepAsTheyWere) {
+    /* Neither resets the point index nor prepares a step: the unit vector
+     * of the previous path serves the first tick. */
+    for (int32_t eType : {PATH_TYPE_MISSILE_RANDOM, PATH_TYPE_MISSILE_CURVE}) {
+        UNIT_STRUCT* hMissile = m_tWorld.AddMover(UNIT_MISSILE, kPointMissile, 20, 20, m_hRoom);
+        PATH_STRUCT* ptPath = PathWorld::Path(hMissile);
+        PathSetType(ptPath, eType);
+        PathSetDistMax(ptPath, 10);
+        ptPath->nCurrentPoint = 2;
+        ptPath->nVectorX = 123;
+        ptPath->nVectorY = -45;
+        EXPECT_GT(Find(hMissile, 30, 20), 2) << eType;
+        EXPECT_EQ(PathGetCurrentPoint(ptPath), 2) << eType;
+        EXPECT_EQ(ptPath->nVectorX, 123) << eType;
+        EXPECT_EQ(ptPath->nVectorY, -45) << eType;
+        PathStepLeaveRoom(ptPath);
+    }
+}
+
 using DirectPathDeathTest = DirectPathTest;
 
 TEST_F(DirectPathDeathTest, AMissileTargetAHundredSquaresAwayIsFatal) {
