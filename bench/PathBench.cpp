@@ -1,7 +1,9 @@
 /*
  * The two searches on an open room, a maze-like room and a room whose
  * target is walled off, each beside a plain breadth-first search over the
- * same map with the same collision test (the ratio is the figure); and one
+ * same map with the same collision test (the ratio is the figure); the
+ * toward types beside a plain line trace and wall following beside the
+ * breadth-first search, on the same three rooms; and one
  * tick of stepping for 1,000 walking players, 100 ticks a run, beside a
  * plain fixed-point walk of the same players over a plain collision map.
  */
@@ -195,6 +197,87 @@ BENCHMARK_CAPTURE(BM_BreadthFirst, Maze, MAP_MAZE);
 BENCHMARK_CAPTURE(BM_Search, IdaStar_NoPath, MAP_NO_PATH, PathIdaStar);
 BENCHMARK_CAPTURE(BM_Search, AStar_NoPath, MAP_NO_PATH, PathAStar);
 BENCHMARK_CAPTURE(BM_BreadthFirst, NoPath, MAP_NO_PATH);
+
+/* ---- The direct types ------------------------------------------------------------ */
+
+/* A player standing on the fixture's start with a one-square footprint
+ * that tests the walls only, as the searches above do; no footprint of its
+ * own in the map. */
+struct Walker {
+    UNIT_STRUCT tUnit{};
+    PATH_STRUCT* ptPath;
+
+    Walker(const Fixture& tFixture, HMEMPOOL hPool) {
+        tUnit.eType = UNIT_PLAYER;
+        tUnit.dwUnitId = 1;
+        tUnit.hMemPool = hPool;
+        ptPath = PathAlloc(hPool, nullptr, tFixture.nStartX, tFixture.nStartY, &tUnit, 0);
+        PathSetRoom(ptPath, tFixture.hRoom);
+        ptPath->nCollisionPattern = 0;
+        PathSetCollisionMask(ptPath, kMask);
+        PathSetDistMax(ptPath, 77);
+    }
+    ~Walker() { PathFree(tUnit.hMemPool, ptPath); }
+
+    PATHINFO_STRUCT Request(const Fixture& tFixture) {
+        PATHINFO_STRUCT tInfo = tFixture.Request(ptPath);
+        tInfo.nDistMax = ptPath->bDistMax;
+        PathSetVelocity(ptPath, 2048);
+        ptPath->nCurrentPoint = 0;
+        ptPath->nNumPoints = 0;
+        return tInfo;
+    }
+};
+
+void BM_Direct(benchmark::State& tState, MAP_KIND eKind, int32_t (*pfnSearch)(PATHINFO_STRUCT*)) {
+    Fixture tFixture(eKind);
+    Walker tWalker(tFixture, tFixture.tRooms.hPool);
+    int32_t nCount = 0;
+    for (auto _ : tState) {
+        PATHINFO_STRUCT tInfo = tWalker.Request(tFixture);
+        nCount = pfnSearch(&tInfo);
+        benchmark::DoNotOptimize(nCount);
+    }
+    tState.counters["points"] = nCount;
+}
+
+/* The plain floor of the toward types: a Bresenham line from the start
+ * toward the target over the same map with the same collision test,
+ * stopping at the first blocked square. */
+void BM_PlainLineTrace(benchmark::State& tState, MAP_KIND eKind) {
+    Fixture tFixture(eKind);
+    int32_t nSquares = 0;
+    for (auto _ : tState) {
+        int32_t nDX = tFixture.nTargetX - tFixture.nStartX;
+        int32_t nDY = tFixture.nTargetY - tFixture.nStartY;
+        int32_t nSteps = nDX > nDY ? nDX : nDY;
+        nSquares = 0;
+        for (int32_t ii = 1; ii <= nSteps; ++ii) {
+            int32_t nX = tFixture.nStartX + nDX * ii / nSteps;
+            int32_t nY = tFixture.nStartY + nDY * ii / nSteps;
+            if (CollisionTestPattern(tFixture.hRoom, nX, nY, 0, kMask)) {
+                break;
+            }
+            ++nSquares;
+        }
+        benchmark::DoNotOptimize(nSquares);
+    }
+    tState.counters["squares"] = nSquares;
+}
+
+BENCHMARK_CAPTURE(BM_Direct, Toward_Open, MAP_OPEN, PathToward);
+BENCHMARK_CAPTURE(BM_Direct, TowardAStar_Open, MAP_OPEN, PathTowardAStar);
+BENCHMARK_CAPTURE(BM_PlainLineTrace, Open, MAP_OPEN);
+BENCHMARK_CAPTURE(BM_Direct, Toward_Maze, MAP_MAZE, PathToward);
+BENCHMARK_CAPTURE(BM_Direct, TowardAStar_Maze, MAP_MAZE, PathTowardAStar);
+BENCHMARK_CAPTURE(BM_PlainLineTrace, Maze, MAP_MAZE);
+BENCHMARK_CAPTURE(BM_Direct, Toward_NoPath, MAP_NO_PATH, PathToward);
+BENCHMARK_CAPTURE(BM_Direct, TowardAStar_NoPath, MAP_NO_PATH, PathTowardAStar);
+BENCHMARK_CAPTURE(BM_PlainLineTrace, NoPath, MAP_NO_PATH);
+/* Wall following beside the breadth-first search above. */
+BENCHMARK_CAPTURE(BM_Direct, WallFollow_Open, MAP_OPEN, PathWallFollow);
+BENCHMARK_CAPTURE(BM_Direct, WallFollow_Maze, MAP_MAZE, PathWallFollow);
+BENCHMARK_CAPTURE(BM_Direct, WallFollow_NoPath, MAP_NO_PATH, PathWallFollow);
 
 /* ---- Stepping ------------------------------------------------------------------- */
 

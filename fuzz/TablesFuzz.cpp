@@ -23,6 +23,7 @@
 
 #include "DATATBLS/DataTbls.h"
 #include "DATATBLS/FieldTbls.h"
+#include "DATATBLS/InvTbls.h"
 #include "DATATBLS/ItemBaseTbls.h"
 #include "DATATBLS/ItemTbls.h"
 #include "DATATBLS/LvlTbls.h"
@@ -232,6 +233,41 @@ void sReadShrines() {
     }
 }
 
+void sReadInventory() {
+    const int32_t nRows = sRowCount(EXCEL_PATH("inventory"));
+    if (DataTablesGetInventoryCount() != nRows) {
+        fuzzharness::Finding("%d inventory layouts in %d rows", DataTablesGetInventoryCount(), nRows);
+    }
+    for (int32_t i = 0; i < nRows; ++i) {
+        INVENTORY_RECT_STRUCT tRect;
+        INVENTORY_GRID_STRUCT tGrid;
+        INVENTORY_SLOT_STRUCT tSlot;
+        DataTablesGetInventoryRect(i, &tRect);
+        DataTablesGetInventoryGrid(i, &tGrid);
+        for (int32_t nSlot = 0; nSlot < NUM_INVENTORY_SLOTS; ++nSlot) {
+            DataTablesGetInventorySlot(i, &tSlot, nSlot);
+        }
+    }
+}
+
+void sReadBelts() {
+    const int32_t nRows = sRowCount(EXCEL_PATH("belts"));
+    if (DataTablesGetBeltCount() != nRows) {
+        fuzzharness::Finding("%d belts in %d rows", DataTablesGetBeltCount(), nRows);
+    }
+    for (int32_t i = 0; i < nRows; ++i) {
+        BELT_INIT_STATS_STRUCT tBelt;
+        BELT_RECT_STRUCT tBox;
+        DataTablesGetBeltInitStats(i, &tBelt);
+        for (int32_t nBox = 0; nBox < NUM_BELT_BOXES; ++nBox) {
+            DataTablesGetBeltBox(i, &tBox, nBox);
+            if (std::memcmp(&tBox, &tBelt.tBoxes[nBox], sizeof(tBox)) != 0) {
+                fuzzharness::Finding("belt %d box %d differs between its two copies", i, nBox);
+            }
+        }
+    }
+}
+
 /* One loader: the file it reads, how to load it from that file, how to
  * look at it once loaded, and how to free it (also half loaded). */
 struct LOADER {
@@ -307,6 +343,11 @@ const LOADER sgtLoaders[] = {
      sReadObjGroups, DataTablesFreeObjGroups, [] { sLoadText(EXCEL_PATH("objgroup"), DataTablesLoadObjGroups); }},
     {"shrines", EXCEL_PATH("shrines"), [] { sLoadText(EXCEL_PATH("shrines"), DataTablesLoadShrines); },
      sReadShrines, DataTablesFreeShrines, [] { sLoadText(EXCEL_PATH("shrines"), DataTablesLoadShrines); }},
+    {"inventory", EXCEL_PATH("inventory"), [] { sLoadText(EXCEL_PATH("inventory"), DataTablesLoadInventory); },
+     sReadInventory, DataTablesFreeInventory,
+     [] { sLoadText(EXCEL_PATH("inventory"), DataTablesLoadInventory); }},
+    {"belts", EXCEL_PATH("belts"), [] { sLoadText(EXCEL_PATH("belts"), DataTablesLoadBelts); }, sReadBelts,
+     DataTablesFreeBelts, [] { sLoadText(EXCEL_PATH("belts"), DataTablesLoadBelts); }},
 };
 constexpr size_t NUM_LOADERS = sizeof(sgtLoaders) / sizeof(sgtLoaders[0]);
 

@@ -7,6 +7,7 @@
 #include "DATATBLS/DataTbls.h"
 #include "DATATBLS/DataTblsCompile.h"
 #include "DATATBLS/FieldTbls.h"
+#include "DATATBLS/InvTbls.h"
 #include "DATATBLS/ItemBaseTbls.h"
 #include "DATATBLS/LvlTbls.h"
 #include "DATATBLS/MissileTbls.h"

@@ -47,14 +47,6 @@ bool sFree(const PATHINFO_STRUCT* ptPathInfo, int32_t nX, int32_t nY) {
                                 static_cast<uint16_t>(ptPathInfo->dwCollisionMask)) == 0;
 }
 
-/* The missile layouts and every other type whose function is not built
- * yet: stops the process naming the type, never a made-up path. */
-[[noreturn]] void sPathTypeNotBuilt(int32_t eType) {
-    char szMessage[96];
-    TovikFormat(szMessage, sizeof(szMessage), "%s paths are not built yet", scpfnPathFunction[eType].szName);
-    TOVIK_FATAL_ERROR(szMessage);
-}
-
 void sPathAssertType(int32_t eType) {
     TOVIK_ASSERT_TEXT(eType >= 0 && eType < NUM_PATH_TYPES, "eType >= 0 && eType < NUM_PATH_TYPES");
 }
@@ -66,14 +58,25 @@ int32_t sPathFail(PATH_STRUCT* ptPath) {
     return 0;
 }
 
-/* Missile paths are laid out by their own functions, run with the unit's
- * seed for the random and curved kinds. */
+/* Missile paths are laid out by their own functions, the random kind
+ * drawing from the unit's seed. */
 int32_t sPathFindMissilePath(PATH_STRUCT* ptPath) {
     switch (ptPath->eType) {
         case PATH_TYPE_MISSILE:
+            if (PathMissile(ptPath) == 0) {
+                ptPath->dwFlags &= ~PATH_ACTIVE_MASK;
+                return 0;
+            }
+            ptPath->dwFlags |= PATH_ACTIVE_MASK;
+            return ptPath->nNumPoints;
         case PATH_TYPE_MISSILE_RANDOM:
+            PathMissileRandom(ptPath, &ptPath->hUnit->tSeed);
+            ptPath->dwFlags |= PATH_ACTIVE_MASK;
+            return ptPath->nNumPoints;
         case PATH_TYPE_MISSILE_CURVE:
-            sPathTypeNotBuilt(ptPath->eType);
+            PathMissileCurve(ptPath);
+            ptPath->dwFlags |= PATH_ACTIVE_MASK;
+            return ptPath->nNumPoints;
         default:
             TOVIK_WARN_TEXT(0, "Not a missile path!");
             ptPath->dwFlags &= ~PATH_ACTIVE_MASK;
@@ -237,25 +240,25 @@ void sPathResolveTarget(PATH_STRUCT* ptPath, PATHINFO_STRUCT* ptPathInfo) {
 
 }  // namespace
 
-/* Rows by path type. Only the searches that are built have a function; a
- * missile type never has one here (the finder runs its layout itself). */
+/* Rows by path type. A missile type has no function here: the finder
+ * runs its layout itself. */
 const PATH_TYPE_STRUCT scpfnPathFunction[NUM_PATH_TYPES] = {
     {PathIdaStar, 0x21900, 0, "PATH_TYPE_IDASTAR"},
     {PathAStar, 0x1900, 0, "PATH_TYPE_ASTAR"},
-    {nullptr, 0, 0, "PATH_TYPE_TOWARD"},
-    {nullptr, 0, 0, "PATH_TYPE_TOWARD_ANYUNIT"},
+    {PathToward, 0, 0, "PATH_TYPE_TOWARD"},
+    {sPathTowardAnyUnit, 0, 0, "PATH_TYPE_TOWARD_ANYUNIT"},
     {nullptr, 0x60000, 0, "PATH_TYPE_MISSILE"},
-    {nullptr, 0, 2, "PATH_TYPE_DETOUR_POS"},
-    {nullptr, 0, -2, "PATH_TYPE_DETOUR_NEG"},
-    {nullptr, 0x21900, 0, "PATH_TYPE_TOWARD_ASTAR"},
-    {nullptr, 0x1E600, 0, "PATH_TYPE_KNOCKBACK_SERVER"},
-    {nullptr, 0x1E800, 0, "PATH_TYPE_STRAIGHT"},
+    {PathToward, 0, 2, "PATH_TYPE_DETOUR_POS"},
+    {PathToward, 0, -2, "PATH_TYPE_DETOUR_NEG"},
+    {PathTowardAStar, 0x21900, 0, "PATH_TYPE_TOWARD_ASTAR"},
+    {PathKnockbackServer, 0x1E600, 0, "PATH_TYPE_KNOCKBACK_SERVER"},
+    {PathStraight, 0x1E800, 0, "PATH_TYPE_STRAIGHT"},
     {nullptr, 0x60000, 0, "PATH_TYPE_MISSILE_RANDOM"},
-    {nullptr, 0x1E604, 0, "PATH_TYPE_KNOCKBACK_CLIENT"},
-    {nullptr, 0, -4, "PATH_TYPE_TWO_LEGS"},
-    {nullptr, 0x100, 0, "PATH_TYPE_TOWARD_FOLLOW"},
+    {PathKnockbackClient, 0x1E604, 0, "PATH_TYPE_KNOCKBACK_CLIENT"},
+    {PathTwoLegs, 0, -4, "PATH_TYPE_TWO_LEGS"},
+    {PathToward, 0x100, 0, "PATH_TYPE_TOWARD_FOLLOW"},
     {nullptr, 0x60000, 0, "PATH_TYPE_MISSILE_CURVE"},
-    {nullptr, 0x800, 0, "PATH_TYPE_WALL_FOLLOW"},
+    {PathWallFollow, 0x800, 0, "PATH_TYPE_WALL_FOLLOW"},
 };
 
 void sPathUpdateScreenPosition(PATH_STRUCT* ptPath) {
@@ -449,10 +452,7 @@ int32_t PathFindPath(PATH_STRUCT* ptPath, UNIT_STRUCT* hUnit) {
     int32_t nCount = 0;
     if (bSearch) {
         PATH_FUNCTION pfnPath = scpfnPathFunction[tPathInfo.ePathType].pfnPath;
-        if (!pfnPath) {
-            sPathTypeNotBuilt(tPathInfo.ePathType);
-        }
-        TOVIK_ASSERT_TEXT(!PlatformIsBadCodePtr(reinterpret_cast<const void*>(pfnPath)),
+        TOVIK_ASSERT_TEXT(pfnPath && !PlatformIsBadCodePtr(reinterpret_cast<const void*>(pfnPath)),
                           "scpfnPathFunction[tPathInfo.ePathType]");
         nCount = pfnPath(&tPathInfo);
         TOVIK_ASSERT_TEXT(nCount >= 0 && nCount < MAXPATHLEN, "nCount >= 0 && nCount < MAXPATHLEN");

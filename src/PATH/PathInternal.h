@@ -12,6 +12,7 @@
 #include "DUNGEON/Dungeon.h"
 #include "PATH/Path.h"
 #include "PATH/PathParts.h"
+#include "RANDOM/Random.h"
 #include "UNITS/Units.h"
 
 /* ---- The search request ------------------------------------------------------ */
@@ -36,9 +37,9 @@ typedef struct PATHINFO_STRUCT {
 
 typedef int32_t (*PATH_FUNCTION)(PATHINFO_STRUCT* ptPathInfo);
 
-/* A row of the path-type table: the search function (none when that type's
- * function is not built, and always none for the missile types, which the
- * finder runs itself), the type's flag word and the detour side bias. */
+/* A row of the path-type table: the search function (none for the missile
+ * types, which the finder runs itself), the type's flag word, the detour
+ * side bias and the type's name. */
 typedef struct PATH_TYPE_STRUCT {
     PATH_FUNCTION pfnPath;
     uint32_t dwFlags;
@@ -51,6 +52,42 @@ extern const PATH_TYPE_STRUCT scpfnPathFunction[NUM_PATH_TYPES];
 /* The searches of types 0 and 1. */
 int32_t PathIdaStar(PATHINFO_STRUCT* ptPathInfo);
 int32_t PathAStar(PATHINFO_STRUCT* ptPathInfo);
+
+/* The searches that walk no graph: toward the target (types 2, 13, and 5
+ * and 6 through the detour walk), type 3 (the point index reset first),
+ * toward then A* (7), the knockbacks (8 server, 11 client), straight (9),
+ * two legs (12) and wall following (15). */
+int32_t PathToward(PATHINFO_STRUCT* ptPathInfo);
+int32_t sPathTowardAnyUnit(PATHINFO_STRUCT* ptPathInfo);
+int32_t PathTowardAStar(PATHINFO_STRUCT* ptPathInfo);
+int32_t PathKnockbackServer(PATHINFO_STRUCT* ptPathInfo);
+int32_t PathStraight(PATHINFO_STRUCT* ptPathInfo);
+int32_t PathKnockbackClient(PATHINFO_STRUCT* ptPathInfo);
+int32_t PathTwoLegs(PATHINFO_STRUCT* ptPathInfo);
+int32_t PathWallFollow(PATHINFO_STRUCT* ptPathInfo);
+
+/* The missile layouts, which the finder runs itself: one point at the
+ * target (type 4), random legs drawn from the unit's seed, one draw a leg
+ * (type 10), and a spiral of MAXPATHLEN - 1 points (type 14). */
+int32_t PathMissile(PATH_STRUCT* ptPath);
+int32_t PathMissileRandom(PATH_STRUCT* ptPath, SEED_STRUCT* hRand);
+int32_t PathMissileCurve(PATH_STRUCT* ptPath);
+
+/* The line from tStart to *ptEnd through the path's room: 1 when the end
+ * was reached, else 0 with *ptEnd the last free square tested. */
+int32_t sPathLineTrace(PATH_STRUCT* ptPath, GAMECOORD_STRUCT* ptEnd, GAMECOORD_STRUCT tStart);
+/* The first step prepared toward the path's current point, then the line
+ * from the current square to *ptGameCoord. */
+int32_t sPathStraightTrace(PATH_STRUCT* ptPath, GAMECOORD_STRUCT* ptGameCoord);
+/* The first free of three directions from tSquare; 0 when none is. */
+int32_t sPathPickDir(PATHINFO_STRUCT* ptPathInfo, const int32_t pnTestDir[3], GAMECOORD_STRUCT tSquare,
+                     int32_t* pnDir);
+/* The greedy walk from the start with the directions turned by the side
+ * bias, appended after the path's point count; the new count. */
+int32_t sPathDetourWalk(PATHINFO_STRUCT* ptPathInfo);
+/* Reduces a line of squares to its turning points; their number. */
+int32_t sPathWallTurningPoints(GAMECOORD_STRUCT* ptOut, const GAMECOORD_STRUCT* ptLine, GAMECOORD_STRUCT tStart,
+                               int32_t nCount);
 
 /* ---- Directions ---------------------------------------------------------------- */
 

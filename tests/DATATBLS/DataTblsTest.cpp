@@ -141,7 +141,7 @@ TEST(DataTablesDeathTest, StopsAtTheFirstMissingFileInLoadOrder) {
  * read together and compiled one by one). */
 TEST(DataTablesDeathTest, ARowTheReaderRefusesNamesItsTable) {
     for (const char* szTable : {"weapons", "armor", "misc", "itemstatcost", "levels", "lvltypes", "lvlprest",
-                                "lvlwarp", "lvlmaze", "lvlsub", "automap"}) {
+                                "lvlwarp", "lvlmaze", "lvlsub", "automap", "inventory", "belts"}) {
         SCOPED_TRACE(szTable);
         DataSetCopy tCopy;
         std::string sText = quorltest::ReadHostFile(tCopy.Excel(szTable));

@@ -324,42 +324,26 @@ TEST_F(PathFindTest, FallbackBudgetAndAutoRepath) {
 
 using PathFindDeathTest = PathFindTest;
 
-TEST_F(PathFindDeathTest, EveryRowWithoutAFunctionNamesItsType) {
-    const struct {
-        int32_t eType;
-        const char* szName;
-    } atEmpty[] = {
-        {2, "PATH_TYPE_TOWARD"},          {3, "PATH_TYPE_TOWARD_ANYUNIT"},
-        {5, "PATH_TYPE_DETOUR_POS"},      {6, "PATH_TYPE_DETOUR_NEG"},
-        {7, "PATH_TYPE_TOWARD_ASTAR"},    {8, "PATH_TYPE_KNOCKBACK_SERVER"},
-        {9, "PATH_TYPE_STRAIGHT"},        {11, "PATH_TYPE_KNOCKBACK_CLIENT"},
-        {12, "PATH_TYPE_TWO_LEGS"},       {13, "PATH_TYPE_TOWARD_FOLLOW"},
-        {15, "PATH_TYPE_WALL_FOLLOW"},
-    };
-    for (const auto& tRow : atEmpty) {
-        EXPECT_EQ(scpfnPathFunction[tRow.eType].pfnPath, nullptr);
-        UNIT_STRUCT* hMonster = m_tWorld.AddMover(UNIT_MONSTER, kPlainMonster, 10, 10, m_hRoom);
-        PATH_STRUCT* ptPath = PathWorld::Path(hMonster);
-        ptPath->eType = tRow.eType;
-        PathSetTargetCoord(ptPath, 20, 15);
-        EXPECT_QUORL_FATAL_ERROR(PathFindPath(ptPath, hMonster), std::string(tRow.szName) + " paths are not built yet",
-                                 kPathSource);
-        PathStepLeaveRoom(ptPath);
+TEST_F(PathFindDeathTest, EveryRowButTheMissileLayoutsHasAFunction) {
+    for (int32_t eType = 0; eType < NUM_PATH_TYPES; ++eType) {
+        bool bMissile = eType == PATH_TYPE_MISSILE || eType == PATH_TYPE_MISSILE_RANDOM || eType == PATH_TYPE_MISSILE_CURVE;
+        EXPECT_EQ(scpfnPathFunction[eType].pfnPath == nullptr, bMissile) << scpfnPathFunction[eType].szName;
+        EXPECT_EQ((scpfnPathFunction[eType].dwFlags & PATH_MISSILE_MASK) != 0, bMissile);
     }
-    EXPECT_EQ(scpfnPathFunction[PATH_TYPE_IDASTAR].pfnPath, PathIdaStar);
-    EXPECT_EQ(scpfnPathFunction[PATH_TYPE_ASTAR].pfnPath, PathAStar);
+    /* A missile type on a path without the missile bit has nothing to run. */
     UNIT_STRUCT* hMonster = m_tWorld.AddMover(UNIT_MONSTER, kPlainMonster, 10, 10, m_hRoom);
-    PathSetTargetCoord(PathWorld::Path(hMonster), 20, 15);
-    PathSetDistCounter(PathWorld::Path(hMonster), 5);
-    EXPECT_QUORL_FATAL_ERROR(PathFindPathWithFallback(hMonster, 1), "PATH_TYPE_TOWARD_FOLLOW paths are not built yet",
-                             kPathSource);
+    PATH_STRUCT* ptPath = PathWorld::Path(hMonster);
+    ptPath->eType = PATH_TYPE_MISSILE_CURVE;
+    PathSetTargetCoord(ptPath, 20, 15);
+    EXPECT_QUORL_FATAL_ASSERT(PathFindPath(ptPath, hMonster), "scpfnPathFunction[tPathInfo.ePathType]", kPathSource);
 }
 
 TEST_F(PathFindDeathTest, MissilePaths) {
     UNIT_STRUCT* hMissile = m_tWorld.AddMover(UNIT_MISSILE, kPointMissile, 10, 10, m_hRoom);
     PATH_STRUCT* ptPath = PathWorld::Path(hMissile);
     PathSetTargetCoord(ptPath, 20, 20);
-    EXPECT_QUORL_FATAL_ERROR(PathFindPath(ptPath, hMissile), "PATH_TYPE_MISSILE paths are not built yet", kPathSource);
+    EXPECT_EQ(PathFindPath(ptPath, hMissile), 1);
+    EXPECT_NE(PathTestActive(ptPath), 0u);
 
     /* Aimed at a unit that stands nowhere: no path, and no layout runs. */
     PathSetTarget(ptPath, m_tWorld.AddMover(UNIT_MONSTER, kPlainMonster, 0, 0, nullptr));

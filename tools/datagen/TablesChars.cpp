@@ -340,13 +340,16 @@ Table MakeDifficultyLevels() {
 
 Table MakeInventory() {
     /* Rows 0 to 4 the classes, 5 monsters, 6 to 9 the extra player pages,
-     * 10 and 11 the two container objects. Grids stay within 10 x 10. */
+     * 10 and 11 the two container objects. gridRows holds the width and
+     * gridCols the height; grids stay within 10 wide and 8 high, the rows a
+     * saved item can name. */
     struct Layout {
         int nGridRows, nGridCols;
     };
     static const Layout atLayouts[] = {{10, 4}, {10, 4}, {10, 4}, {10, 4}, {10, 4}, {1, 1},
-                                       {6, 8},  {10, 10}, {3, 4}, {10, 8}, {6, 4},  {10, 10}};
+                                       {6, 8},  {10, 8}, {3, 4}, {10, 8}, {6, 4},  {10, 8}};
     constexpr int kRows = sizeof(atLayouts) / sizeof(atLayouts[0]);
+    static_assert(kRows == kNumInventoryLayouts);
     Table t;
     t.sName = "inventory";
     t.nRows = kRows;
@@ -386,9 +389,10 @@ Table MakeBelts() {
     /* Row 2 is the belt of a player wearing none; rows 0, 1, 3 to 6 those of
      * the belt codes. */
     static const int anBoxes[] = {8, 8, 4, 12, 12, 16, 16};
+    static_assert(sizeof(anBoxes) / sizeof(anBoxes[0]) == kNumBelts);
     Table t;
     t.sName = "belts";
-    t.nRows = sizeof(anBoxes) / sizeof(anBoxes[0]);
+    t.nRows = kNumBelts;
     Add(t, "numboxes", [](int nRow) { return Cell(anBoxes[nRow]); });
     for (int n = 1; n <= 16; ++n) {
         int nColumn = (n - 1) % 4;
