@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -104,6 +105,7 @@ protected:
 
     TestParts m_tParts;
     std::vector<std::unique_ptr<ActDriver>> m_vActs;
+    int32_t m_nArmsChecked = 0;
 };
 
 /* ---- Door masks and chamber presets ----------------------------------------------- */
@@ -653,6 +655,275 @@ TEST_F(MazeTest, ARotationOfAPresetWithoutFilesGivesIndexZero) {
     EXPECT_EQ(ptLevel->ptRegions->nFileIndex, 0);
     EXPECT_EQ(ptLevel->ptFileRotations->nIndex, 0);
     EXPECT_TRUE(sSameSeed(ptLevel->tSeed, sAfterAllocs(tBefore, 4))) << "only the rooms draw";
+}
+
+/* ---- Layouts of the data set's levels ------------------------------------------------ */
+
+std::vector<DRLG_PRESET_REGION_STRUCT*> sRegions(DRLG_LEVEL_STRUCT* ptLevel) {
+    std::vector<DRLG_PRESET_REGION_STRUCT*> v;
+    for (DRLG_PRESET_REGION_STRUCT* ptRegion = ptLevel->ptRegions; ptRegion; ptRegion = ptRegion->ptNext) {
+        v.insert(v.begin(), ptRegion); /* in the order the chambers were finalized */
+    }
+    return v;
+}
+
+std::vector<DRLG_PRESET_REGION_STRUCT*> sRegionsOf(DRLG_LEVEL_STRUCT* ptLevel, int32_t nPreset) {
+    std::vector<DRLG_PRESET_REGION_STRUCT*> v;
+    for (DRLG_PRESET_REGION_STRUCT* ptRegion : sRegions(ptLevel)) {
+        if (ptRegion->nPresetId == nPreset) v.push_back(ptRegion);
+    }
+    return v;
+}
+
+size_t sCountIn(DRLG_LEVEL_STRUCT* ptLevel, std::initializer_list<int32_t> tPresets) {
+    size_t n = 0;
+    for (int32_t nPreset : tPresets) n += sRegionsOf(ptLevel, nPreset).size();
+    return n;
+}
+
+class MazeLayoutTest : public MazeTest {
+protected:
+    DRLG_LEVEL_STRUCT* Generated(int32_t eLevel, uint32_t dwSeed) {
+        DRLG_LEVEL_STRUCT* ptLevel = Level(eLevel, dwSeed);
+        DrlgGenerateLevel(ptLevel);
+        return ptLevel;
+    }
+};
+
+TEST_F(MazeLayoutTest, TheLayoutsOfTheLevelTypesPlaceTheirChambers) {
+    for (uint32_t dwSeed : {21u, 22u, 23u}) {
+        SCOPED_TRACE(dwSeed);
+        DRLG_LEVEL_STRUCT* ptLevel = Generated(61, dwSeed);
+        EXPECT_EQ(ptLevel->nRooms, 4) << "level 61 is its first chamber";
+        EXPECT_EQ(sRegionsOf(ptLevel, 480).size(), 1u);
+
+        EXPECT_EQ(sRegionsOf(Generated(34, dwSeed), 290).size(), 1u) << "the hub of level 34";
+        EXPECT_EQ(sCountIn(Generated(36, dwSeed), {288, 289}), 1u) << "the hub of the other catacombs";
+
+        /* The four arms: 61 chambers, the first with file 4, the arms' with
+         * files 0 to 3. */
+        ptLevel = Generated(74, dwSeed);
+        std::vector<DRLG_PRESET_REGION_STRUCT*> vArms = sRegions(ptLevel);
+        EXPECT_GE(vArms.size(), 61u);
+        EXPECT_LE(vArms.size(), 62u) << "61 chambers and perhaps one special added beside them";
+        /* The arms span seven chambers on each side of the first, so after
+         * the shift to the level's origin the first lies at chamber (7, 7),
+         * unless a special was added outside that square. */
+        bool bInSquare = true;
+        DRLG_PRESET_REGION_STRUCT* ptFirst = nullptr;
+        for (DRLG_PRESET_REGION_STRUCT* ptRegion : vArms) {
+            const int32_t nX = ptRegion->tCoords.nTileX - ptLevel->tCoords.nTileX;
+            const int32_t nY = ptRegion->tCoords.nTileY - ptLevel->tCoords.nTileY;
+            bInSquare = bInSquare && nX >= 0 && nY >= 0 && nX < 15 * 16 && nY < 15 * 16;
+            if (nX == 7 * 16 && nY == 7 * 16) {
+                ptFirst = ptRegion;
+            }
+        }
+        ASSERT_NE(ptFirst, nullptr);
+        if (bInSquare) {
+            EXPECT_EQ(ptFirst->nFileIndex, 4) << "the first chamber's file";
+            EXPECT_EQ(ptFirst->nPresetId, 509 + 15) << "four doors";
+            ++m_nArmsChecked;
+        }
+
+        /* Corner levels: the ring of two's four corners, with the exceptions. */
+        struct Corners {
+            int32_t eLevel;
+            std::set<int32_t> tPresets;
+        };
+        for (const Corners& t : {Corners{50, {354, 355, 356, 357}}, Corners{52, {358, 359, 360, 361}},
+                                 Corners{84, {659, 660, 661, 664}}, Corners{85, {659, 660, 662, 663}}}) {
+            SCOPED_TRACE(t.eLevel);
+            std::set<int32_t> tFound;
+            for (DRLG_PRESET_REGION_STRUCT* ptRegion : sRegions(Generated(t.eLevel, dwSeed))) {
+                tFound.insert(ptRegion->nPresetId);
+            }
+            EXPECT_EQ(tFound, t.tPresets);
+        }
+        EXPECT_EQ(sRegionsOf(Generated(52, dwSeed), 361).at(0)->nFileIndex, 2);
+        ptLevel = Generated(54, dwSeed);
+        EXPECT_EQ(sRegionsOf(ptLevel, 361).at(0)->nFileIndex, 3);
+        EXPECT_EQ(sRegionsOf(ptLevel, 359).at(0)->nFileIndex, 3);
+
+        ptLevel = Generated(92, dwSeed);
+        EXPECT_EQ(sCountIn(ptLevel, {735, 736, 737, 738}), 4u) << "the ring of five's corners";
+        EXPECT_EQ(sCountIn(ptLevel, {739, 740, 741, 742}), 1u);
+        EXPECT_EQ(sCountIn(ptLevel, {743, 744, 745, 746}), 1u);
+
+        ptLevel = Generated(47, dwSeed);
+        ASSERT_EQ(sRegionsOf(ptLevel, 333).size(), 1u);
+        EXPECT_EQ(sRegionsOf(ptLevel, 333)[0]->nFileIndex, 0);
+        ASSERT_EQ(sRegionsOf(ptLevel, 336).size(), 1u);
+        EXPECT_EQ(sRegionsOf(ptLevel, 336)[0]->nFileIndex, 0);
+
+        ptLevel = Generated(64, dwSeed);
+        EXPECT_EQ(sRegionsOf(ptLevel, 509).size(), 1u);
+        EXPECT_EQ(sRegionsOf(ptLevel, 505).size(), 1u);
+        EXPECT_EQ(sCountIn(ptLevel, {497, 498, 499, 500}), 1u);
+        EXPECT_EQ(sCountIn(ptLevel, {501, 502, 503, 504}), 0u) << "level 64 places no 18b";
+
+        ptLevel = Generated(55, dwSeed);
+        EXPECT_EQ(sCountIn(ptLevel, {444, 445, 446, 447}), 1u) << "the tomb's warp chamber";
+        EXPECT_EQ(sCountIn(ptLevel, {448, 449, 450, 451}), 1u);
+        TearDown();
+    }
+    EXPECT_GT(m_nArmsChecked, 0);
+}
+
+TEST_F(MazeLayoutTest, TheTombsOfTheLargeAndTheDoubleLevelTakeTheirOwnChambers) {
+    for (uint32_t dwSeed : {31u, 32u}) {
+        DRLG_LEVEL_STRUCT* ptAny = Level(66, dwSeed);
+        const int32_t eLarge = ptAny->ptDrlg->eLargeMazeLevel, eDouble = ptAny->ptDrlg->eDoubleMazeLevel;
+        SCOPED_TRACE(testing::Message() << "large " << eLarge << " double " << eDouble);
+        const int32_t nRooms = DataTablesGetMazeDef(eLarge)->nRooms;
+        DRLG_LEVEL_STRUCT* ptLarge = DrlgGetLevel(ptAny->ptDrlg, eLarge);
+        DrlgGenerateLevel(ptLarge);
+        EXPECT_GE(static_cast<int32_t>(sRegions(ptLarge).size()), 3 * nRooms);
+        EXPECT_EQ(sCountIn(ptLarge, {460, 461, 462, 463}), 1u) << "17g";
+        EXPECT_EQ(sCountIn(ptLarge, {472, 473, 474, 475}), 0u) << "no 17c";
+        DRLG_LEVEL_STRUCT* ptDouble = DrlgGetLevel(ptAny->ptDrlg, eDouble);
+        DrlgGenerateLevel(ptDouble);
+        EXPECT_GE(static_cast<int32_t>(sRegions(ptDouble).size()), 2 * DataTablesGetMazeDef(eDouble)->nRooms);
+        EXPECT_EQ(sCountIn(ptDouble, {468, 469, 470, 471}), 1u) << "17h";
+        EXPECT_EQ(sCountIn(ptDouble, {472, 473, 474, 475}), 1u) << "and 17c";
+        TearDown();
+    }
+}
+
+TEST_F(MazeLayoutTest, LevelTwentyEightMeetsTheFileOfLevelTwentySevenAndLevel107HangsBelow108) {
+    std::set<int32_t> tFiles;
+    for (uint32_t dwSeed = 40; dwSeed < 60 && tFiles.size() < 3; ++dwSeed) {
+        SCOPED_TRACE(dwSeed);
+        DRLG_LEVEL_STRUCT* ptLevel = Generated(28, dwSeed);
+        DRLG_LEVEL_STRUCT* pt27 = DrlgGetLevel(ptLevel->ptDrlg, 27);
+        EXPECT_EQ(pt27->ptRoomFirst, nullptr) << "read, never generated";
+        const int32_t v = static_cast<DRLG_PRESET_LEVEL_STRUCT*>(pt27->pTypeData)->nFileIndex;
+        tFiles.insert(v);
+        std::vector<DRLG_PRESET_REGION_STRUCT*> vEntry = sRegionsOf(ptLevel, 167);
+        ASSERT_EQ(vEntry.size(), 1u);
+        EXPECT_EQ(vEntry[0]->nFileIndex, v);
+        const DRLG_COORD_STRUCT& tE = vEntry[0]->tCoords;
+        const DRLG_COORD_STRUCT& t27 = pt27->tCoords;
+        switch (v) {
+            case 0:
+                EXPECT_EQ(tE.nTileX + 16, t27.nTileX);
+                EXPECT_EQ(tE.nTileY, t27.nTileY + t27.nSizeTileY / 2);
+                break;
+            case 1:
+                EXPECT_EQ(tE.nTileY + 16, t27.nTileY);
+                EXPECT_EQ(tE.nTileX, t27.nTileX + t27.nSizeTileX / 2 - 6);
+                break;
+            default:
+                EXPECT_EQ(tE.nTileX, t27.nTileX + t27.nSizeTileX);
+                EXPECT_EQ(tE.nTileY, t27.nTileY + t27.nSizeTileY / 2 + 1);
+                break;
+        }
+        EXPECT_EQ(sCountIn(ptLevel, {198, 199, 200, 201}), 1u) << "28a";
+        EXPECT_EQ(sCountIn(ptLevel, {202, 203, 204, 205}), 1u) << "28b";
+        int32_t nMinX, nMinY, nMaxX, nMaxY;
+        DrlgGetLevelBounds(ptLevel, &nMinX, &nMinY, &nMaxX, &nMaxY);
+        EXPECT_EQ(ptLevel->tCoords.nTileX, nMinX);
+        EXPECT_EQ(ptLevel->tCoords.nTileY, nMinY);
+        EXPECT_EQ(ptLevel->tCoords.nSizeTileX, nMaxX - nMinX);
+        EXPECT_EQ(ptLevel->tCoords.nSizeTileY, nMaxY - nMinY);
+        TearDown();
+    }
+    EXPECT_EQ(tFiles.size(), 3u) << "each of level 27's files was met";
+
+    DRLG_LEVEL_STRUCT* ptLevel = Generated(107, 5);
+    EXPECT_EQ(sRegionsOf(ptLevel, 852).size(), 1u);
+    EXPECT_EQ(sRegionsOf(ptLevel, 855).size(), 1u);
+    std::vector<DRLG_PRESET_REGION_STRUCT*> vTop = sRegionsOf(ptLevel, 856);
+    ASSERT_EQ(vTop.size(), 2u);
+    if (vTop[0]->tCoords.nTileY < vTop[1]->tCoords.nTileY) {
+        std::swap(vTop[0], vTop[1]);
+    }
+    EXPECT_EQ(vTop[0]->tCoords.nTileY, vTop[1]->tCoords.nTileY + 16) << "two going north";
+    EXPECT_EQ(sCountIn(ptLevel, {853, 854}), 1u);
+    EXPECT_GT(sRegionsOf(ptLevel, 836).size(), 0u) << "the blank fill";
+    /* The top chamber T: dx = 2 T.width - T.x + x108, dy = h108 - T.y + y108. */
+    const DRLG_COORD_STRUCT& t108 = DrlgGetLevel(ptLevel->ptDrlg, 108)->tCoords;
+    const DRLG_COORD_STRUCT& tT = vTop[1]->tCoords;
+    EXPECT_EQ(tT.nTileX, 2 * 16 + t108.nTileX);
+    EXPECT_EQ(tT.nTileY, t108.nSizeTileY + t108.nTileY);
+    int32_t nMinX, nMinY, nMaxX, nMaxY;
+    DrlgGetLevelBounds(ptLevel, &nMinX, &nMinY, &nMaxX, &nMaxY);
+    EXPECT_EQ(ptLevel->tCoords.nSizeTileY, nMaxY - nMinY);
+}
+
+TEST_F(MazeLayoutTest, OrdinaryChambersWalkThroughTheirFilesInTurn) {
+    DRLG_LEVEL_STRUCT* ptLevel = Generated(12, 77);
+    std::map<int32_t, int32_t> mLast;
+    int32_t nFollowed = 0;
+    for (DRLG_PRESET_REGION_STRUCT* ptRegion : sRegions(ptLevel)) {
+        const int32_t nPreset = ptRegion->nPresetId;
+        if (nPreset <= 52 || nPreset >= 68) {
+            continue;
+        }
+        auto it = mLast.find(nPreset);
+        if (it != mLast.end()) {
+            EXPECT_EQ(ptRegion->nFileIndex, (it->second + 1) % ptRegion->ptDef->nFiles) << nPreset;
+            ++nFollowed;
+        }
+        mLast[nPreset] = ptRegion->nFileIndex;
+    }
+    EXPECT_GT(nFollowed, 0) << "some preset appears twice";
+}
+
+/* ---- Fatal ends --------------------------------------------------------------------------- */
+
+using MazeDeathTest = MazeTest;
+
+TEST_F(MazeDeathTest, EveryFatalTextOfTheGenerator) {
+    const std::string sMaze = "DRLG\\Maze";
+    {
+        DRLG_LEVEL_STRUCT* ptLevel = Level(9);
+        ptLevel->eLevelType = 2;
+        EXPECT_QUORL_FATAL_ERROR(MazeLevelGenerate(ptLevel), "MazeLevelGenerate() - Some really bad voodoo here!",
+                                 sMaze);
+        DRLG_ROOM_STRUCT* ptChamber = Chamber(ptLevel, 0, 0);
+        EXPECT_QUORL_FATAL_ERROR(sSteps().pfnSetChamberPreset(ptChamber, 1),
+                                 "sSetChamberPreset() - Some really bad voodoo here!", sMaze);
+    }
+    {
+        DRLG_LEVEL_STRUCT* ptLevel = Level(55);
+        Chamber(ptLevel, 0, 0, 444);
+        Chamber(ptLevel, 1, 0, 430); /* the first of the list above 428 */
+        EXPECT_QUORL_FATAL_ERROR(sSteps().pfnPlaceTombStuff(ptLevel),
+                                 "sPlaceTombStuff() - Why isn't the first room the preset warp room?", sMaze);
+        DRLG_LEVEL_STRUCT* ptEmpty = Level(56);
+        EXPECT_QUORL_FATAL_ERROR(sSteps().pfnPlaceTombStuff(ptEmpty),
+                                 "sPlaceTombStuff() - Why isn't the first room the preset warp room?", sMaze);
+    }
+    {
+        DRLG_LEVEL_STRUCT* ptLevel = Level(9);
+        DRLG_LEVEL_STRUCT tTown = *ptLevel;
+        tTown.eLevelId = 1;
+        tTown.ptNext = nullptr;
+        EXPECT_QUORL_FATAL_ASSERT(MazeLevelInit(&tTown), "ii < sgnMazeDefs", "DATATBLS\\LvlTbls");
+    }
+    {
+        /* Growth that cannot go on: the only chamber is locked. */
+        DRLG_LEVEL_STRUCT* ptLevel = Level(9);
+        Chamber(ptLevel, 0, 0, 60, true);
+        EXPECT_QUORL_FATAL_ERROR(sSteps().pfnGrowRooms(ptLevel),
+                                 "maze level 9 cannot grow: no unlocked chamber has a free side", sMaze);
+        /* Boxed in by locked chambers on every side. */
+        DRLG_LEVEL_STRUCT* ptBoxed = Level(10);
+        Chamber(ptBoxed, 0, 0);
+        for (int32_t d = 0; d < 4; ++d) {
+            static const int32_t anX[4] = {-1, 0, 1, 0}, anY[4] = {0, -1, 0, 1};
+            Chamber(ptBoxed, anX[d], anY[d], 60, true);
+        }
+        EXPECT_QUORL_FATAL_ERROR(sSteps().pfnGrowRooms(ptBoxed),
+                                 "maze level 10 cannot grow: no unlocked chamber has a free side", sMaze);
+    }
+    {
+        DRLG_LEVEL_STRUCT* pt27 = Level(27);
+        static_cast<DRLG_PRESET_LEVEL_STRUCT*>(pt27->pTypeData)->nFileIndex = 3;
+        DRLG_LEVEL_STRUCT* pt28 = DrlgGetLevel(pt27->ptDrlg, 28);
+        EXPECT_QUORL_FATAL_ERROR(DrlgGenerateLevel(pt28), "level 27 shows file 3, not one of 0 to 2", sMaze);
+    }
 }
 
 }  // namespace
