@@ -718,7 +718,9 @@ void sMazeLevel28(DRLG_LEVEL_STRUCT* ptDrlgLevel) {
     DRLG_STRUCT* ptDrlg = ptDrlgLevel->ptDrlg;
     const MAZE_DEF_STRUCT* ptDef = sMazeDef(ptDrlgLevel);
     DRLG_LEVEL_STRUCT* ptBefore = DrlgGetLevel(ptDrlg, LEVEL_BEFORE_28);
-    const auto* ptPresetLevel = static_cast<const DRLG_PRESET_LEVEL_STRUCT*>(ptBefore->pTypeData);
+    const auto* ptPresetLevel = ptBefore->eDrlgType == DRLG_TYPE_PRESET
+                                    ? static_cast<const DRLG_PRESET_LEVEL_STRUCT*>(ptBefore->pTypeData)
+                                    : nullptr;
     const int32_t v = ptPresetLevel ? ptPresetLevel->nFileIndex : -1;
     if (v < 0 || v >= LEVEL_27_FILES) {
         char szText[96];
