@@ -63,6 +63,10 @@ typedef struct MAZE_STEPS_STRUCT {
     void (*pfnPlaceSpecialRoom)(DRLG_LEVEL_STRUCT* ptDrlgLevel, const MAZE_SPECIAL_STRUCT* ptTable,
                                 int32_t* pnDirection);
     void (*pfnPlaceTombStuff)(DRLG_LEVEL_STRUCT* ptDrlgLevel);
+    /* The custom chains: the level-type-13 step, levels 28 and 107. */
+    void (*pfnSewerStep)(DRLG_LEVEL_STRUCT* ptDrlgLevel);
+    void (*pfnLevel28)(DRLG_LEVEL_STRUCT* ptDrlgLevel);
+    void (*pfnLevel107)(DRLG_LEVEL_STRUCT* ptDrlgLevel);
     void (*pfnSwapChamberVariants)(DRLG_LEVEL_STRUCT* ptDrlgLevel);
     void (*pfnFinalizeRooms)(DRLG_LEVEL_STRUCT* ptDrlgLevel);
     /* The special table of a name such as "3a"; null for none. */

@@ -309,11 +309,29 @@ DRLG_ROOM_STRUCT* sMazeAddAdjacentRoom(DRLG_LEVEL_STRUCT* ptDrlgLevel, DRLG_ROOM
     return ptChamber;
 }
 
-/* A step of a custom chain: the chamber added to the parent with the
- * parent and the chamber recomputed; nothing (with a warning) when the
- * parent was not made. */
-DRLG_ROOM_STRUCT* sChainAdd(DRLG_LEVEL_STRUCT* ptDrlgLevel, DRLG_ROOM_STRUCT* ptParent, int32_t nDirection) {
+/* A custom chain of chambers: once a step finds that its parent was not
+ * made, that step and the rest of the chain are left out, with one
+ * warning. */
+struct CHAIN {
+    int32_t bBroken;
+};
+
+int32_t sChainGoesOn(CHAIN* ptChain, const DRLG_ROOM_STRUCT* ptParent) {
+    if (ptChain->bBroken) {
+        return 0;
+    }
     if (!TOVIK_WARN_TEXT(ptParent, sgszChainSkipped)) {
+        ptChain->bBroken = 1;
+        return 0;
+    }
+    return 1;
+}
+
+/* A step of a custom chain: the chamber added to the parent with the
+ * parent and the chamber recomputed. */
+DRLG_ROOM_STRUCT* sChainAdd(DRLG_LEVEL_STRUCT* ptDrlgLevel, CHAIN* ptChain, DRLG_ROOM_STRUCT* ptParent,
+                            int32_t nDirection) {
+    if (!sChainGoesOn(ptChain, ptParent)) {
         return nullptr;
     }
     DRLG_ROOM_STRUCT* ptChamber = sMazeAddRoom(ptDrlgLevel, ptParent, nDirection & 3, 1);
@@ -602,9 +620,9 @@ void sPlaceTombStuff(DRLG_LEVEL_STRUCT* ptDrlgLevel) {
 
 /* A chain step without merging whose parent is recomputed: the chamber
  * gets its preset, locked. */
-DRLG_ROOM_STRUCT* sChainAddLocked(DRLG_LEVEL_STRUCT* ptDrlgLevel, DRLG_ROOM_STRUCT* ptParent, int32_t nDirection,
-                                  int32_t nPreset, int32_t nFileIndex, int32_t bRecomputeParent) {
-    if (!TOVIK_WARN_TEXT(ptParent, sgszChainSkipped)) {
+DRLG_ROOM_STRUCT* sChainAddLocked(DRLG_LEVEL_STRUCT* ptDrlgLevel, CHAIN* ptChain, DRLG_ROOM_STRUCT* ptParent,
+                                  int32_t nDirection, int32_t nPreset, int32_t nFileIndex, int32_t bRecomputeParent) {
+    if (!sChainGoesOn(ptChain, ptParent)) {
         return nullptr;
     }
     DRLG_ROOM_STRUCT* ptChamber = sMazeAddRoom(ptDrlgLevel, ptParent, nDirection, 0);
@@ -623,15 +641,17 @@ void sMazeSewerStep(DRLG_LEVEL_STRUCT* ptDrlgLevel) {
     switch (ptDrlgLevel->eLevelId) {
         case 47: {
             if (DRLG_ROOM_STRUCT* ptP = sExtreme(ptDrlgLevel, SMALLEST_Y, DIR_NORTH)) {
-                DRLG_ROOM_STRUCT* pt1 = sChainAdd(ptDrlgLevel, ptP, DIR_NORTH);
-                DRLG_ROOM_STRUCT* pt2 = sChainAdd(ptDrlgLevel, pt1, DIR_NORTH);
-                sChainAddLocked(ptDrlgLevel, pt2, DIR_WEST, 333, 0, 1);
+                CHAIN tChain{};
+                DRLG_ROOM_STRUCT* pt1 = sChainAdd(ptDrlgLevel, &tChain, ptP, DIR_NORTH);
+                DRLG_ROOM_STRUCT* pt2 = sChainAdd(ptDrlgLevel, &tChain, pt1, DIR_NORTH);
+                sChainAddLocked(ptDrlgLevel, &tChain, pt2, DIR_WEST, 333, 0, 1);
             }
             if (DRLG_ROOM_STRUCT* ptQ = sExtreme(ptDrlgLevel, LARGEST_X, DIR_EAST)) {
-                DRLG_ROOM_STRUCT* pt1 = sChainAdd(ptDrlgLevel, ptQ, DIR_EAST);
-                DRLG_ROOM_STRUCT* pt2 = sChainAdd(ptDrlgLevel, pt1, DIR_EAST);
-                DRLG_ROOM_STRUCT* pt3 = sChainAddLocked(ptDrlgLevel, pt2, a, 336, 0, 1);
-                if (TOVIK_WARN_TEXT(pt3, sgszChainSkipped)) {
+                CHAIN tChain{};
+                DRLG_ROOM_STRUCT* pt1 = sChainAdd(ptDrlgLevel, &tChain, ptQ, DIR_EAST);
+                DRLG_ROOM_STRUCT* pt2 = sChainAdd(ptDrlgLevel, &tChain, pt1, DIR_EAST);
+                DRLG_ROOM_STRUCT* pt3 = sChainAddLocked(ptDrlgLevel, &tChain, pt2, a, 336, 0, 1);
+                if (sChainGoesOn(&tChain, pt3)) {
                     if (DRLG_ROOM_STRUCT* pt4 = sMazeAddRoom(ptDrlgLevel, pt3, a, 0)) {
                         sSetChamberPreset(pt4, 1);
                     }
@@ -675,24 +695,21 @@ void sMazeFourArms(DRLG_LEVEL_STRUCT* ptDrlgLevel, DRLG_ROOM_STRUCT* ptFirst) {
     DRLG_ROOM_STRUCT* aptArms[4][15] = {};
     for (int32_t k = 0; k < 4; ++k) {
         DRLG_ROOM_STRUCT** a = aptArms[k];
-        a[0] = sChainAdd(ptDrlgLevel, ptFirst, k);
-        a[1] = sChainAdd(ptDrlgLevel, a[0], k);
-        a[2] = sChainAdd(ptDrlgLevel, a[1], k + 3);
+        CHAIN tChain{};
+        a[0] = sChainAdd(ptDrlgLevel, &tChain, ptFirst, k);
+        a[1] = sChainAdd(ptDrlgLevel, &tChain, a[0], k);
+        a[2] = sChainAdd(ptDrlgLevel, &tChain, a[1], k + 3);
         for (int32_t ii = 3; ii <= 6; ++ii) {
-            a[ii] = sChainAdd(ptDrlgLevel, a[ii - 1], k);
+            a[ii] = sChainAdd(ptDrlgLevel, &tChain, a[ii - 1], k);
         }
-        a[7] = sChainAdd(ptDrlgLevel, a[6], k + 1);
-        if (a[7]) {
-            sChainAdd(ptDrlgLevel, a[7], k);
-        }
-        a[9] = sChainAdd(ptDrlgLevel, a[7], k + 1);
-        a[10] = sChainAdd(ptDrlgLevel, a[9], k + 2);
-        a[11] = sChainAdd(ptDrlgLevel, a[10], k + 2);
-        if (a[11]) {
-            sChainAdd(ptDrlgLevel, a[11], k + 3);
-        }
-        a[13] = sChainAdd(ptDrlgLevel, a[11], k + 2);
-        a[14] = sChainAdd(ptDrlgLevel, a[13], k + 2);
+        a[7] = sChainAdd(ptDrlgLevel, &tChain, a[6], k + 1);
+        sChainAdd(ptDrlgLevel, &tChain, a[7], k);
+        a[9] = sChainAdd(ptDrlgLevel, &tChain, a[7], k + 1);
+        a[10] = sChainAdd(ptDrlgLevel, &tChain, a[9], k + 2);
+        a[11] = sChainAdd(ptDrlgLevel, &tChain, a[10], k + 2);
+        sChainAdd(ptDrlgLevel, &tChain, a[11], k + 3);
+        a[13] = sChainAdd(ptDrlgLevel, &tChain, a[11], k + 2);
+        a[14] = sChainAdd(ptDrlgLevel, &tChain, a[13], k + 2);
     }
     for (int32_t k = 0; k < 4; ++k) {
         for (DRLG_ROOM_STRUCT* ptChamber : aptArms[k]) {
@@ -732,7 +749,8 @@ void sMazeLevel28(DRLG_LEVEL_STRUCT* ptDrlgLevel) {
     const int32_t nDirection = anDirections[v];
     DRLG_ROOM_STRUCT* ptStart = sExtreme(ptDrlgLevel, aeStart[v], nDirection);
     DRLG_ROOM_STRUCT* ptEntry = ptStart ? sMazeAddRoom(ptDrlgLevel, ptStart, nDirection, 0) : nullptr;
-    if (!TOVIK_WARN_TEXT(ptEntry, sgszChainSkipped)) {
+    /* The search has warned already when it found nothing. */
+    if (!ptStart || !TOVIK_WARN_TEXT(ptEntry, sgszChainSkipped)) {
         DrlgShiftLevelRooms(ptDrlgLevel);
         return;
     }
@@ -770,13 +788,15 @@ void sMazeLevel28(DRLG_LEVEL_STRUCT* ptDrlgLevel) {
 void sMazeLevel107(DRLG_LEVEL_STRUCT* ptDrlgLevel) {
     DRLG_STRUCT* ptDrlg = ptDrlgLevel->ptDrlg;
     if (DRLG_ROOM_STRUCT* ptA = sExtreme(ptDrlgLevel, LARGEST_Y, DIR_SOUTH)) {
-        sChainAddLocked(ptDrlgLevel, ptA, DIR_SOUTH, 852, -1, 1);
+        CHAIN tChain{};
+        sChainAddLocked(ptDrlgLevel, &tChain, ptA, DIR_SOUTH, 852, -1, 1);
     }
     DRLG_ROOM_STRUCT* ptTop = nullptr;
     if (DRLG_ROOM_STRUCT* ptB = sExtreme(ptDrlgLevel, SMALLEST_Y, DIR_NORTH)) {
-        DRLG_ROOM_STRUCT* pt1 = sChainAddLocked(ptDrlgLevel, ptB, DIR_NORTH, 855, -1, 1);
-        DRLG_ROOM_STRUCT* pt2 = sChainAddLocked(ptDrlgLevel, pt1, DIR_NORTH, 856, -1, 0);
-        ptTop = sChainAddLocked(ptDrlgLevel, pt2, DIR_NORTH, 856, -1, 0);
+        CHAIN tChain{};
+        DRLG_ROOM_STRUCT* pt1 = sChainAddLocked(ptDrlgLevel, &tChain, ptB, DIR_NORTH, 855, -1, 1);
+        DRLG_ROOM_STRUCT* pt2 = sChainAddLocked(ptDrlgLevel, &tChain, pt1, DIR_NORTH, 856, -1, 0);
+        ptTop = sChainAddLocked(ptDrlgLevel, &tChain, pt2, DIR_NORTH, 856, -1, 0);
     }
     DRLG_LEVEL_STRUCT* ptAfter = DrlgGetLevel(ptDrlg, LEVEL_AFTER_107);
     int32_t nDX = 0, nDY = 0;
@@ -1056,7 +1076,8 @@ void sMazeFinalizeRooms(DRLG_LEVEL_STRUCT* ptDrlgLevel) {
 constexpr MAZE_STEPS_STRUCT sgtSteps = {
     sMazeAllocChamber,     sMazePlaceRoom,    sMazeMergeRoom,        sMazeAddRoom,
     sMazeAddAdjacentRoom,  sMazeGrowRooms,    sMazeBuildRing,        sSetChamberPreset,
-    sMazeDoorMask,         sMazeCanExtend,    sMazePlaceSpecialRoom, sPlaceTombStuff, sMazeSwapChamberVariants,
+    sMazeDoorMask,         sMazeCanExtend,    sMazePlaceSpecialRoom, sPlaceTombStuff,
+    sMazeSewerStep,        sMazeLevel28,      sMazeLevel107,         sMazeSwapChamberVariants,
     sMazeFinalizeRooms,    sGetSpecialTable,
 };
 

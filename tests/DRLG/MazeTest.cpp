@@ -870,6 +870,67 @@ TEST_F(MazeLayoutTest, OrdinaryChambersWalkThroughTheirFilesInTurn) {
     EXPECT_GT(nFollowed, 0) << "some preset appears twice";
 }
 
+/* ---- Chains that cannot go on --------------------------------------------------------------- */
+
+/* With every chamber locked no extreme search finds a chamber: each chain
+ * is left out with a warning, the layout goes on, and a client and a server
+ * of one seed come out the same. */
+TEST_F(MazeTest, AChainWhoseSearchFindsNothingIsLeftOutWithAWarning) {
+    struct Case {
+        int32_t eLevel;
+        void (*pfnLayout)(DRLG_LEVEL_STRUCT*);
+        int32_t nWarnings;
+    };
+    for (const Case& t : {Case{47, sSteps().pfnSewerStep, 2}, Case{28, sSteps().pfnLevel28, 1},
+                          Case{107, sSteps().pfnLevel107, 2}}) {
+        SCOPED_TRACE(t.eLevel);
+        std::vector<std::vector<DRLG_COORD_STRUCT>> vSides;
+        for (bool bClient : {false, true}) {
+            m_vActs.push_back(std::make_unique<ActDriver>(static_cast<uint8_t>(DrlgGetActFromLevelId(t.eLevel)), 9,
+                                                           bClient));
+            DRLG_LEVEL_STRUCT* ptLevel = DrlgGetLevel(m_vActs.back()->Drlg(), t.eLevel);
+            Chamber(ptLevel, 0, 0, 60, true);
+            ReportCapture tCapture;
+            t.pfnLayout(ptLevel);
+            std::vector<std::string> vTexts;
+            for (const quorltest::Report& r : tCapture.OfKind(TOVIK_REPORT_ASSERT_WARN)) {
+                vTexts.push_back(r.sText);
+            }
+            EXPECT_EQ(vTexts, std::vector<std::string>(static_cast<size_t>(t.nWarnings), "ptParent"));
+            std::vector<DRLG_COORD_STRUCT> vRects;
+            for (DRLG_ROOM_STRUCT* ptChamber = ptLevel->ptRoomFirst; ptChamber; ptChamber = ptChamber->ptNext) {
+                vRects.push_back(ptChamber->tCoords);
+            }
+            vSides.push_back(vRects);
+        }
+        ASSERT_EQ(vSides[0].size(), vSides[1].size());
+        EXPECT_EQ(0, std::memcmp(vSides[0].data(), vSides[1].data(), vSides[0].size() * sizeof(DRLG_COORD_STRUCT)));
+        TearDown();
+    }
+}
+
+/* A chain step whose parent was not made leaves out the rest of its chain
+ * with one warning; the next chain goes on. */
+TEST_F(MazeTest, AChainStepWithoutItsParentLeavesOutTheRestOfTheChain) {
+    DRLG_LEVEL_STRUCT* ptLevel = Level(47);
+    Chamber(ptLevel, 0, 0);
+    Chamber(ptLevel, 0, -2, 60, true); /* in the way of the second step north */
+    ReportCapture tCapture;
+    sSteps().pfnSewerStep(ptLevel);
+    std::vector<std::string> vTexts;
+    for (const quorltest::Report& r : tCapture.OfKind(TOVIK_REPORT_ASSERT_WARN)) {
+        vTexts.push_back(r.sText);
+    }
+    EXPECT_EQ(vTexts, std::vector<std::string>{"ptParent"});
+    int32_t n333 = 0, n336 = 0;
+    for (DRLG_ROOM_STRUCT* ptChamber = ptLevel->ptRoomFirst; ptChamber; ptChamber = ptChamber->ptNext) {
+        n333 += sData(ptChamber)->nPresetId == 333 ? 1 : 0;
+        n336 += sData(ptChamber)->nPresetId == 336 ? 1 : 0;
+    }
+    EXPECT_EQ(n333, 0) << "the first chain stopped before its last chamber";
+    EXPECT_EQ(n336, 1) << "the second chain was made";
+}
+
 /* ---- Fatal ends --------------------------------------------------------------------------- */
 
 using MazeDeathTest = MazeTest;
