@@ -70,7 +70,7 @@ int32_t sNodes(const DRLG_ROOM_STRUCT* ptRoom) {
  * generated, so a test lays out chambers of its own. */
 class MazeTest : public testing::Test {
 protected:
-    MazeTest() : m_tParts(Generators::Real) {}
+    MazeTest() : m_tParts(Generators::Real) { quorltest::EnsureDataTables(); }
 
     DRLG_LEVEL_STRUCT* Level(int32_t eLevel, uint32_t dwSeed = 3) {
         m_vActs.push_back(std::make_unique<ActDriver>(static_cast<uint8_t>(DrlgGetActFromLevelId(eLevel)), dwSeed,
