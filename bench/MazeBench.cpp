@@ -2,25 +2,26 @@
  * Generating maze levels of the data set (a grown cave, the four arms, a
  * tomb), each time from its seed after the level was dropped, against a
  * plain random walk that places as many equal rectangles on an occupancy
- * grid.
+ * grid; and the arrival search of a maze level against a plain walk that
+ * picks the same room.
  *
- * The maze and preset generators are the library's; only the outdoor act
- * layout, which these levels do not need, does nothing.
+ * The maze and preset generators are the library's; the outdoor act layout
+ * does nothing and the outdoor levels behind the exits are plain grids.
  */
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "BenchData.h"
+#include "GridLevels.h"
 #include "DRLG/Drlg.h"
 #include "DRLG/DrlgParts.h"
+#include "DRLG/DrlgWarp.h"
 #include "DUNGEON/Dungeon.h"
 #include "Platform/Tovik.h"
 #include "RANDOM/Random.h"
 
 namespace {
-
-void sNoLayout(DRLG_STRUCT*, uint8_t) {}
 
 bool sSetUp() {
     static const bool s_bReady = [] {
@@ -28,7 +29,10 @@ bool sSetUp() {
             return false;
         }
         static DRLG_PARTS_STRUCT s_tParts = *DrlgPartsGet();
-        s_tParts.pfnLayoutAct = sNoLayout;
+        s_tParts.pfnLayoutAct = gridlevels::LayoutAct;
+        /* Outdoor levels behind the exits are the act benchmarks' grids. */
+        s_tParts.tGenerators[DRLG_TYPE_OUTDOOR] = {gridlevels::InitLevel, gridlevels::GenerateLevel,
+                                                   gridlevels::FreeLevel};
         DrlgPartsSetForTesting(&s_tParts);
         return true;
     }();
@@ -110,5 +114,52 @@ void BM_PlainRandomWalk(benchmark::State& tState) {
     tState.counters["chambers"] = static_cast<double>(nChambers);
 }
 BENCHMARK(BM_PlainRandomWalk)->Arg(12)->Arg(74)->Arg(55);
+
+/* The arrival search of a maze level (no Position column): its first exit
+ * room with a warp, every room built before the timing. */
+void BM_MazeArrival(benchmark::State& tState) {
+    if (!sSetUp()) {
+        tState.SkipWithError("cannot load the generated data set");
+        return;
+    }
+    BenchAct tAct(12);
+    for (DRLG_ROOM_STRUCT* ptRoom = tAct.ptLevel->ptRoomFirst; ptRoom; ptRoom = ptRoom->ptNext) {
+        DrlgActivateInitRoom(ptRoom);
+    }
+    for (auto _ : tState) {
+        int32_t nTileX = 0, nTileY = 0;
+        ROOM_STRUCT* hRoom = DrlgWarpGetArrival(DungeonGetActDrlg(tAct.ptAct), 12, 0, &nTileX, &nTileY);
+        benchmark::DoNotOptimize(hRoom);
+    }
+}
+BENCHMARK(BM_MazeArrival);
+
+/* The plain floor: a walk over the same rooms to the first with an exit
+ * flag whose slot has a warp, and its centre. */
+void BM_MazeArrivalPlainWalk(benchmark::State& tState) {
+    if (!sSetUp()) {
+        tState.SkipWithError("cannot load the generated data set");
+        return;
+    }
+    BenchAct tAct(12);
+    const int32_t* pnWarp = DrlgGetLevelWarpArray(DungeonGetActDrlg(tAct.ptAct), 12);
+    for (auto _ : tState) {
+        ROOM_STRUCT* hRoom = nullptr;
+        int32_t nTileX = -1, nTileY = -1;
+        for (DRLG_ROOM_STRUCT* ptRoom = tAct.ptLevel->ptRoomFirst; ptRoom && !hRoom; ptRoom = ptRoom->ptNext) {
+            for (int32_t nSlot = 0; nSlot < LEVEL_VIS_MAX; ++nSlot) {
+                if ((ptRoom->dwFlags & DRLG_ROOM_FLAG_EXIT(nSlot)) && pnWarp[nSlot] != DRLG_WARP_NONE) {
+                    hRoom = ptRoom->hRoom;
+                    nTileX = ptRoom->tCoords.nTileX + ptRoom->tCoords.nSizeTileX / 2;
+                    nTileY = ptRoom->tCoords.nTileY + ptRoom->tCoords.nSizeTileY / 2;
+                    break;
+                }
+            }
+        }
+        benchmark::DoNotOptimize(hRoom);
+        benchmark::DoNotOptimize(nTileX + nTileY);
+    }
+}
+BENCHMARK(BM_MazeArrivalPlainWalk);
 
 }  // namespace
