@@ -770,6 +770,43 @@ TEST_F(MazeLayoutTest, TheLayoutsOfTheLevelTypesPlaceTheirChambers) {
     EXPECT_GT(m_nArmsChecked, 0);
 }
 
+/* The special tables each level's layout names, one chamber per table, and
+ * none of the tables it does not name. */
+TEST_F(MazeLayoutTest, EachLevelPlacesOneChamberOfEveryTableItsLayoutNames) {
+    struct Case {
+        int32_t eLevel;
+        std::vector<int32_t> vTables;  /* the first new preset of each table: the table's lowest id */
+        std::vector<int32_t> vAbsent;
+    };
+    const Case atCases[] = {
+        {8, {83, 95}, {91, 99, 87}},          {9, {83, 91, 99}, {95, 87}},
+        {10, {83, 91, 87}, {95, 99}},         {16, {83, 91}, {95, 99, 87}},
+        {18, {139, 147}, {151, 143}},         {19, {139, 151}, {147, 143}},
+        {22, {139, 143}, {147, 151}},         {25, {236, 240}, {248, 252, 244}},
+        {29, {236, 248, 240}, {252, 244}},    {31, {236, 244}, {248, 252, 240}},
+        {35, {291, 295}, {}},                 {37, {291}, {295}},
+        {48, {332, 345, 337}, {341, 349}},    {49, {332, 341}, {345, 337, 349}},
+        {65, {332, 349}, {345, 337, 341}},    {57, {448, 476}, {472, 464, 456, 452}},
+        {59, {472, 464, 452}, {448, 476, 456}}, {60, {456}, {448, 476, 472, 464, 452}},
+        {62, {501, 497}, {}},                 {86, {695, 699}, {}},
+        {93, {739, 743}, {}},                 {100, {784, 788}, {792}},
+        {101, {784, 792, 788}, {}},           {102, {784}, {792, 788}},
+    };
+    for (uint32_t dwSeed : {41u, 42u}) {
+        for (const Case& t : atCases) {
+            SCOPED_TRACE(testing::Message() << "level " << t.eLevel << " seed " << dwSeed);
+            DRLG_LEVEL_STRUCT* ptLevel = Generated(t.eLevel, dwSeed);
+            for (int32_t n : t.vTables) {
+                EXPECT_EQ(sCountIn(ptLevel, {n, n + 1, n + 2, n + 3}), 1u) << "table from " << n;
+            }
+            for (int32_t n : t.vAbsent) {
+                EXPECT_EQ(sCountIn(ptLevel, {n, n + 1, n + 2, n + 3}), 0u) << "table from " << n;
+            }
+            TearDown();
+        }
+    }
+}
+
 TEST_F(MazeLayoutTest, TheTombsOfTheLargeAndTheDoubleLevelTakeTheirOwnChambers) {
     for (uint32_t dwSeed : {31u, 32u}) {
         DRLG_LEVEL_STRUCT* ptAny = Level(66, dwSeed);
