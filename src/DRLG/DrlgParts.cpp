@@ -1,6 +1,7 @@
 #include "DRLG/DrlgParts.h"
 
 #include "DRLG/DrlgAnim.h"
+#include "DRLG/DrlgMaze.h"
 #include "DATATBLS/ObjTbls.h"
 #include "DRLG/DrlgPreset.h"
 #include "DRLG/DrlgRoomTile.h"
@@ -19,11 +20,12 @@ uint8_t sObjectGetSubClass(int32_t nObjectClass) {
     return DataTablesGetObjectStats(nObjectClass)->bSubClass;
 }
 
-/* An entry is empty until its module is built: so far the preset
- * generator, its regions, its rooms, the room tiles, the level links and
+/* An entry is empty until its module is built: so far the maze and preset
+ * generators, the preset regions, its rooms, the room tiles, the level links and
  * warps, the animated tiles, the light cycle and the object table. */
 constexpr DRLG_PARTS_STRUCT sMakeLibraryParts() {
     DRLG_PARTS_STRUCT t = {};
+    t.tGenerators[DRLG_TYPE_MAZE] = {MazeLevelInit, MazeLevelGenerate, MazeLevelFree};
     t.tGenerators[DRLG_TYPE_PRESET] = {DrlgPresetInitLevel, DrlgPresetGenerateLevel, DrlgPresetFreeLevel};
     t.pfnPresetAllocRoomData = DrlgPresetAllocRoomData;
     t.pfnPresetFreeRoomData = DrlgPresetFreeRoomData;

@@ -7,7 +7,7 @@
  *
  * The core reaches every one of them through this table only. An entry
  * that its module has not filled in yet is empty, and reaching it stops the
- * process through a fatal error that names what is missing ("maze levels
+ * process through a fatal error that names what is missing ("outdoor levels
  * are not built yet"), so that nothing is ever invented in its place. Each
  * module fills its own entries when it is built.
  *

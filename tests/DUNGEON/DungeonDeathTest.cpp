@@ -98,7 +98,7 @@ TEST(DrlgPartsDeathTest, UnbuiltPartsStopWithTheirNames) {
         int32_t eLevel;
         const char* szText;
     };
-    for (const Case& t : {Case{8, "maze levels are not built yet"}, Case{3, "outdoor levels are not built yet"}}) {
+    for (const Case& t : {Case{3, "outdoor levels are not built yet"}}) {
         SCOPED_TRACE(t.eLevel);
         EXPECT_EXIT(
             {

@@ -201,7 +201,10 @@ TestParts::TestParts(Generators eGenerators) {
     for (int32_t eType = 1; eType < NUM_DRLG_TYPES; ++eType) {
         m_tParts.tGenerators[eType] = {sInitLevel, sGenerateLevel, sFreeLevel};
     }
-    if (eGenerators == Generators::RealPreset) {
+    if (eGenerators == Generators::Real) {
+        m_tParts.tGenerators[DRLG_TYPE_MAZE] = tLibrary.tGenerators[DRLG_TYPE_MAZE];
+    }
+    if (eGenerators == Generators::RealPreset || eGenerators == Generators::Real) {
         m_tParts.tGenerators[DRLG_TYPE_PRESET] = tLibrary.tGenerators[DRLG_TYPE_PRESET];
         m_tParts.pfnPresetAllocRoomData = tLibrary.pfnPresetAllocRoomData;
         m_tParts.pfnPresetFreeRoomData = tLibrary.pfnPresetFreeRoomData;

@@ -14,6 +14,8 @@
  * are made by it, their rooms get their units, grids and tiles from the
  * library, and so are the level links and warps, arrival included, the
  * animated tiles, the light cycle and the object table's SubClass column.
+ * With Generators::Real the maze levels are the library's too, and the
+ * driver stands in only for the act layout and the outdoor levels.
  */
 #ifndef QUORL_TESTS_SUPPORT_ACTDRIVER_H
 #define QUORL_TESTS_SUPPORT_ACTDRIVER_H
@@ -84,6 +86,7 @@ struct GridLayout {
 enum class Generators {
     StandIn,    /* every level type is a grid */
     RealPreset, /* preset levels come from the library's preset generator */
+    Real,       /* maze and preset levels are the library's; outdoor levels are grids */
 };
 
 class TestParts {

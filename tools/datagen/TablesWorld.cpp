@@ -8,6 +8,7 @@
  * + 1) gives the way into a level of that type and the way back out. */
 #include <algorithm>
 #include <array>
+#include <map>
 #include <set>
 #include <stdexcept>
 
@@ -54,7 +55,7 @@ void sKindOf(int nId, int& nDrlgType, int& nLevelType) {
     };
     static const Span atSpans[] = {
         {0, 0, 0, 0},           {1, 1, kDrlgPreset, 1},   {2, 7, kDrlgOutdoor, 2},   {8, 16, kDrlgMaze, 3},
-        {17, 17, kDrlgOutdoor, 2}, {18, 24, kDrlgMaze, 4}, {25, 25, kDrlgMaze, 7},   {26, 27, kDrlgPreset, 6},
+        {17, 17, kDrlgOutdoor, 2}, {18, 24, kDrlgMaze, 4}, {25, 25, kDrlgMaze, 8},   {26, 27, kDrlgPreset, 6},
         {28, 28, kDrlgMaze, 7}, {29, 32, kDrlgMaze, 8},    {33, 38, kDrlgMaze, 10},  {39, 39, kDrlgOutdoor, 2},
         {40, 40, kDrlgPreset, 12}, {41, 46, kDrlgOutdoor, 16}, {47, 49, kDrlgMaze, 13}, {50, 51, kDrlgMaze, 14},
         {52, 54, kDrlgMaze, 15}, {55, 61, kDrlgMaze, 17},  {62, 64, kDrlgMaze, 18},  {65, 65, kDrlgMaze, 13},
@@ -280,6 +281,14 @@ const std::vector<PresetRow>& sPresets() {
                 p.nFiles = f.bOutdoor ? 4 : 1 + nRow % 3;
             }
         }
+        /* Maze chambers that the layout gives a file of its own: the four
+         * arms' chambers take files 0 to 4, two corners of level type 15
+         * files 2 and 3, the entry of level 28 the file level 27 shows. */
+        for (int nRow = 509; nRow <= 529; ++nRow) {
+            vRows[nRow].nFiles = 5;
+        }
+        vRows[359].nFiles = vRows[361].nFiles = 4;
+        vRows[167].nFiles = 3;
         for (const LevelPreset& l : sLevelPresets()) {
             PresetRow& p = vRows[l.nRow];
             const LevelRow& tLevel = sLevels()[l.nLevel];
@@ -289,9 +298,142 @@ const std::vector<PresetRow>& sPresets() {
             p.nSizeY = tLevel.nSizeY;
             p.nFiles = 4; /* the layout picks among four variants of a town */
         }
+        vRows[859].nFiles = 3; /* level 27: the entry of level 28 follows which of three it shows */
         return vRows;
     }();
     return v;
+}
+
+/* ---- The exits of maze levels ------------------------------------------------- */
+
+/* The special chambers of a maze level in the order its layout places them,
+ * each entry the presets that may take that place (a table's four records,
+ * the corners of a corner level, or alternatives such as the tomb chambers
+ * that depend on which levels the act makes large). */
+std::vector<std::vector<int>> sMazeSpecialGroups(const LevelRow& r) {
+    auto fnTable = [](int nFirst) { return std::vector<int>{nFirst, nFirst + 1, nFirst + 2, nFirst + 3}; };
+    auto fnJoin = [](std::vector<int> a, const std::vector<int>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const int n = r.nId;
+    std::vector<std::vector<int>> v;
+    switch (r.nLevelType) {
+        case 3:
+            v = {fnTable(83), fnTable(n == 8 ? 95 : 91)};
+            if (n == 9) v.push_back(fnTable(99));
+            if (n == 10) v.push_back(fnTable(87));
+            break;
+        case 4:
+            v = {fnTable(139)};
+            if (n == 18) v.push_back(fnTable(147));
+            if (n == 19) v.push_back(fnTable(151));
+            if (n >= 21 && n <= 24) v.push_back(fnTable(143));
+            break;
+        case 7:
+            if (n == 28) v = {fnJoin(fnTable(198), fnTable(202))};
+            break;
+        case 8:
+            v = {fnTable(236)};
+            if (n == 29) v.push_back(fnTable(248));
+            if (n == 30) v.push_back(fnTable(252));
+            v.push_back(fnTable(n == 31 ? 244 : 240));
+            break;
+        case 10:
+            v = {fnTable(291)};
+            if (n == 35) v.push_back(fnTable(295));
+            v.push_back(n == 34 ? std::vector<int>{290} : std::vector<int>{288, 289});
+            break;
+        case 13:
+            if (n == 47) v = {fnTable(337), {333}, {336}};
+            if (n == 48) v = {fnTable(332), fnTable(345), fnTable(337)};
+            if (n == 49) v = {fnTable(332), fnTable(341)};
+            if (n == 65) v = {fnTable(332), fnTable(349)};
+            break;
+        case 14:
+            v = {{356, 354}, {355, 357}};
+            break;
+        case 15:
+            v = {{360, 358}, {359, 361}};
+            break;
+        case 23:
+            v = {{659, n == 84 ? 664 : 662}, {660, n == 85 ? 663 : 661}};
+            break;
+        case 17:
+            if (n == 61) {
+                v = {{480}};
+                break;
+            }
+            v = {{444, 445, 446, 447}};
+            if (n >= 55 && n <= 58) v.push_back(fnTable(448));
+            if (n == 57) v.push_back(fnTable(476));
+            if (n == 59) v = {v[0], fnTable(472), fnTable(464), fnTable(452)};
+            if (n == 60) v.push_back(fnTable(456));
+            if (n >= 66 && n <= 72) v.push_back(fnJoin(fnJoin(fnTable(472), fnTable(460)), fnTable(468)));
+            break;
+        case 18:
+            v = n == 64 ? std::vector<std::vector<int>>{{509}, {505}, fnTable(497)}
+                        : std::vector<std::vector<int>>{fnTable(501), fnTable(497)};
+            break;
+        case 19:
+            v = {fnTable(525)};
+            break;
+        case 22:
+            v = {fnTable(784)};
+            if (n == 101) v.push_back(fnTable(792));
+            if (n == 100 || n == 101) v.push_back(fnTable(788));
+            break;
+        case 24:
+            v = {fnTable(695), fnTable(699)};
+            break;
+        case 25:
+            v = {fnTable(739), fnTable(743)};
+            if (n == 92) v.push_back({735, 736, 737, 738});
+            break;
+        case 28:
+            if (n == 107) v = {{852}, {855, 856}, {853, 854}};
+            break;
+        default:
+            break;
+    }
+    return v;
+}
+
+/* The link slots whose warp tiles each special chamber carries: the j-th
+ * warp slot of a maze level goes to its j-th special place (the last place
+ * takes the rest), so that every maze level has an exit for each warp. A
+ * chamber that several levels place carries the slots of all of them. */
+const std::map<int, std::set<int>>& sMazeWarpSlots() {
+    static const std::map<int, std::set<int>> m = [] {
+        std::map<int, std::set<int>> mSlots;
+        for (const LevelRow& r : sLevels()) {
+            if (r.nDrlgType != kDrlgMaze) {
+                continue;
+            }
+            const std::vector<std::vector<int>> vGroups = sMazeSpecialGroups(r);
+            if (vGroups.empty()) {
+                continue;
+            }
+            size_t nPlace = 0;
+            for (int nSlot = 0; nSlot < 8; ++nSlot) {
+                if (r.anVis[nSlot] == 0 || r.anWarp[nSlot] == -1) {
+                    continue;
+                }
+                for (int nPreset : vGroups[std::min(nPlace, vGroups.size() - 1)]) {
+                    mSlots[nPreset].insert(nSlot);
+                }
+                ++nPlace;
+            }
+            /* A chamber placed without a slot of its own still scans. */
+            for (const std::vector<int>& vGroup : vGroups) {
+                for (int nPreset : vGroup) {
+                    mSlots[nPreset];
+                }
+            }
+        }
+        return mSlots;
+    }();
+    return m;
 }
 
 int sPresetPops(const PresetRow& r) { return r.nLevelType ? Mix(r.nDef, 1, 4) : 0; }
@@ -359,8 +501,11 @@ std::vector<PresetFileEntry> PresetFilesNamed() {
             e.nSizeX = r.nSizeX;
             e.nSizeY = r.nSizeY;
             e.nPops = sPresetPops(r);
-            e.bScan = r.nLevelId != 0;
+            e.bScan = r.nLevelId != 0 || sMazeWarpSlots().count(r.nDef) != 0;
             e.bAnimate = sPresetAnimate(r) != 0;
+            if (auto it = sMazeWarpSlots().find(r.nDef); it != sMazeWarpSlots().end()) {
+                e.vWarpSlots.assign(it->second.begin(), it->second.end());
+            }
             if (r.nLevelId) {
                 const LevelRow& tLevel = sLevels()[r.nLevelId];
                 for (int nSlot = 0; nSlot < 8; ++nSlot) {
@@ -528,7 +673,7 @@ Table MakePresets() {
     Field(t, "SizeX", p, [](const PresetRow& r) { return r.nSizeX; });
     Field(t, "SizeY", p, [](const PresetRow& r) { return r.nSizeY; });
     Field(t, "AutoMap", p, [](const PresetRow& r) { return r.nLevelType ? 1 : 0; });
-    Field(t, "Scan", p, [](const PresetRow& r) { return r.nLevelId ? 1 : 0; });
+    Field(t, "Scan", p, [](const PresetRow& r) { return r.nLevelId || sMazeWarpSlots().count(r.nDef) ? 1 : 0; });
     Field(t, "Pops", p, [](const PresetRow& r) { return sPresetPops(r); });
     Field(t, "PopPad", p, [](const PresetRow& r) { return r.nLevelType ? Mix(r.nDef, 2, 3) : 0; });
     Field(t, "Files", p, [](const PresetRow& r) { return r.nFiles; });
@@ -569,7 +714,8 @@ Table MakeMazes() {
     Field(t, "Rooms", p, [](const LevelRow& r) { return 8 + r.nId % 8; });
     Field(t, "SizeX", p, [](const LevelRow&) { return kMazeChamber; });
     Field(t, "SizeY", p, [](const LevelRow&) { return kMazeChamber; });
-    Field(t, "Merge", p, [](const LevelRow& r) { return Mix(r.nId, 1, 5) * 100; });
+    /* Level 8 never merges, level 9 merges every chamber a new one touches. */
+    Field(t, "Merge", p, [](const LevelRow& r) { return r.nId == 8 ? 0 : r.nId == 9 ? 1000 : Mix(r.nId, 1, 5) * 100; });
     return t;
 }
 
