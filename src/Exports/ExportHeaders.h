@@ -20,6 +20,7 @@
 #include "DUNGEON/DungeonRegion.h"
 #include "ENVIRONMENT/Environment.h"
 #include "Excel/Excel.h"
+#include "ITEMS/ItemMods.h"
 #include "ITEMS/ItemRules.h"
 #include "ITEMS/Items.h"
 #include "ITEMS/SaveLoad.h"
