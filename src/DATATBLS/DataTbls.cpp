@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "DATATBLS/CharTbls.h"
+#include "DATATBLS/DataTblsInternal.h"
 #include "DATATBLS/FieldTbls.h"
 #include "DATATBLS/ItemBaseTbls.h"
 #include "DATATBLS/ItemTbls.h"
@@ -11,24 +13,11 @@
 #include "DATATBLS/OverlayTbls.h"
 #include "Logging/Logging.h"
 
+DATA_TABLES_STRUCT sgtDataTables;
+
 namespace {
 
 constexpr const char* sgszSourceFile = "DATATBLS\\DataTbls";
-
-/* The tables that the manager itself holds, in this order. Each member is
- * filled by its table's loader; until a loader is part of the library its
- * member stays empty. */
-struct DATA_TABLES_STRUCT {
-    struct CHAR_STATS_STRUCT* ptCharStats;
-    struct SKILL_STATS_STRUCT* ptSkills;
-    int nNumSkills;
-    struct ANIM_DATA_TABLE_STRUCT* ptAnimData;
-    int32_t* pnExperience;
-    struct DIFFICULTY_LEVEL_STRUCT* ptDifficultyLevels;
-    int nNumDifficultyLevels;
-};
-
-DATA_TABLES_STRUCT sgtDataTables;
 
 void sBuildPath(char* szPath, const char* szFolder, const char* szName, const char* szExtension) {
     std::snprintf(szPath, PLATFORM_MAX_PATH, "%s\\%s%s", szFolder, szName, szExtension);
@@ -99,13 +88,13 @@ void DataTablesLoadAll(HARCHIVE hArchive, int bPreloadLevelFiles, int bPreloadSu
     uint32_t dwSize = 0;
 
     /* 1. character classes */
-    sReadWithoutLoader(hArchive, "charstats");                 /* no loader yet */
+    sLoadText(hArchive, "charstats", DataTablesLoadCharStats);
     /* 2, 3. missiles and overlays */
     sLoadText(hArchive, "missiles", DataTablesLoadMissiles);
     sLoadText(hArchive, "overlay", DataTablesLoadOverlays);
     /* 4, 5. skills and character templates */
-    sReadWithoutLoader(hArchive, "skills");                    /* no loader yet */
-    sReadWithoutLoader(hArchive, "chartemplate");              /* no loader yet */
+    sLoadText(hArchive, "skills", DataTablesLoadSkills);
+    sLoadText(hArchive, "chartemplate", DataTablesLoadCharTemplates);
     /* 6. item base tables, read together */
     {
         uint32_t dwWeaponsSize = 0, dwArmorSize = 0, dwMiscSize = 0;
@@ -145,7 +134,7 @@ void DataTablesLoadAll(HARCHIVE hArchive, int bPreloadLevelFiles, int bPreloadSu
     sReadWithoutLoader(hArchive, "composit");                  /* no loader yet */
     sReadWithoutLoader(hArchive, "armtype");                   /* no loader yet */
     /* 12. experience */
-    sReadWithoutLoader(hArchive, "experience");                /* no loader yet */
+    sLoadText(hArchive, "experience", DataTablesLoadExperience);
     /* 13. animation data */
     sReadBinaryWithoutLoader(hArchive, "AnimData.quorl");      /* no loader yet */
     /* 14. monster classes: needs the tokens and the animation data */
@@ -201,17 +190,17 @@ void DataTablesLoadAll(HARCHIVE hArchive, int bPreloadLevelFiles, int bPreloadSu
     sReadWithoutLoader(hArchive, "superuniques");              /* no loader yet */
     /* 27. the transform tables have no file and nothing to load */
     /* 28. difficulty levels */
-    sReadWithoutLoader(hArchive, "difficultylevels");          /* no loader yet */
+    sLoadText(hArchive, "difficultylevels", DataTablesLoadDifficultyLevels);
 }
 
 void DataTablesFreeAll(void) {
     /* The free order differs from the load order. Each step frees its table
      * with no pool; a table without a loader holds nothing to free. The four
      * monster-name lists and the superuniques are freed with monstats. */
-    /* charstats: nothing loaded yet */
+    DataTablesFreeCharStats();
     DataTablesFreeMissiles();
     DataTablesFreeOverlays();
-    /* skills: nothing loaded yet */
+    DataTablesFreeSkills();
     DataTablesFreeItemStats();
     DataTablesFreeMagicItemMods();
     DataTablesFreeRareItemMods();
@@ -224,7 +213,9 @@ void DataTablesFreeAll(void) {
     DataTablesFreeItemRatio();
     DataTablesFreeItemStatCost();
     DataTablesFreeGamble();
-    /* tokens, experience, animation data, monstats: nothing loaded yet */
+    /* tokens: nothing loaded yet */
+    DataTablesFreeExperience();
+    /* animation data, monstats: nothing loaded yet */
     DataTablesFreeLevelStats();
     DataTablesFreeLevelDefs();
     DataTablesFreeLevelTypes();
@@ -239,8 +230,10 @@ void DataTablesFreeAll(void) {
     DataTablesFreeShrines();
     /* inventory: nothing loaded yet */
     DataTablesFreeField();
-    /* belts, treasure classes, monitempercent, chartemplate: nothing loaded yet */
-    /* transforms (nothing), difficulty levels: nothing loaded yet */
+    /* belts, treasure classes, monitempercent: nothing loaded yet */
+    DataTablesFreeCharTemplates();
+    /* transforms: nothing */
+    DataTablesFreeDifficultyLevels();
     sgtDataTables = DATA_TABLES_STRUCT{};
 }
 

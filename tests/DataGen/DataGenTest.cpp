@@ -245,11 +245,14 @@ TEST(DataGenCharacters, SkillsAndTemplatesAgree) {
             EXPECT_LT(tSkills.Number(n, szState), 2);
         }
         EXPECT_LE(tSkills.Number(n, "seqnum"), 15);
+        EXPECT_EQ(tSkills.At(n, "anim") == "se", tSkills.Number(n, "seqnum") != 0) << "a sequence skill animates as one";
     }
     for (size_t n = 0; n < tSkills.vRows.size(); ++n) {
         for (const char* szRequired : {"reqskill1", "reqskill2", "reqskill3"}) {
             const std::string& sName = tSkills.At(n, szRequired);
-            EXPECT_TRUE(sName.empty() || tNames.count(sName)) << sName;
+            const bool bUnknown = static_cast<int>(n) == datagen::kUnknownRequiredSkillRow && std::string(szRequired) == "reqskill1";
+            EXPECT_EQ(sName.empty() || tNames.count(sName), !bUnknown) << sName;
+            EXPECT_EQ(sName == datagen::kszUnknownRequiredSkill, bUnknown);
         }
     }
     const ParsedTable& tTemplates = sTable("chartemplate");

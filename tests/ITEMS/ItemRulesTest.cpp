@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "DATATBLS/CharTbls.h"
 #include "DATATBLS/ItemBaseTbls.h"
 #include "DATATBLS/ItemTbls.h"
 #include "ITEMS/ItemRules.h"
@@ -505,6 +506,26 @@ TEST_F(ItemRulesDeathTest, BadUnitsTypesAndRows) {
     ITEMSDataSetQuality(hSet, ITEM_QUALITY_SET);
     EXPECT_QUORL_FATAL_ASSERT(ITEMSIsSetComplete(Player(0), hSet), "ptSetMods", kRulesSource);
     EXPECT_QUORL_FATAL_ASSERT(ITEMSIsOneOrTwoHanded(nullptr, Item(RC_SWORD)), "hPlayer", kRulesSource);
+}
+
+}  // namespace
+
+namespace {
+
+/* The library's own parts read the skill table. */
+TEST(ItemsLibraryParts, TheSkillColumnsComeFromTheSkillTable) {
+    const std::string sSkills = "skill\treqlevel\tskillrow\r\nA\t7\t3\r\nB\t9\t2\r\n";
+    DataTablesLoadSkills(quorltest::MakeTableBuffer(sSkills), static_cast<uint32_t>(sSkills.size()));
+    ItemsPartsSetForTesting(nullptr);
+    const ITEMS_PARTS_STRUCT* ptParts = ItemsPartsGet();
+    EXPECT_EQ(ptParts->pfnDataTablesGetSkillReqLevel(1), 9);
+    EXPECT_EQ(ptParts->pfnDataTablesGetSkillRow(0), 3);
+    EXPECT_EQ(ptParts->pfnDataTablesGetSkillReqLevel(2), -1);
+    EXPECT_EQ(ptParts->pfnDataTablesGetSkillRow(-1), -1);
+    EXPECT_EQ(ptParts->pfnInventoryFindBeltStack, nullptr) << "the inventory is not in the library yet";
+    EXPECT_EQ(ptParts->pfnQuestRecordGetFlag, nullptr);
+    itemstest::InstallTestInventory();
+    DataTablesFreeSkills();
 }
 
 }  // namespace
