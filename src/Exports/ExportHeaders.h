@@ -21,6 +21,7 @@
 #include "DUNGEON/DungeonRegion.h"
 #include "ENVIRONMENT/Environment.h"
 #include "Excel/Excel.h"
+#include "ITEMS/ItemCost.h"
 #include "ITEMS/ItemMods.h"
 #include "ITEMS/ItemRules.h"
 #include "ITEMS/Items.h"
