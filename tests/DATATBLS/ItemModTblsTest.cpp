@@ -10,6 +10,7 @@
 #include "DATATBLS/ItemBaseTbls.h"
 #include "DATATBLS/ItemTbls.h"
 #include "Exports/Exports.h"
+#include "ITEMS/ItemRules.h"
 #include "Platform/QuorlLang.h"
 #include "support/TestHost.h"
 
@@ -71,13 +72,51 @@ TEST(ItemModTables, TheDataSetLoadsWithTheManagerAndFreesToNothing) {
     EXPECT_STREQ(DataTablesGetMagicItemMods(39)->szName, "MagicSuffix39");
     EXPECT_EQ(DataTablesGetRareItemModsDesc()->nCount, 60);
     EXPECT_EQ(DataTablesGetRareItemModsDesc()->ptPrefixes, DataTablesGetRareItemModsDesc()->ptItemMods + 30);
-    /* Every used property of the data set resolved to a dispatch row. */
+    /* Every used property of the data set resolved to a dispatch row, its
+     * code in whatever case; an empty slot in the range is none. */
+    int nEmpty = 0, nMixedCase = 0;
     for (int i = 0; i < ptMagic->nCount; ++i) {
         const MAGIC_ITEM_MODS_STRUCT* ptRow = DataTablesGetMagicItemMods(i);
         for (int n = 0; n < ptRow->bNumMods; ++n) {
-            EXPECT_GE(ptRow->tProperties[n].nModOffset, 0) << i << " " << n;
-            EXPECT_LT(ptRow->tProperties[n].nModOffset, NUM_ITEM_MOD_CODES);
+            const ITEMPROPERTY_STRUCT& tProperty = ptRow->tProperties[n];
+            if (!tProperty.szCode[0]) {
+                EXPECT_EQ(tProperty.nModOffset, -1);
+                ++nEmpty;
+                continue;
+            }
+            nMixedCase += tProperty.szCode[0] >= 'A' && tProperty.szCode[0] <= 'Z';
+            EXPECT_GE(tProperty.nModOffset, 0) << i << " " << n;
+            EXPECT_LT(tProperty.nModOffset, NUM_ITEM_MOD_CODES);
         }
+    }
+    EXPECT_GT(nEmpty, 0);
+    EXPECT_GT(nMixedCase, 0);
+    /* A set's stages and bonuses fit its 25 slots; the first has two
+     * members of one code. */
+    for (int i = 0; i < DataTablesGetSetItemModsDesc()->nCount; ++i) {
+        const SET_ITEM_MODS_STRUCT* ptSet = DataTablesGetSetItemMods(i);
+        EXPECT_GE(ptSet->bNumItems, 2);
+        EXPECT_LE(ptSet->bNumItems, 6);
+        EXPECT_LE(ptSet->bNumProperties, SET_ITEM_MODS_NUM_PROPERTIES);
+        EXPECT_GT(ptSet->bNumProperties, 2 * ptSet->bNumItems);
+        for (int k = 0; k < ptSet->bNumItems; ++k) {
+            EXPECT_NE(DataTablesGetItemStatsByCode(ptSet->tMembers[k].dwCode, nullptr), nullptr) << i << " " << k;
+        }
+    }
+    EXPECT_EQ(DataTablesGetSetItemMods(0)->tMembers[0].dwCode, DataTablesGetSetItemMods(0)->tMembers[1].dwCode);
+    /* Every weapon row carries a weapon type; bows and crossbows have
+     * their ammunition among the misc rows. */
+    const ITEM_STATS_DATA_TBL_DESC_STRUCT* ptBase = DataTablesGetItemStatsDesc();
+    for (ITEM_STATS_STRUCT* ptRow = ptBase->ptWeaponStats; ptRow < ptBase->ptArmorStats; ++ptRow) {
+        EXPECT_EQ(ITEMSIsWeaponById(static_cast<int32_t>(ptRow - ptBase->ptItemStats)), 1) << ptRow->szName;
+    }
+    EXPECT_EQ(DataTablesGetItemStatsByCode(sCode("sbw"), nullptr)->bType, 27);
+    EXPECT_EQ(DataTablesGetItemStatsByCode(sCode("aqv"), nullptr)->bType, 5);
+    EXPECT_EQ(DataTablesGetItemStatsByCode(sCode("lxb"), nullptr)->bType, 35);
+    EXPECT_EQ(DataTablesGetItemStatsByCode(sCode("cqv"), nullptr)->bType, 6);
+    for (int nStat : {107, 108, 109}) {
+        EXPECT_EQ(DataTablesGetItemStatCost(nStat)->nAdd, 0);
+        EXPECT_EQ(DataTablesGetItemStatCost(nStat)->nMultiply, 0);
     }
     /* Gems are keyed by their code: the string table holds the item names,
      * and every gem code is a misc item. */

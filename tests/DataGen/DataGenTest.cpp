@@ -3,6 +3,8 @@
  * each other; the two binary files as their readers walk them. */
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <algorithm>
 #include <cstdint>
 #include <map>
@@ -209,7 +211,10 @@ TEST(DataGenItems, CodesTypesAndPropertiesAgree) {
             EXPECT_FALSE(vColumns.empty()) << p.szTable;
             for (const std::string& sColumn : vColumns) {
                 for (size_t n = 0; n < t.vRows.size(); ++n) {
-                    const std::string& sCode = t.At(n, sColumn);
+                    std::string sCode = t.At(n, sColumn);
+                    for (char& c : sCode) {
+                        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                    }
                     EXPECT_TRUE(sCode.empty() || tModCodes.count(sCode)) << p.szTable << " " << sColumn << " " << sCode;
                 }
             }
