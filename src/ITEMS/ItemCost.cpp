@@ -107,8 +107,21 @@ extern "C" {
 
 uint32_t ItemModCost(UNIT_STRUCT* hItem, uint32_t dwBase, uint32_t* pdwSum) {
     TOVIK_ASSERT(sgnModCostSize < NUM_STATS);
+    /* A stat that no list after the base list ever held has no bonus: its
+     * presence bit is clear in all of them, and it is skipped unread. */
+    uint32_t adwPresent[STATS_MASK_WORDS] = {};
+    if (hItem->ptStats) {
+        for (const STATS_LIST_STRUCT* ptList = hItem->ptStats->tGlobalList.ptNext; ptList; ptList = ptList->ptNext) {
+            for (int w = 0; w < STATS_MASK_WORDS; ++w) {
+                adwPresent[w] |= ptList->dwPresence[w];
+            }
+        }
+    }
     uint32_t dwSum = 0;
     for (int32_t v = 0; v < NUM_STATS; ++v) {
+        if (!(adwPresent[v >> 5] & (1u << (v & 31)))) {
+            continue;
+        }
         int32_t x = StatsGetBonusStat(hItem, v);
         if (x == 0) {
             continue;
