@@ -138,7 +138,7 @@ TEST_F(ItemCostTest, AffixesBonusStatsAndTheTypesCostFunctionCountOnlyWhenIdenti
 TEST_F(ItemCostTest, BonusStatWorthAndItemSkills) {
     std::string sCosts = "divide\tmultiply\tadd\r\n";
     for (int nStat = 0; nStat < NUM_STATS; ++nStat) {
-        sCosts += nStat == 28 ? "0\t0\t7\r\n" : nStat == 0 ? "2\t64\t1\r\n" : nStat == 9 ? "0\t0\t3\r\n" : "0\t0\t0\r\n";
+        sCosts += nStat == 100 ? "0\t0\t11\r\n" : nStat == 28 ? "0\t0\t7\r\n" : nStat == 0 ? "2\t64\t1\r\n" : nStat == 9 ? "0\t0\t3\r\n" : "0\t0\t0\r\n";
     }
     LoadText(DataTablesLoadItemStatCost, sCosts);
     UNIT_STRUCT* hItem = Item(RC_SWORD);
@@ -151,6 +151,13 @@ TEST_F(ItemCostTest, BonusStatWorthAndItemSkills) {
     EXPECT_EQ(ItemModCost(hItem, 1000, nullptr), 21u + 30u + 4u + 8000u);
     StatsSetBaseStat(hItem, 1, 50);
     EXPECT_EQ(ItemModCost(hItem, 1000, nullptr), 21u + 30u + 4u + 8000u) << "the base list is not a bonus";
+    /* A second bonus list counts as well, for a stat only it holds. */
+    STATS_LIST_STRUCT* hSecond = StatsAllocList(m_tWorld.Pool(), 0, 0, UNIT_ITEM, hItem->dwUnitId);
+    StatsLinkList(hItem, hSecond);
+    StatsListAddStat(hSecond, 28, 200);
+    StatsListAddStat(hSecond, 9, 256);
+    StatsListAddStat(hSecond, 100, -2);
+    EXPECT_EQ(ItemModCost(hItem, 1000, nullptr), 35u + 27u + 4u + 8000u + 22u);
 
     /* A staff (cost 100) with a level-2 skill of skillrow 3: S1 = 2 x 4,
      * S3 = 2 x 4^3; 100 + (8 + 10) x 100 / 5 + 200 x 128 = 26060. */

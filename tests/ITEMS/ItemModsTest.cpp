@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DATATBLS/ItemTbls.h"
+#include "DATATBLS/TableConstants.h"
 #include "ITEMS/ItemMods.h"
 #include "ITEMS/ItemRules.h"
 #include "ItemRulesFixture.h"
@@ -290,6 +291,22 @@ TEST(ItemModsTable, EveryRowHasAHandlerAndItsStat) {
         EXPECT_TRUE(ItemModsHasHandler(nOffset)) << nOffset;
         EXPECT_EQ(ItemModsGetStatId(nOffset), anStats[nOffset]) << nOffset;
     }
+}
+
+/* The dispatch rows as the item-property code names them, against the
+ * mod-code table the loader resolves codes with: every code lands on the
+ * row that names it. */
+TEST(ItemModsTable, TheModCodesAndTheDispatchRowsAgree) {
+    const char* const aszRowCodes[NUM_ITEM_MODS] = {"ar00", "ar08", "ar09", "ar01", "ar07", "ar02", "ar03", "st00", "dx00", "vt00", "in00", "mm00", "mm01", "mh00", "mh01", "ht00", "bl00", "dc00", "dc01", "dc03", "df00", "df01", "dl00", "dl01", "dp00", "dp01", "dp02", "dm01", "dm00", "dm02", "dm03", "rf00", "rf01", "rl00", "rl01", "rc00", "rc01", "rm00", "rm01", "rp00", "rp01", "ra00", "ra01", "af00", "af01", "al00", "al01", "am00", "am01", "ac00", "ac01", "du00", "du01", "lf00", "at00", "at01", "at02", "at03", "ib00", "ib01", "ko00", "hl08", "hl11", "hl12", "tm00", "mm03", "mh03", "sk00", "sk01", "sk02", "sk03", "sk04", "sk05", "lt00", "lt01", "rq00", "ve00", "ve01", "ve02", "gh00", "gh01", "gh02", "bl01", "bl02", "bl03", "ca00", "ca01", "ca02", "pd00", "nd00", "hw00", "hw01", "ar04", "ar06", "hl10", "dc02", "ht01", "ar05", "md00", "md01", "md02", "md03", "sp00", "sk07", "sk08", "at04", "sp01", "sp02", "sp03", "sp04", "sp05", "sp11", "sp06", "ds00", "sp07", "sp10", "hl13", "sp12", "sp13", "sp14", "sp15"};
+    std::set<int32_t> tRows;
+    for (const MOD_CODE_STRUCT& tCode : gtModCodes) {
+        ASSERT_GE(tCode.nModOffset, 0);
+        ASSERT_LT(tCode.nModOffset, NUM_ITEM_MODS);
+        EXPECT_STREQ(aszRowCodes[tCode.nModOffset], tCode.szCode);
+        EXPECT_TRUE(ItemModsHasHandler(tCode.nModOffset));
+        tRows.insert(tCode.nModOffset);
+    }
+    EXPECT_EQ(tRows.size(), static_cast<size_t>(NUM_ITEM_MODS));
 }
 
 /* ---- Affix tests ----------------------------------------------------------------------- */
