@@ -200,12 +200,12 @@ uint32_t ITEMSGetCost(UNIT_STRUCT* hItem, int32_t bFlatSellCap, QUESTRECORD_STRU
         if (!bFixedPrice) {
             uint32_t s = 0;
             for (int32_t nRow : {ITEMSDataGetAffixA(hItem, 0), ITEMSDataGetAffixB(hItem, 0)}) {
-                if (nRow == -1) {
-                    continue;
-                }
+                /* A row the table lacks adds nothing, as in the level
+                 * requirement. */
                 const MAGIC_ITEM_MODS_STRUCT* ptMagicMods = DataTablesGetMagicItemMods(nRow);
-                TOVIK_ASSERT(ptMagicMods);
-                s += sRowWorth(ptMagicMods, c);
+                if (ptMagicMods) {
+                    s += sRowWorth(ptMagicMods, c);
+                }
             }
             s += ItemModCost(hItem, c, nullptr);
             if (eQuality == ITEM_QUALITY_RARE) {

@@ -127,6 +127,9 @@ TEST_F(ItemCostTest, AffixesBonusStatsAndTheTypesCostFunctionCountOnlyWhenIdenti
     ITEMSDataSetRareAffix1(hRare, 0);
     ITEMSDataSetRareAffix2(hRare, 1);
     EXPECT_EQ(ITEMSGetCost(hRare, 0, nullptr, 405, 0), 100u + 64u + 100u);
+    /* An entry past the table adds nothing. */
+    ITEMSDataSetAffixA(hMagic, 77, 0);
+    EXPECT_EQ(ITEMSGetCost(hMagic, 0, nullptr, 405, 0), 205u);
     /* Armour's cost function: defence 15 of minac 10. */
     UNIT_STRUCT* hArmor = Item(RC_ARMOR);
     StatsSetBaseStat(hArmor, 31, 15);
