@@ -54,6 +54,8 @@ const std::set<std::string> sgsStatedChecks = {
     "ptSubs[ii].nCelNum",
     /* item stat costs */
     "nSize == NUM_STATS",
+    /* the item modifier tables: a property code the mod-code table lacks */
+    "fFound",
     /* the direction field grid */
     "dwSize >= FIELD_HEADER_SIZE",
     "nCells > 0 && nCells <= INT32_MAX",

@@ -250,6 +250,22 @@ void sReadInventory() {
     }
 }
 
+/* ---- The item modifier tables -------------------------------------------------- */
+
+/* A resolved property names a dispatch row or none. */
+void sCheckProperties(const char* szTable, int32_t nRow, const ITEMPROPERTY_STRUCT* ptProperties, int nCount,
+                      int nSlots) {
+    for (int n = 0; n < nCount && n < nSlots; ++n) {
+        const int32_t nOffset = ptProperties[n].nModOffset;
+        if (nOffset < -1 || nOffset >= NUM_ITEM_MOD_CODES) {
+            fuzzharness::Finding("%s row %d: property %d resolved to %d", szTable, nRow, n, nOffset);
+        }
+        if (!std::memchr(ptProperties[n].szCode, 0, sizeof(ptProperties[n].szCode))) {
+            fuzzharness::Finding("%s row %d: property %d's code holds no terminator", szTable, nRow, n);
+        }
+    }
+}
+
 void sReadBelts() {
     const int32_t nRows = sRowCount(EXCEL_PATH("belts"));
     if (DataTablesGetBeltCount() != nRows) {
@@ -267,6 +283,100 @@ void sReadBelts() {
         }
     }
 }
+
+void sLoadAffixes(const char* szSuffixes, const char* szPrefixes,
+                  void (*pfnLoader)(void*, uint32_t, void*, uint32_t)) {
+    uint32_t dwSuffixes = 0, dwPrefixes = 0;
+    void* pSuffixes = sRead(szSuffixes, &dwSuffixes);
+    void* pPrefixes = sRead(szPrefixes, &dwPrefixes);
+    pfnLoader(pSuffixes, dwSuffixes, pPrefixes, dwPrefixes);
+}
+
+void sLoadMagic() { sLoadAffixes(EXCEL_PATH("magicsuffix"), EXCEL_PATH("magicprefix"), DataTablesLoadMagicItemMods); }
+void sLoadRare() { sLoadAffixes(EXCEL_PATH("raresuffix"), EXCEL_PATH("rareprefix"), DataTablesLoadRareItemMods); }
+
+void sReadMagic() {
+    const MAGIC_ITEM_MODS_DATA_TBL_DESC_STRUCT* ptDesc = DataTablesGetMagicItemModsDesc();
+    for (int32_t i = 0; i < ptDesc->nCount; ++i) {
+        const MAGIC_ITEM_MODS_STRUCT* ptRow = DataTablesGetMagicItemMods(i);
+        sCheckProperties("magic affixes", i, ptRow->tProperties, ptRow->bNumMods, MAGIC_ITEM_MODS_NUM_PROPERTIES);
+    }
+    if (DataTablesGetMagicItemMods(ptDesc->nCount) || DataTablesGetMagicItemMods(-1)) {
+        fuzzharness::Finding("a magic affix beyond the %d rows", ptDesc->nCount);
+    }
+}
+
+void sReadRare() {
+    const RARE_ITEM_MODS_DATA_TBL_DESC_STRUCT* ptDesc = DataTablesGetRareItemModsDesc();
+    for (int32_t i = 0; i < ptDesc->nCount; ++i) {
+        if (!std::memchr(DataTablesGetRareItemMods(i)->szName, 0, 32)) {
+            fuzzharness::Finding("rare affix %d: the name holds no terminator", i);
+        }
+    }
+}
+
+void sReadUniques() {
+    for (int32_t i = 0; i < DataTablesGetUniqueItemModsDesc()->nCount; ++i) {
+        const UNIQUE_ITEM_MODS_STRUCT* ptRow = DataTablesGetUniqueItemMods(i);
+        sCheckProperties("uniqueitems", i, ptRow->tProperties, ptRow->bNumMods, UNIQUE_ITEM_MODS_NUM_PROPERTIES);
+    }
+}
+
+void sReadSets() {
+    for (int32_t i = 0; i < DataTablesGetSetItemModsDesc()->nCount; ++i) {
+        const SET_ITEM_MODS_STRUCT* ptRow = DataTablesGetSetItemMods(i);
+        sCheckProperties("setitems", i, ptRow->tProperties, SET_ITEM_MODS_NUM_PROPERTIES, SET_ITEM_MODS_NUM_PROPERTIES);
+    }
+}
+
+void sReadGems() {
+    for (int32_t i = 0; i < DataTablesGetGemItemModsDesc()->nCount; ++i) {
+        const GEM_ITEM_MODS_STRUCT* ptRow = DataTablesGetGemItemMods(i);
+        for (const ITEMPROPERTY_STRUCT* ptGroup : ptRow->tProperties) {
+            sCheckProperties("gems", i, ptGroup, ptRow->bNumMods, GEM_ITEM_MODS_NUM_PROPERTIES);
+        }
+    }
+}
+
+void sReadBooks() {
+    for (int32_t i = 0; i < DataTablesGetBookItemModsDesc()->nCount; ++i) {
+        const int32_t nSpell = DataTablesGetBookItemMods(i)->nSpellOffset;
+        if (nSpell < -1 || nSpell >= NUM_SPELLFUNCOFFSETS) {
+            fuzzharness::Finding("book %d: spell function %d", i, nSpell);
+        }
+    }
+}
+
+void sReadQualityRows() {
+    for (int32_t i = 0; i < DataTablesGetHiqualityItemModsDesc()->nCount; ++i) {
+        const HIQUALITY_ITEM_MODS_STRUCT* ptRow = DataTablesGetHiqualityItemMods(i);
+        sCheckProperties("qualityitems", i, ptRow->tProperties, ptRow->bNumMods, HIQUALITY_ITEM_MODS_NUM_PROPERTIES);
+    }
+    for (int32_t i = 0; i < DataTablesGetLowQualityItemModsDesc()->nCount; ++i) {
+        DataTablesGetLowQualityItemMods(i);
+    }
+}
+
+void sReadItemRatios() {
+    for (int32_t i = 0; i < DataTablesGetItemRatioDesc()->nCount + 1; ++i) {
+        DataTablesGetItemRatio(0, i);
+    }
+}
+
+void sReadGamble() {
+    const GAMBLE_DATA_TBL_DESC_STRUCT* ptDesc = DataTablesGetGambleDesc();
+    for (int32_t i = 0; i < ptDesc->nCount; ++i) {
+        if (!DataTablesGetItemStats(ptDesc->ptItemMods[i])) {
+            fuzzharness::Finding("gamble entry %d names no item class (%d)", i, ptDesc->ptItemMods[i]);
+        }
+    }
+}
+
+#define ITEM_TEXT_LOADER(name, loader, reader, freer)                                                   \
+    {                                                                                                 \
+        name, EXCEL_PATH(name), [] { sLoadText(EXCEL_PATH(name), loader); }, reader, freer,           \
+            [] { sLoadText(EXCEL_PATH(name), loader); }                                               \
+    }
 
 /* One loader: the file it reads, how to load it from that file, how to
  * look at it once loaded, and how to free it (also half loaded). */
@@ -348,6 +458,20 @@ const LOADER sgtLoaders[] = {
      [] { sLoadText(EXCEL_PATH("inventory"), DataTablesLoadInventory); }},
     {"belts", EXCEL_PATH("belts"), [] { sLoadText(EXCEL_PATH("belts"), DataTablesLoadBelts); }, sReadBelts,
      DataTablesFreeBelts, [] { sLoadText(EXCEL_PATH("belts"), DataTablesLoadBelts); }},
+    {"magicsuffix", EXCEL_PATH("magicsuffix"), sLoadMagic, sReadMagic, DataTablesFreeMagicItemMods, sLoadMagic},
+    {"magicprefix", EXCEL_PATH("magicprefix"), sLoadMagic, sReadMagic, DataTablesFreeMagicItemMods, sLoadMagic},
+    {"raresuffix", EXCEL_PATH("raresuffix"), sLoadRare, sReadRare, DataTablesFreeRareItemMods, sLoadRare},
+    {"rareprefix", EXCEL_PATH("rareprefix"), sLoadRare, sReadRare, DataTablesFreeRareItemMods, sLoadRare},
+    ITEM_TEXT_LOADER("uniqueitems", DataTablesLoadUniqueItemMods, sReadUniques, DataTablesFreeUniqueItemMods),
+    ITEM_TEXT_LOADER("setitems", DataTablesLoadSetItemMods, sReadSets, DataTablesFreeSetItemMods),
+    ITEM_TEXT_LOADER("gems", DataTablesLoadGemItemMods, sReadGems, DataTablesFreeGemItemMods),
+    ITEM_TEXT_LOADER("books", DataTablesLoadBookItemMods, sReadBooks, DataTablesFreeBookItemMods),
+    ITEM_TEXT_LOADER("qualityitems", DataTablesLoadHiqualityItemMods, sReadQualityRows,
+                     DataTablesFreeHiqualityItemMods),
+    ITEM_TEXT_LOADER("lowqualityitems", DataTablesLoadLowQualityItemMods, sReadQualityRows,
+                     DataTablesFreeLowQualityItemMods),
+    ITEM_TEXT_LOADER("itemratio", DataTablesLoadItemRatio, sReadItemRatios, DataTablesFreeItemRatio),
+    ITEM_TEXT_LOADER("gamble", DataTablesLoadGamble, sReadGamble, DataTablesFreeGamble),
 };
 constexpr size_t NUM_LOADERS = sizeof(sgtLoaders) / sizeof(sgtLoaders[0]);
 

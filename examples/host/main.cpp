@@ -4,7 +4,10 @@
  * looks a level up, shows object, shrine, missile and overlay rows and an
  * object unit standing on a door's row, draws from a seed, creates an item
  * and rolls its fields from the item's own seed, saves it and reads it
- * back; keeps a player's quest record and waypoint history, packs a text
+ * back; makes a magic, a rare, a unique and a set item, picks rows the affix
+ * tests allow and applies them from each item's seed, and prints each
+ * item's stats, level requirement, a player's requirement check and its
+ * prices; keeps a player's quest record and waypoint history, packs a text
  * list into its message and unpacks it, and receives, changes and packs a
  * guild's roster and save record; prints what it saw, and frees everything
  * again.
@@ -21,12 +24,16 @@
 
 #include "DATATBLS/DataTbls.h"
 #include "DATATBLS/ItemBaseTbls.h"
+#include "DATATBLS/ItemTbls.h"
 #include "DATATBLS/LvlTbls.h"
 #include "DATATBLS/MissileTbls.h"
 #include "DATATBLS/ObjTbls.h"
 #include "DATATBLS/OverlayTbls.h"
 #include "Exports/Exports.h"
 #include "Guilds/Guilds.h"
+#include "ITEMS/ItemCost.h"
+#include "ITEMS/ItemMods.h"
+#include "ITEMS/ItemRules.h"
 #include "ITEMS/Items.h"
 #include "ITEMS/SaveLoad.h"
 #include "Platform/QuorlLang.h"
@@ -34,6 +41,7 @@
 #include "Platform/Zarvel.h"
 #include "QuestRecord/QuestRecord.h"
 #include "RANDOM/Random.h"
+#include "Stats/Stats.h"
 #include "Text/Text.h"
 #include "Waypoint/Waypoint.h"
 
@@ -389,6 +397,200 @@ void sItemRoundTrip(HMEMPOOL hPool) {
     pfnStatsDetach(&tItem);
 }
 
+/* ---- Items with their properties -------------------------------------------- */
+
+struct ITEM_HOST_STRUCT {
+    decltype(&DataTablesGetMagicItemModsDesc) pfnMagicDesc = sBind<decltype(&DataTablesGetMagicItemModsDesc)>(10573);
+    decltype(&DataTablesGetMagicItemMods) pfnMagic = sBind<decltype(&DataTablesGetMagicItemMods)>(10574);
+    decltype(&DataTablesGetRareItemModsDesc) pfnRareDesc = sBind<decltype(&DataTablesGetRareItemModsDesc)>(10575);
+    decltype(&DataTablesGetRareItemMods) pfnRare = sBind<decltype(&DataTablesGetRareItemMods)>(10576);
+    decltype(&DataTablesGetUniqueItemMods) pfnUnique = sBind<decltype(&DataTablesGetUniqueItemMods)>(10578);
+    decltype(&DataTablesGetSetItemMods) pfnSet = sBind<decltype(&DataTablesGetSetItemMods)>(10580);
+    decltype(&DataTablesGetItemIndexByCode) pfnIndexByCode = sBind<decltype(&DataTablesGetItemIndexByCode)>(10572);
+    decltype(&DataTablesGetItemStats) pfnItemStats = sBind<decltype(&DataTablesGetItemStats)>(10570);
+    decltype(&StatsAttachToUnit) pfnStatsAttach = sBind<decltype(&StatsAttachToUnit)>(10504);
+    decltype(&StatsDetachFromUnit) pfnStatsDetach = sBind<decltype(&StatsDetachFromUnit)>(10505);
+    decltype(&StatsAllocList) pfnAllocList = sBind<decltype(&StatsAllocList)>(10454);
+    decltype(&StatsLinkList) pfnLinkList = sBind<decltype(&StatsLinkList)>(10459);
+    decltype(&StatsFindListByFlags) pfnFindList = sBind<decltype(&StatsFindListByFlags)>(10465);
+    decltype(&StatsListGetStat) pfnListGetStat = sBind<decltype(&StatsListGetStat)>(10450);
+    decltype(&StatsSetBaseStat) pfnSetBaseStat = sBind<decltype(&StatsSetBaseStat)>(10495);
+    decltype(&ITEMSDataInit) pfnInit = sBind<decltype(&ITEMSDataInit)>(10647);
+    decltype(&ITEMSDataRelease) pfnRelease = sBind<decltype(&ITEMSDataRelease)>(10648);
+    decltype(&ITEMSDataGetHRand) pfnGetHRand = sBind<decltype(&ITEMSDataGetHRand)>(10651);
+    decltype(&ITEMSDataSetQuality) pfnSetQuality = sBind<decltype(&ITEMSDataSetQuality)>(10656);
+    decltype(&ITEMSDataSetAffixA) pfnSetAffixA = sBind<decltype(&ITEMSDataSetAffixA)>(10658);
+    decltype(&ITEMSDataSetAffixB) pfnSetAffixB = sBind<decltype(&ITEMSDataSetAffixB)>(10660);
+    decltype(&ITEMSDataSetRareAffix1) pfnSetRare1 = sBind<decltype(&ITEMSDataSetRareAffix1)>(10662);
+    decltype(&ITEMSDataSetRareAffix2) pfnSetRare2 = sBind<decltype(&ITEMSDataSetRareAffix2)>(10664);
+    decltype(&ITEMSDataSetFlag) pfnSetFlag = sBind<decltype(&ITEMSDataSetFlag)>(10666);
+    decltype(&ITEMSDataSetLevelId) pfnSetLevelId = sBind<decltype(&ITEMSDataSetLevelId)>(10676);
+    decltype(&ITEMSDataSetFileIndex) pfnSetFileIndex = sBind<decltype(&ITEMSDataSetFileIndex)>(10690);
+    decltype(&ITEMSCheckRequirements) pfnCheckRequirements = sBind<decltype(&ITEMSCheckRequirements)>(10714);
+    decltype(&ITEMSGetLevelRequirement) pfnLevelRequirement = sBind<decltype(&ITEMSGetLevelRequirement)>(10715);
+    decltype(&ITEMSGetCost) pfnGetCost = sBind<decltype(&ITEMSGetCost)>(10735);
+    decltype(&ItemModsApply) pfnApply = sBind<decltype(&ItemModsApply)>(10777);
+    decltype(&ItemModsApplySetMods) pfnApplySetMods = sBind<decltype(&ItemModsApplySetMods)>(10778);
+    decltype(&ItemModsMagicAllowed) pfnMagicAllowed = sBind<decltype(&ItemModsMagicAllowed)>(10780);
+    decltype(&ItemModsRareAllowed) pfnRareAllowed = sBind<decltype(&ItemModsRareAllowed)>(10781);
+    decltype(&RandomInitSeed) pfnInitSeed = sBind<decltype(&RandomInitSeed)>(10814);
+    decltype(&RandomNumber) pfnNumber = sBind<decltype(&RandomNumber)>(10819);
+};
+
+/* An item of the class with its record, seeded, identified, its affix
+ * entries empty (entry 0 is a real row) and a property list. */
+void sMakeItem(const ITEM_HOST_STRUCT& t, HMEMPOOL hPool, UNIT_STRUCT* hItem, int32_t nClass, uint32_t dwSeed,
+               int32_t eQuality) {
+    std::memset(hItem, 0, sizeof(*hItem));
+    hItem->eType = UNIT_ITEM;
+    hItem->nClass = nClass;
+    hItem->dwUnitId = 10 + dwSeed;
+    hItem->hMemPool = hPool;
+    t.pfnStatsAttach(hItem, 0);
+    t.pfnInit(hPool, hItem);
+    t.pfnSetLevelId(hItem, 1);
+    t.pfnInitSeed(t.pfnGetHRand(hItem), dwSeed);
+    t.pfnSetQuality(hItem, eQuality);
+    for (int32_t i = 0; i < ITEMDATA_NUM_AFFIXES; ++i) {
+        t.pfnSetAffixA(hItem, -1, i);
+        t.pfnSetAffixB(hItem, -1, i);
+    }
+    t.pfnSetRare1(hItem, -1);
+    t.pfnSetRare2(hItem, -1);
+    t.pfnSetFlag(hItem, ITEMFLAG_IDENTIFIED, 1);
+    t.pfnLinkList(hItem, t.pfnAllocList(hPool, STATS_LIST_PROPERTIES, 0, UNIT_ITEM, hItem->dwUnitId));
+}
+
+/* The first magic row from a drawn start, among suffixes (bPrefix 0) or
+ * prefixes, that the affix test allows on the item; -1 for none. */
+int32_t sPickMagic(const ITEM_HOST_STRUCT& t, UNIT_STRUCT* hItem, bool bPrefix) {
+    const MAGIC_ITEM_MODS_DATA_TBL_DESC_STRUCT* ptDesc = t.pfnMagicDesc();
+    const int32_t nFirst = bPrefix ? static_cast<int32_t>(ptDesc->ptPrefixes - ptDesc->ptItemMods) : 0;
+    const int32_t nCount = bPrefix ? ptDesc->nCount - nFirst : nFirst ? nFirst
+                                                                      : static_cast<int32_t>(ptDesc->ptPrefixes - ptDesc->ptItemMods);
+    const int32_t nStart = static_cast<int32_t>(t.pfnNumber(t.pfnGetHRand(hItem), nCount));
+    for (int32_t i = 0; i < nCount; ++i) {
+        const int32_t nRow = nFirst + (nStart + i) % nCount;
+        if (t.pfnMagicAllowed(hItem, t.pfnMagic(nRow))) {
+            return nRow;
+        }
+    }
+    return -1;
+}
+
+int32_t sPickRare(const ITEM_HOST_STRUCT& t, UNIT_STRUCT* hItem) {
+    const int32_t nCount = t.pfnRareDesc()->nCount;
+    const int32_t nStart = static_cast<int32_t>(t.pfnNumber(t.pfnGetHRand(hItem), nCount));
+    for (int32_t i = 0; i < nCount; ++i) {
+        const int32_t nRow = (nStart + i) % nCount;
+        if (t.pfnRareAllowed(hItem, t.pfnRare(nRow))) {
+            return nRow;
+        }
+    }
+    return -1;
+}
+
+void sPrintItem(const ITEM_HOST_STRUCT& t, const char* szWhat, UNIT_STRUCT* hItem, UNIT_STRUCT* hPlayer) {
+    char szCode[5] = {};
+    std::memcpy(szCode, &t.pfnItemStats(hItem->nClass)->dwCode, 4);
+    std::printf("%s \"%s\" (class %d):", szWhat, szCode, hItem->nClass);
+    STATS_LIST_STRUCT* hList = t.pfnFindList(hItem, STATS_LIST_PROPERTIES);
+    for (int32_t nStat = 0; nStat < NUM_STATS; ++nStat) {
+        const int32_t nValue = t.pfnListGetStat(hList, nStat);
+        if (nValue != 0) {
+            std::printf(" stat %d = %d;", nStat, nValue);
+        }
+    }
+    int32_t bStrength = 0, bDexterity = 0, bLevel = 0;
+    const int32_t bMet = t.pfnCheckRequirements(hItem, hPlayer, &bStrength, &bDexterity, &bLevel);
+    std::printf("\n  level requirement %d; the player meets them: %d (strength %d, dexterity %d, level %d)\n",
+                t.pfnLevelRequirement(hItem), bMet, bStrength, bDexterity, bLevel);
+    /* Vendor 405: its tier has no quest, so no quest record is asked. */
+    std::printf("  vendor 405: buy %u, sell %u, full repair %u, repair share %u\n",
+                t.pfnGetCost(hItem, 0, nullptr, 405, ITEM_COST_MODE_BUY),
+                t.pfnGetCost(hItem, 0, nullptr, 405, ITEM_COST_MODE_SELL),
+                t.pfnGetCost(hItem, 0, nullptr, 405, ITEM_COST_MODE_FULL_REPAIR),
+                t.pfnGetCost(hItem, 0, nullptr, 405, ITEM_COST_MODE_REPAIR_SHARE));
+}
+
+void sItemsWithProperties(HMEMPOOL hPool) {
+    const ITEM_HOST_STRUCT t;
+    UNIT_STRUCT tPlayer;
+    std::memset(&tPlayer, 0, sizeof(tPlayer));
+    tPlayer.eType = UNIT_PLAYER;
+    tPlayer.dwUnitId = 1;
+    t.pfnStatsAttach(&tPlayer, 0);
+    t.pfnSetBaseStat(&tPlayer, 0, 40); /* strength */
+    t.pfnSetBaseStat(&tPlayer, 2, 25); /* dexterity */
+    t.pfnSetBaseStat(&tPlayer, 12, 12); /* level */
+    t.pfnLinkList(&tPlayer, t.pfnAllocList(hPool, STATS_LIST_SET_BONUS, 0, UNIT_PLAYER, 1));
+    const uint32_t dwSword = 0x20647373u; /* "ssd " */
+
+    /* Magic: a suffix and a prefix. */
+    UNIT_STRUCT tMagic;
+    sMakeItem(t, hPool, &tMagic, t.pfnIndexByCode(dwSword), 101, ITEM_QUALITY_MAGIC);
+    const int32_t nSuffix = sPickMagic(t, &tMagic, false);
+    const int32_t nPrefix = sPickMagic(t, &tMagic, true);
+    t.pfnSetAffixA(&tMagic, nSuffix, 0);
+    t.pfnSetAffixB(&tMagic, nPrefix, 0);
+    for (int32_t nRow : {nSuffix, nPrefix}) {
+        if (nRow != -1) {
+            t.pfnApply(ITEM_MODS_KIND_MAGIC, &tMagic, t.pfnMagic(nRow), 0, 0);
+        }
+    }
+    sPrintItem(t, "magic item", &tMagic, &tPlayer);
+
+    /* Rare: three magic rows in each array and two rare name rows. */
+    UNIT_STRUCT tRare;
+    sMakeItem(t, hPool, &tRare, t.pfnIndexByCode(0x20747363u) /* "cst " */, 202, ITEM_QUALITY_RARE);
+    for (int32_t i = 0; i < ITEMDATA_NUM_AFFIXES; ++i) {
+        const int32_t nA = sPickMagic(t, &tRare, false);
+        const int32_t nB = sPickMagic(t, &tRare, true);
+        t.pfnSetAffixA(&tRare, nA, i);
+        t.pfnSetAffixB(&tRare, nB, i);
+        for (int32_t nRow : {nA, nB}) {
+            if (nRow != -1) {
+                t.pfnApply(ITEM_MODS_KIND_MAGIC, &tRare, t.pfnMagic(nRow), 0, 0);
+            }
+        }
+    }
+    t.pfnSetRare1(&tRare, sPickRare(t, &tRare));
+    t.pfnSetRare2(&tRare, sPickRare(t, &tRare));
+    sPrintItem(t, "rare item", &tRare, &tPlayer);
+
+    /* Unique: row 3 on its own base kind. */
+    UNIT_STRUCT tUnique;
+    const UNIQUE_ITEM_MODS_STRUCT* ptUnique = t.pfnUnique(3);
+    sMakeItem(t, hPool, &tUnique, t.pfnIndexByCode(ptUnique->dwCode), 303, ITEM_QUALITY_UNIQUE);
+    t.pfnSetFileIndex(&tUnique, 3);
+    t.pfnApply(ITEM_MODS_KIND_UNIQUE, &tUnique, ptUnique, 0, 0);
+    sPrintItem(t, "unique item", &tUnique, &tPlayer);
+
+    /* Set: the first member of set row 2, its first stage, and the set's
+     * bonuses on the player's set-bonus list. */
+    UNIT_STRUCT tSet;
+    const SET_ITEM_MODS_STRUCT* ptSet = t.pfnSet(2);
+    sMakeItem(t, hPool, &tSet, t.pfnIndexByCode(ptSet->tMembers[0].dwCode), 404, ITEM_QUALITY_SET);
+    t.pfnSetFileIndex(&tSet, 2);
+    t.pfnApply(ITEM_MODS_KIND_SET, &tSet, ptSet, 0, 0);
+    t.pfnApplySetMods(&tPlayer, &tSet, ptSet);
+    sPrintItem(t, "set item", &tSet, &tPlayer);
+    std::printf("  the player's set bonuses:");
+    STATS_LIST_STRUCT* hBonus = t.pfnFindList(&tPlayer, STATS_LIST_SET_BONUS);
+    for (int32_t nStat = 0; nStat < NUM_STATS; ++nStat) {
+        if (t.pfnListGetStat(hBonus, nStat) != 0) {
+            std::printf(" stat %d = %d;", nStat, t.pfnListGetStat(hBonus, nStat));
+        }
+    }
+    std::printf("\n");
+
+    for (UNIT_STRUCT* hItem : {&tMagic, &tRare, &tUnique, &tSet}) {
+        t.pfnRelease(hPool, hItem);
+        t.pfnStatsDetach(hItem);
+    }
+    t.pfnStatsDetach(&tPlayer);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -444,7 +646,8 @@ int main(int argc, char** argv) {
 
     HMEMPOOL hItemPool = TovikPoolCreate("example items");
     sItemRoundTrip(hItemPool);
-    std::printf("item released; blocks left in its pool: %u\n", TovikPoolGetLiveBlocks(hItemPool));
+    sItemsWithProperties(hItemPool);
+    std::printf("items released; blocks left in their pool: %u\n", TovikPoolGetLiveBlocks(hItemPool));
     TovikPoolDestroy(hItemPool);
 
     HMEMPOOL hPlayerPool = TovikPoolCreate("example player records");

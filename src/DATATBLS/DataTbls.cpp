@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "DATATBLS/CharTbls.h"
+#include "DATATBLS/DataTblsInternal.h"
 #include "DATATBLS/FieldTbls.h"
 #include "DATATBLS/InvTbls.h"
 #include "DATATBLS/ItemBaseTbls.h"
@@ -12,24 +14,11 @@
 #include "DATATBLS/OverlayTbls.h"
 #include "Logging/Logging.h"
 
+DATA_TABLES_STRUCT sgtDataTables;
+
 namespace {
 
 constexpr const char* sgszSourceFile = "DATATBLS\\DataTbls";
-
-/* The tables that the manager itself holds, in this order. Each member is
- * filled by its table's loader; until a loader is part of the library its
- * member stays empty. */
-struct DATA_TABLES_STRUCT {
-    struct CHAR_STATS_STRUCT* ptCharStats;
-    struct SKILL_STATS_STRUCT* ptSkills;
-    int nNumSkills;
-    struct ANIM_DATA_TABLE_STRUCT* ptAnimData;
-    int32_t* pnExperience;
-    struct DIFFICULTY_LEVEL_STRUCT* ptDifficultyLevels;
-    int nNumDifficultyLevels;
-};
-
-DATA_TABLES_STRUCT sgtDataTables;
 
 void sBuildPath(char* szPath, const char* szFolder, const char* szName, const char* szExtension) {
     std::snprintf(szPath, PLATFORM_MAX_PATH, "%s\\%s%s", szFolder, szName, szExtension);
@@ -100,13 +89,13 @@ void DataTablesLoadAll(HARCHIVE hArchive, int bPreloadLevelFiles, int bPreloadSu
     uint32_t dwSize = 0;
 
     /* 1. character classes */
-    sReadWithoutLoader(hArchive, "charstats");                 /* no loader yet */
+    sLoadText(hArchive, "charstats", DataTablesLoadCharStats);
     /* 2, 3. missiles and overlays */
     sLoadText(hArchive, "missiles", DataTablesLoadMissiles);
     sLoadText(hArchive, "overlay", DataTablesLoadOverlays);
     /* 4, 5. skills and character templates */
-    sReadWithoutLoader(hArchive, "skills");                    /* no loader yet */
-    sReadWithoutLoader(hArchive, "chartemplate");              /* no loader yet */
+    sLoadText(hArchive, "skills", DataTablesLoadSkills);
+    sLoadText(hArchive, "chartemplate", DataTablesLoadCharTemplates);
     /* 6. item base tables, read together */
     {
         uint32_t dwWeaponsSize = 0, dwArmorSize = 0, dwMiscSize = 0;
@@ -116,20 +105,25 @@ void DataTablesLoadAll(HARCHIVE hArchive, int bPreloadLevelFiles, int bPreloadSu
         DataTablesLoadItemStats(pWeapons, dwWeaponsSize, pArmor, dwArmorSize, pMisc, dwMiscSize);
     }
     /* 7, 8. affixes, suffixes first */
-    sReadWithoutLoader(hArchive, "magicsuffix");               /* no loader yet */
-    sReadWithoutLoader(hArchive, "magicprefix");               /* no loader yet */
-    sReadWithoutLoader(hArchive, "raresuffix");                /* no loader yet */
-    sReadWithoutLoader(hArchive, "rareprefix");                /* no loader yet */
+    {
+        uint32_t dwSuffixSize = 0, dwPrefixSize = 0;
+        void* pSuffixes = DataTablesReadTextFile(hArchive, "magicsuffix", &dwSuffixSize);
+        void* pPrefixes = DataTablesReadTextFile(hArchive, "magicprefix", &dwPrefixSize);
+        DataTablesLoadMagicItemMods(pSuffixes, dwSuffixSize, pPrefixes, dwPrefixSize);
+        pSuffixes = DataTablesReadTextFile(hArchive, "raresuffix", &dwSuffixSize);
+        pPrefixes = DataTablesReadTextFile(hArchive, "rareprefix", &dwPrefixSize);
+        DataTablesLoadRareItemMods(pSuffixes, dwSuffixSize, pPrefixes, dwPrefixSize);
+    }
     /* 9. the other item modifier tables, each alone */
-    sReadWithoutLoader(hArchive, "uniqueitems");               /* no loader yet */
-    sReadWithoutLoader(hArchive, "setitems");                  /* no loader yet */
-    sReadWithoutLoader(hArchive, "gems");                      /* no loader yet */
-    sReadWithoutLoader(hArchive, "books");                     /* no loader yet */
-    sReadWithoutLoader(hArchive, "qualityitems");              /* no loader yet */
-    sReadWithoutLoader(hArchive, "lowqualityitems");           /* no loader yet */
-    sReadWithoutLoader(hArchive, "itemratio");                 /* no loader yet */
+    sLoadText(hArchive, "uniqueitems", DataTablesLoadUniqueItemMods);
+    sLoadText(hArchive, "setitems", DataTablesLoadSetItemMods);
+    sLoadText(hArchive, "gems", DataTablesLoadGemItemMods);
+    sLoadText(hArchive, "books", DataTablesLoadBookItemMods);
+    sLoadText(hArchive, "qualityitems", DataTablesLoadHiqualityItemMods);
+    sLoadText(hArchive, "lowqualityitems", DataTablesLoadLowQualityItemMods);
+    sLoadText(hArchive, "itemratio", DataTablesLoadItemRatio);
     sLoadText(hArchive, "itemstatcost", DataTablesLoadItemStatCost);
-    sReadWithoutLoader(hArchive, "gamble");                    /* no loader yet */
+    sLoadText(hArchive, "gamble", DataTablesLoadGamble);
     /* 10. unit type and mode tokens, in pairs */
     sReadWithoutLoader(hArchive, "plrtype");                   /* no loader yet */
     sReadWithoutLoader(hArchive, "plrmode");                   /* no loader yet */
@@ -141,7 +135,7 @@ void DataTablesLoadAll(HARCHIVE hArchive, int bPreloadLevelFiles, int bPreloadSu
     sReadWithoutLoader(hArchive, "composit");                  /* no loader yet */
     sReadWithoutLoader(hArchive, "armtype");                   /* no loader yet */
     /* 12. experience */
-    sReadWithoutLoader(hArchive, "experience");                /* no loader yet */
+    sLoadText(hArchive, "experience", DataTablesLoadExperience);
     /* 13. animation data */
     sReadBinaryWithoutLoader(hArchive, "AnimData.quorl");      /* no loader yet */
     /* 14. monster classes: needs the tokens and the animation data */
@@ -197,23 +191,32 @@ void DataTablesLoadAll(HARCHIVE hArchive, int bPreloadLevelFiles, int bPreloadSu
     sReadWithoutLoader(hArchive, "superuniques");              /* no loader yet */
     /* 27. the transform tables have no file and nothing to load */
     /* 28. difficulty levels */
-    sReadWithoutLoader(hArchive, "difficultylevels");          /* no loader yet */
+    sLoadText(hArchive, "difficultylevels", DataTablesLoadDifficultyLevels);
 }
 
 void DataTablesFreeAll(void) {
     /* The free order differs from the load order. Each step frees its table
      * with no pool; a table without a loader holds nothing to free. The four
      * monster-name lists and the superuniques are freed with monstats. */
-    /* charstats: nothing loaded yet */
+    DataTablesFreeCharStats();
     DataTablesFreeMissiles();
     DataTablesFreeOverlays();
-    /* skills: nothing loaded yet */
+    DataTablesFreeSkills();
     DataTablesFreeItemStats();
-    /* affixes, uniques, sets, quality, low quality, gems, books, item
-     * ratios: nothing loaded yet */
+    DataTablesFreeMagicItemMods();
+    DataTablesFreeRareItemMods();
+    DataTablesFreeUniqueItemMods();
+    DataTablesFreeSetItemMods();
+    DataTablesFreeHiqualityItemMods();
+    DataTablesFreeLowQualityItemMods();
+    DataTablesFreeGemItemMods();
+    DataTablesFreeBookItemMods();
+    DataTablesFreeItemRatio();
     DataTablesFreeItemStatCost();
-    /* gamble: nothing loaded yet */
-    /* tokens, experience, animation data, monstats: nothing loaded yet */
+    DataTablesFreeGamble();
+    /* tokens: nothing loaded yet */
+    DataTablesFreeExperience();
+    /* animation data, monstats: nothing loaded yet */
     DataTablesFreeLevelStats();
     DataTablesFreeLevelDefs();
     DataTablesFreeLevelTypes();
@@ -229,8 +232,10 @@ void DataTablesFreeAll(void) {
     DataTablesFreeInventory();
     DataTablesFreeField();
     DataTablesFreeBelts();
-    /* treasure classes, monitempercent, chartemplate: nothing loaded yet */
-    /* transforms (nothing), difficulty levels: nothing loaded yet */
+    /* treasure classes, monitempercent: nothing loaded yet */
+    DataTablesFreeCharTemplates();
+    /* transforms: nothing */
+    DataTablesFreeDifficultyLevels();
     sgtDataTables = DATA_TABLES_STRUCT{};
 }
 

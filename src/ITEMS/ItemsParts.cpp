@@ -1,15 +1,35 @@
-/* The table of calls into the inventory, which is not part of the library
- * yet. */
+/* The table of calls into modules that are not part of the library yet:
+ * the inventory and the quest records. The skill table's two columns are
+ * the library's own. */
 #include "ITEMS/ItemsParts.h"
 
+#include "DATATBLS/CharTbls.h"
 #include "Platform/Tovik.h"
 
 namespace {
 
 constexpr const char* sgszSourceFile = "ITEMS\\SaveLoad";
 
-/* Every entry is empty until the inventory joins the library. */
-constexpr ITEMS_PARTS_STRUCT sgtLibraryParts = {};
+int32_t sGetSkillReqLevel(int32_t nSkill) {
+    const SKILL_STATS_STRUCT* ptSkill = DataTablesGetSkillStats(nSkill);
+    return ptSkill ? ptSkill->bReqLevel : -1;
+}
+
+int32_t sGetSkillRow(int32_t nSkill) {
+    const SKILL_STATS_STRUCT* ptSkill = DataTablesGetSkillStats(nSkill);
+    return ptSkill ? ptSkill->bSkillRow : -1;
+}
+
+/* The inventory's and the quest records' entries are empty until those
+ * modules join the library. */
+ITEMS_PARTS_STRUCT sMakeLibraryParts() {
+    ITEMS_PARTS_STRUCT tParts = {};
+    tParts.pfnDataTablesGetSkillReqLevel = sGetSkillReqLevel;
+    tParts.pfnDataTablesGetSkillRow = sGetSkillRow;
+    return tParts;
+}
+
+const ITEMS_PARTS_STRUCT sgtLibraryParts = sMakeLibraryParts();
 
 const ITEMS_PARTS_STRUCT* sgptParts = &sgtLibraryParts;
 

@@ -3,6 +3,8 @@
  * each other; the two binary files as their readers walk them. */
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <algorithm>
 #include <cstdint>
 #include <map>
@@ -209,7 +211,10 @@ TEST(DataGenItems, CodesTypesAndPropertiesAgree) {
             EXPECT_FALSE(vColumns.empty()) << p.szTable;
             for (const std::string& sColumn : vColumns) {
                 for (size_t n = 0; n < t.vRows.size(); ++n) {
-                    const std::string& sCode = t.At(n, sColumn);
+                    std::string sCode = t.At(n, sColumn);
+                    for (char& c : sCode) {
+                        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                    }
                     EXPECT_TRUE(sCode.empty() || tModCodes.count(sCode)) << p.szTable << " " << sColumn << " " << sCode;
                 }
             }
@@ -245,11 +250,14 @@ TEST(DataGenCharacters, SkillsAndTemplatesAgree) {
             EXPECT_LT(tSkills.Number(n, szState), 2);
         }
         EXPECT_LE(tSkills.Number(n, "seqnum"), 15);
+        EXPECT_EQ(tSkills.At(n, "anim") == "se", tSkills.Number(n, "seqnum") != 0) << "a sequence skill animates as one";
     }
     for (size_t n = 0; n < tSkills.vRows.size(); ++n) {
         for (const char* szRequired : {"reqskill1", "reqskill2", "reqskill3"}) {
             const std::string& sName = tSkills.At(n, szRequired);
-            EXPECT_TRUE(sName.empty() || tNames.count(sName)) << sName;
+            const bool bUnknown = static_cast<int>(n) == datagen::kUnknownRequiredSkillRow && std::string(szRequired) == "reqskill1";
+            EXPECT_EQ(sName.empty() || tNames.count(sName), !bUnknown) << sName;
+            EXPECT_EQ(sName == datagen::kszUnknownRequiredSkill, bUnknown);
         }
     }
     const ParsedTable& tTemplates = sTable("chartemplate");

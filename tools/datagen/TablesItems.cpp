@@ -2,6 +2,7 @@
  * affix, unique, set, gem, book and quality tables, the item ratios, the
  * stat costs and the gamble list. Every property code comes from the mod-code
  * table; every code that another table names is an item code from here. */
+#include <algorithm>
 #include <set>
 #include <stdexcept>
 
@@ -44,27 +45,32 @@ struct WeaponKind {
     std::vector<const char*> vCodes;
 };
 
-/* Weapon kinds; the codes are the component tokens the hands draw. */
+/* Weapon kinds; the codes are the component tokens the hands draw. Each
+ * kind takes the item type the item rules give it: scepters 24, wands 25,
+ * staves 26, bows 27 (with arrows, 5), axes 28, maces 29, 31 and 36,
+ * swords and daggers 30 and 32, spears and polearms 33, throwing weapons
+ * 34, crossbows 35 (with bolts, 6). */
 const std::vector<WeaponKind>& sWeaponKinds() {
     static const std::vector<WeaponKind> vKinds = {
-        {"1hsword", 24, "1hs", "1hs", 0, 0, 0, 1, 3, 2, 7, 1, {"ssd", "scm", "flc", "lsd", "wsd"}},
-        {"2hsword", 24, "1hs", "2hs", 0, 1, 0, 1, 4, 4, 12, 1, {"clm", "gsd", "2hs", "gis", "bsw"}},
-        {"1haxe", 25, "1hs", "1hs", 0, 0, 0, 2, 3, 3, 8, 2, {"hax", "axe", "2ax", "mpi", "wax"}},
-        {"2haxe", 25, "2hs", "2hs", 1, 0, 0, 2, 4, 8, 20, 2, {"lax", "bax", "btx", "gax", "gix"}},
-        {"1hmace", 26, "1hs", "1hs", 0, 0, 0, 1, 3, 2, 6, 3, {"clb", "spc", "mac", "mst", "fla"}},
-        {"2hmace", 26, "2hs", "2hs", 1, 0, 0, 2, 4, 10, 22, 3, {"whm", "mau", "gma"}},
-        {"dagger", 33, "1ht", "1ht", 0, 0, 0, 1, 2, 1, 4, 4, {"dgr", "dir", "kri", "bld"}},
-        {"javelin", 27, "1ht", "1ht", 0, 0, 1, 1, 3, 2, 8, 4, {"jav", "pil", "glv"}},
-        {"spear", 28, "2ht", "2ht", 1, 0, 0, 2, 4, 4, 14, 4, {"spr", "tri", "pik", "spt"}},
-        {"polearm", 29, "2hs", "2hs", 1, 0, 0, 2, 4, 6, 24, 2, {"bar", "vou", "scy", "pax", "hal"}},
-        {"staff", 30, "stf", "stf", 1, 0, 0, 1, 4, 2, 6, 3, {"sst", "lst", "cst", "bst", "wst"}},
-        {"bow", 31, "bow", "bow", 1, 0, 0, 2, 3, 1, 5, 5, {"sbw", "hbw", "lbw", "cbw", "sbb"}},
-        {"Bow", 31, "bow", "bow", 1, 0, 0, 2, 4, 2, 7, 5, {"lbb"}},
-        {"crossbow", 32, "xbw", "xbw", 1, 0, 0, 2, 3, 4, 10, 5, {"lxb", "mxb", "hxb", "rxb"}},
-        {"none", 34, "1hs", "1hs", 0, 0, 0, 1, 2, 1, 3, 3, {"wnd", "ywn", "bwn", "gwn"}},
-        {"1hmace", 36, "1hs", "1hs", 0, 0, 0, 1, 3, 3, 7, 3, {"scp", "gsc", "wsp"}},
-        {"dagger", 35, "1ht", "1ht", 0, 0, 1, 1, 2, 2, 5, 4, {"tkf", "bkf"}},
-        {"1haxe", 35, "1hs", "1hs", 0, 0, 1, 1, 2, 3, 6, 2, {"tax"}},
+        {"1hsword", 30, "1hs", "1hs", 0, 0, 0, 1, 3, 2, 7, 1, {"ssd", "scm", "flc", "lsd", "wsd"}},
+        {"2hsword", 32, "1hs", "2hs", 0, 1, 0, 1, 4, 4, 12, 1, {"clm", "gsd", "2hs", "gis", "bsw"}},
+        {"1haxe", 28, "1hs", "1hs", 0, 0, 0, 2, 3, 3, 8, 2, {"hax", "axe", "2ax", "mpi", "wax"}},
+        {"2haxe", 28, "2hs", "2hs", 1, 0, 0, 2, 4, 8, 20, 2, {"lax", "bax", "btx", "gax", "gix"}},
+        {"1hmace", 29, "1hs", "1hs", 0, 0, 0, 1, 3, 2, 6, 3, {"clb", "spc", "mac", "mst"}},
+        {"1hmace", 36, "1hs", "1hs", 0, 0, 0, 1, 3, 3, 7, 3, {"fla"}},
+        {"2hmace", 31, "2hs", "2hs", 1, 0, 0, 2, 4, 10, 22, 3, {"whm", "mau", "gma"}},
+        {"dagger", 30, "1ht", "1ht", 0, 0, 0, 1, 2, 1, 4, 4, {"dgr", "dir", "kri", "bld"}},
+        {"javelin", 34, "1ht", "1ht", 0, 0, 1, 1, 3, 2, 8, 4, {"jav", "pil", "glv"}},
+        {"spear", 33, "2ht", "2ht", 1, 0, 0, 2, 4, 4, 14, 4, {"spr", "tri", "pik", "spt"}},
+        {"polearm", 33, "2hs", "2hs", 1, 0, 0, 2, 4, 6, 24, 2, {"bar", "vou", "scy", "pax", "hal"}},
+        {"staff", 26, "stf", "stf", 1, 0, 0, 1, 4, 2, 6, 3, {"sst", "lst", "cst", "bst", "wst"}},
+        {"bow", 27, "bow", "bow", 1, 0, 0, 2, 3, 1, 5, 5, {"sbw", "hbw", "lbw", "cbw", "sbb"}},
+        {"Bow", 27, "bow", "bow", 1, 0, 0, 2, 4, 2, 7, 5, {"lbb"}},
+        {"crossbow", 35, "xbw", "xbw", 1, 0, 0, 2, 3, 4, 10, 5, {"lxb", "mxb", "hxb", "rxb"}},
+        {"none", 25, "1hs", "1hs", 0, 0, 0, 1, 2, 1, 3, 3, {"wnd", "ywn", "bwn", "gwn"}},
+        {"1hmace", 24, "1hs", "1hs", 0, 0, 0, 1, 3, 3, 7, 3, {"scp", "gsc", "wsp"}},
+        {"dagger", 34, "1ht", "1ht", 0, 0, 1, 1, 2, 2, 5, 4, {"tkf", "bkf"}},
+        {"1haxe", 34, "1hs", "1hs", 0, 0, 1, 1, 2, 3, 6, 2, {"tax"}},
         {"1hsword", 38, "1hs", "1hs", 0, 0, 0, 1, 3, 2, 9, 1, {"leg"}},
     };
     return vKinds;
@@ -105,19 +111,21 @@ std::vector<ItemRow> sBuildWeapons() {
                 t.nQntWarning = 5;
                 t.nMissileType = 10 + t.nRow % 20;
             }
-            if (tKind.nType == 31 || tKind.nType == 32) {
+            const bool bLauncher = tKind.nType == 27 || tKind.nType == 35;
+            const std::string sGroup = tKind.szGroup;
+            if (bLauncher) {
                 t.nMissile = 1;
                 t.nMissileType = 1 + t.nRow % 8;
                 t.nRangeAdder = 0;
-            } else if (tKind.nType == 28 || tKind.nType == 29) {
+            } else if (tKind.nType == 33) {
                 t.nRangeAdder = 2;
-            } else if (tKind.nType == 24 && tKind.n1or2Handed) {
+            } else if (tKind.nType == 32 && tKind.n1or2Handed) {
                 t.nRangeAdder = 1;
             }
             t.nReqStr = 10 + nTier * 12 + (tKind.n2Handed ? 15 : 0);
-            t.nReqDex = (tKind.nType == 31 || tKind.nType == 33 || tKind.nType == 35) ? 15 + nTier * 10 : 0;
+            t.nReqDex = (tKind.nType == 27 || sGroup == "dagger" || tKind.nThrowable) ? 15 + nTier * 10 : 0;
             t.nStrBonus = tKind.n2Handed ? 100 : 75;
-            t.nDexBonus = (tKind.nType == 31 || tKind.nType == 32) ? 100 : 0;
+            t.nDexBonus = bLauncher ? 100 : 0;
             t.nDurability = 20 + nTier * 8;
             t.nNoDurability = 0;
             t.nDurWarning = 3;
@@ -502,18 +510,29 @@ Table sItemTable(const std::string& sName, const std::vector<ItemRow>& vSource) 
 
 /* ---- Properties -------------------------------------------------------------- */
 
-/* Property codes the affixes draw from: plain stat bonuses. */
+/* Property codes the affixes draw from: plain stat bonuses, and codes of
+ * every handler family of the item-property code: the unsigned ones (ar02,
+ * mm01, mh01, du01, hl11, md00), both damages (dm02), the resistance
+ * groups (ra00, ra01) and the skill levels (sk08). */
 const std::vector<std::string>& sPlainModCodes() {
     static const std::vector<std::string> vCodes = {
         "ar00", "ar01", "ar02", "st00", "dx00", "vt00", "in00", "mm00", "mh00", "ht00", "bl00", "dc00",
         "df00", "dl00", "dm00", "rf00", "rl00", "rc00", "rm00", "rp00", "ra00", "af00", "al00", "am00",
-        "ac00", "du00", "lf00", "ib00", "ko00", "lt00", "rq00", "ve00", "gh00", "pd00", "nd00", "md00"};
+        "ac00", "du00", "lf00", "ib00", "ko00", "lt00", "rq00", "ve00", "gh00", "pd00", "nd00", "md00",
+        "mm01", "mh01", "du01", "hl11", "dm02", "ra01", "sk08"};
     return vCodes;
+}
+
+std::string sLower(std::string s) {
+    for (char& c : s) {
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return s;
 }
 
 int sModOffsetOf(const std::string& sCode) {
     for (const MOD_CODE_STRUCT& t : gtModCodes) {
-        if (sCode == t.szCode) {
+        if (sLower(sCode) == t.szCode) {
             return t.nModOffset;
         }
     }
@@ -530,7 +549,22 @@ Property sMakeProperty(int nSeed, int nSlot, int nLevel) {
     Property t;
     t.sCode = vCodes[Mix(nSeed, nSlot * 31 + 7, static_cast<int>(vCodes.size()))];
     t.nMin = 1 + nLevel / 4 + Mix(nSeed, nSlot, 3);
-    t.nMax = t.nMin + Mix(nSeed, nSlot + 100, 5);
+    t.nMax = t.nMin + 1 + Mix(nSeed, nSlot + 100, 5);
+    switch (Mix(nSeed, nSlot * 13 + 5, 8)) {
+        case 0: /* equal bounds: a fixed value, no draw */
+            t.nMax = t.nMin;
+            break;
+        case 1: /* a negative range, the smaller magnitude first */
+            t.nMin = -t.nMin;
+            t.nMax = -t.nMax;
+            break;
+        case 2: /* the loader ignores the letters' case */
+            t.sCode[0] = static_cast<char>(t.sCode[0] - 'a' + 'A');
+            t.sCode[2] = static_cast<char>(t.sCode[2] >= 'a' ? t.sCode[2] - 'a' + 'A' : t.sCode[2]);
+            break;
+        default:
+            break;
+    }
     return t;
 }
 
@@ -571,7 +605,9 @@ Table sMagicAffixes(const std::string& sName, const std::string& sNamePrefix, in
         a.nNumMods = 1 + Mix(i, nSalt, 3);
         a.sName = sNamePrefix + Padded(i, 2);
         for (int n = 0; n < 3; ++n) {
-            a.vProps.push_back(n < a.nNumMods ? sMakeProperty(i * 7 + nSalt, n, a.nLevel) : Property());
+            /* Now and then a used slot is left empty: no property. */
+            const bool bEmpty = n == 1 && a.nNumMods == 3 && i % 7 == 0;
+            a.vProps.push_back(n < a.nNumMods && !bEmpty ? sMakeProperty(i * 7 + nSalt, n, a.nLevel) : Property());
         }
         vRows.push_back(a);
     }
@@ -727,13 +763,19 @@ Table MakeSetItems() {
         SetRow s;
         s.nIndex = i;
         s.nNumItems = 2 + i % 5;
-        s.nNumProperties = 1 + i % 4;
+        /* A pair per stage for each member, then one to four bonuses for the
+         * whole set; the last row uses every slot. */
+        s.nNumProperties = i == 11 ? 25 : std::min(25, 2 * s.nNumItems + 1 + i % 4);
         s.nLevel = 8 + i * 4;
         for (int n = 0; n < 6; ++n) {
             s.vItems.push_back(n < s.nNumItems ? vBases[(i * 11 + n * 5) % vBases.size()] : std::string());
         }
-        /* Member bonuses first, then the full-set bonuses; the rest stay empty. */
-        int nUsed = s.nNumItems * s.nNumProperties + 3;
+        /* The first set has two members of one code (two rings of a kind). */
+        if (i == 0) {
+            s.vItems[0] = "rin";
+            s.vItems[1] = "rin";
+        }
+        int nUsed = s.nNumProperties;
         for (int n = 0; n < 25; ++n) {
             s.vProps.push_back(n < nUsed ? sMakeProperty(i * 29 + 900, n, s.nLevel) : Property());
         }
@@ -879,9 +921,12 @@ Table MakeItemStatCosts() {
     Table t;
     t.sName = "itemstatcost";
     t.nRows = kNumStats;
-    Add(t, "divide", [](int nRow) { return Cell(nRow % 7 == 0 ? 1024 : 256); });
-    Add(t, "multiply", [](int nRow) { return Cell(128 + nRow % 64); });
-    Add(t, "add", [](int nRow) { return Cell(nRow * 3 % 200); });
+    /* Item skills (stats 107 to 109) hold packed values and have a price
+     * step of their own: their rows are worth nothing. */
+    auto fnSkill = [](int nRow) { return nRow >= 107 && nRow <= 109; };
+    Add(t, "divide", [fnSkill](int nRow) { return Cell(fnSkill(nRow) ? 0 : nRow % 7 == 0 ? 1024 : 256); });
+    Add(t, "multiply", [fnSkill](int nRow) { return Cell(fnSkill(nRow) ? 0 : 128 + nRow % 64); });
+    Add(t, "add", [fnSkill](int nRow) { return Cell(fnSkill(nRow) ? 0 : nRow * 3 % 200); });
     Add(t, "ItemSpecific", [](int nRow) { return Cell(nRow >= 100 && nRow < 120 ? 1 : 0); });
     return t;
 }
