@@ -401,8 +401,13 @@ void GuildGetMemberInfo(GUILDMEMBER_STRUCT* hMember, GUILDMEMBERINFO_STRUCT* ptI
 
 void GuildSetMemberInfo(GUILDMEMBER_STRUCT* hMember, const GUILDMEMBERINFO_STRUCT* ptInfo) {
     sRequireMember(hMember);
-    if (ptInfo->szName && strnlen(ptInfo->szName, GUILD_MEMBER_INFO_NAME_CHARS + 1) <= GUILD_MEMBER_INFO_NAME_CHARS) {
-        strcpy(hMember->szName, ptInfo->szName);
+    if (ptInfo->szName) {
+        /* The name may be the member's own, as GuildGetMemberInfo hands it
+         * out: the bytes may overlap. */
+        const size_t nName = strnlen(ptInfo->szName, GUILD_MEMBER_INFO_NAME_CHARS + 1);
+        if (nName <= GUILD_MEMBER_INFO_NAME_CHARS) {
+            memmove(hMember->szName, ptInfo->szName, nName + 1);
+        }
     }
     hMember->bInfo = ptInfo->bInfo;
     hMember->wInfo = ptInfo->wInfo;

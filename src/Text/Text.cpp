@@ -25,6 +25,11 @@ void sFreeNodes(TEXTLIST_STRUCT* pTextHead) {
 
 uint16_t sGetTypeId(TEXTLIST_STRUCT* pTextHead, int32_t nType, int32_t n, uint16_t wNone) {
     TOVIK_ASSERT(pTextHead != NULL);
+    /* No node comes before the first: a negative n finds none, and is
+     * never counted down past the smallest value. */
+    if (n < 0) {
+        return wNone;
+    }
     for (TEXTNODE_STRUCT* ptNode = pTextHead->ptHead; ptNode; ptNode = ptNode->ptNext) {
         if (ptNode->nType == nType && n-- == 0) {
             return ptNode->wId;

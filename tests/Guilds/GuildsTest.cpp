@@ -241,6 +241,13 @@ TEST_F(Guild, MembersByNameInEitherCase) {
     GuildSetMemberInfo(hFirst, &tSet);
     EXPECT_STREQ(hFirst->szName, "fourteenChars1");
     EXPECT_EQ(hFirst->dwContribution, 5u);
+    /* the record read back and handed in again: its name is the member's own */
+    GUILDMEMBERINFO_STRUCT tBack{};
+    GuildGetMemberInfo(hFirst, &tBack);
+    tBack.wInfo = 7;
+    GuildSetMemberInfo(hFirst, &tBack);
+    EXPECT_STREQ(hFirst->szName, "fourteenChars1");
+    EXPECT_EQ(hFirst->wInfo, 7);
     /* removal matches the whole name */
     GuildRemoveMember(G(), "BET");
     GuildRemoveMember(G(), "betaa");

@@ -118,7 +118,8 @@ TEST_F(TextFixture, TypeQueries) {
     };
     const Case atCases[] = {
         {TextGetType2Id, 0, 15}, {TextGetType2Id, 1, 12}, {TextGetType2Id, 2, 10}, {TextGetType2Id, 3, 0xE8C},
-        {TextGetType2Id, -1, 0xE8C}, {TextGetType0Id, 0, 14}, {TextGetType0Id, 1, 11}, {TextGetType0Id, 2, 0xFFFF},
+        {TextGetType2Id, -1, 0xE8C}, {TextGetType2Id, INT32_MIN, 0xE8C}, {TextGetType0Id, INT32_MIN, 0xFFFF},
+        {TextGetType1Id, INT32_MIN + 1, 0xFFFF}, {TextGetType0Id, 0, 14}, {TextGetType0Id, 1, 11}, {TextGetType0Id, 2, 0xFFFF},
         {TextGetType1Id, 0, 13}, {TextGetType1Id, 1, 0xFFFF},
     };
     for (const Case& t : atCases) {
