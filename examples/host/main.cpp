@@ -429,6 +429,10 @@ struct ITEM_HOST_STRUCT {
     decltype(&ITEMSCheckRequirements) pfnCheckRequirements = sBind<decltype(&ITEMSCheckRequirements)>(10714);
     decltype(&ITEMSGetLevelRequirement) pfnLevelRequirement = sBind<decltype(&ITEMSGetLevelRequirement)>(10715);
     decltype(&ITEMSGetCost) pfnGetCost = sBind<decltype(&ITEMSGetCost)>(10735);
+    decltype(&QuestRecordSetFlag) pfnQuestSet = sBind<decltype(&QuestRecordSetFlag)>(10986);
+    decltype(&QuestRecordClearFlag) pfnQuestClear = sBind<decltype(&QuestRecordClearFlag)>(10987);
+    decltype(&QuestRecordAlloc) pfnQuestAlloc = sBind<decltype(&QuestRecordAlloc)>(10989);
+    decltype(&QuestRecordFree) pfnQuestFree = sBind<decltype(&QuestRecordFree)>(10990);
     decltype(&ItemModsApply) pfnApply = sBind<decltype(&ItemModsApply)>(10777);
     decltype(&ItemModsApplySetMods) pfnApplySetMods = sBind<decltype(&ItemModsApplySetMods)>(10778);
     decltype(&ItemModsMagicAllowed) pfnMagicAllowed = sBind<decltype(&ItemModsMagicAllowed)>(10780);
@@ -490,7 +494,8 @@ int32_t sPickRare(const ITEM_HOST_STRUCT& t, UNIT_STRUCT* hItem) {
     return -1;
 }
 
-void sPrintItem(const ITEM_HOST_STRUCT& t, const char* szWhat, UNIT_STRUCT* hItem, UNIT_STRUCT* hPlayer) {
+void sPrintItem(const ITEM_HOST_STRUCT& t, const char* szWhat, UNIT_STRUCT* hItem, UNIT_STRUCT* hPlayer,
+                QUESTRECORD_STRUCT* ptQuests) {
     char szCode[5] = {};
     std::memcpy(szCode, &t.pfnItemStats(hItem->nClass)->dwCode, 4);
     std::printf("%s \"%s\" (class %d):", szWhat, szCode, hItem->nClass);
@@ -511,10 +516,20 @@ void sPrintItem(const ITEM_HOST_STRUCT& t, const char* szWhat, UNIT_STRUCT* hIte
                 t.pfnGetCost(hItem, 0, nullptr, 405, ITEM_COST_MODE_SELL),
                 t.pfnGetCost(hItem, 0, nullptr, 405, ITEM_COST_MODE_FULL_REPAIR),
                 t.pfnGetCost(hItem, 0, nullptr, 405, ITEM_COST_MODE_REPAIR_SHARE));
+    /* Vendors 147 and 154 ask flag 0 of quest 4 in the player's record. */
+    for (const int32_t nVendor : {147, 154}) {
+        t.pfnQuestClear(ptQuests, 4, 0);
+        const uint32_t dwPlain = t.pfnGetCost(hItem, 0, ptQuests, nVendor, ITEM_COST_MODE_BUY);
+        t.pfnQuestSet(ptQuests, 4, 0);
+        const uint32_t dwDiscount = t.pfnGetCost(hItem, 0, ptQuests, nVendor, ITEM_COST_MODE_BUY);
+        std::printf("  vendor %d: buy %u, or %u once the vendor's quest is done\n", nVendor, dwPlain, dwDiscount);
+    }
+    t.pfnQuestClear(ptQuests, 4, 0);
 }
 
 void sItemsWithProperties(HMEMPOOL hPool) {
     const ITEM_HOST_STRUCT t;
+    QUESTRECORD_STRUCT* ptQuests = t.pfnQuestAlloc(hPool);
     UNIT_STRUCT tPlayer;
     std::memset(&tPlayer, 0, sizeof(tPlayer));
     tPlayer.eType = UNIT_PLAYER;
@@ -538,7 +553,7 @@ void sItemsWithProperties(HMEMPOOL hPool) {
             t.pfnApply(ITEM_MODS_KIND_MAGIC, &tMagic, t.pfnMagic(nRow), 0, 0);
         }
     }
-    sPrintItem(t, "magic item", &tMagic, &tPlayer);
+    sPrintItem(t, "magic item", &tMagic, &tPlayer, ptQuests);
 
     /* Rare: three magic rows in each array and two rare name rows. */
     UNIT_STRUCT tRare;
@@ -556,7 +571,7 @@ void sItemsWithProperties(HMEMPOOL hPool) {
     }
     t.pfnSetRare1(&tRare, sPickRare(t, &tRare));
     t.pfnSetRare2(&tRare, sPickRare(t, &tRare));
-    sPrintItem(t, "rare item", &tRare, &tPlayer);
+    sPrintItem(t, "rare item", &tRare, &tPlayer, ptQuests);
 
     /* Unique: row 3 on its own base kind. */
     UNIT_STRUCT tUnique;
@@ -564,7 +579,7 @@ void sItemsWithProperties(HMEMPOOL hPool) {
     sMakeItem(t, hPool, &tUnique, t.pfnIndexByCode(ptUnique->dwCode), 303, ITEM_QUALITY_UNIQUE);
     t.pfnSetFileIndex(&tUnique, 3);
     t.pfnApply(ITEM_MODS_KIND_UNIQUE, &tUnique, ptUnique, 0, 0);
-    sPrintItem(t, "unique item", &tUnique, &tPlayer);
+    sPrintItem(t, "unique item", &tUnique, &tPlayer, ptQuests);
 
     /* Set: the first member of set row 2, its first stage, and the set's
      * bonuses on the player's set-bonus list. */
@@ -574,7 +589,7 @@ void sItemsWithProperties(HMEMPOOL hPool) {
     t.pfnSetFileIndex(&tSet, 2);
     t.pfnApply(ITEM_MODS_KIND_SET, &tSet, ptSet, 0, 0);
     t.pfnApplySetMods(&tPlayer, &tSet, ptSet);
-    sPrintItem(t, "set item", &tSet, &tPlayer);
+    sPrintItem(t, "set item", &tSet, &tPlayer, ptQuests);
     std::printf("  the player's set bonuses:");
     STATS_LIST_STRUCT* hBonus = t.pfnFindList(&tPlayer, STATS_LIST_SET_BONUS);
     for (int32_t nStat = 0; nStat < NUM_STATS; ++nStat) {
@@ -589,6 +604,7 @@ void sItemsWithProperties(HMEMPOOL hPool) {
         t.pfnStatsDetach(hItem);
     }
     t.pfnStatsDetach(&tPlayer);
+    t.pfnQuestFree(hPool, ptQuests);
 }
 
 }  // namespace

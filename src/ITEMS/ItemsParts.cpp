@@ -1,10 +1,11 @@
 /* The table of calls into modules that are not part of the library yet:
- * the inventory and the quest records. The skill table's two columns are
- * the library's own. */
+ * the inventory. The skill table's two columns and the quest records' flags
+ * are the library's own. */
 #include "ITEMS/ItemsParts.h"
 
 #include "DATATBLS/CharTbls.h"
 #include "Platform/Tovik.h"
+#include "QuestRecord/QuestRecord.h"
 
 namespace {
 
@@ -20,12 +21,12 @@ int32_t sGetSkillRow(int32_t nSkill) {
     return ptSkill ? ptSkill->bSkillRow : -1;
 }
 
-/* The inventory's and the quest records' entries are empty until those
- * modules join the library. */
+/* The inventory's entries are empty until the inventory joins the library. */
 ITEMS_PARTS_STRUCT sMakeLibraryParts() {
     ITEMS_PARTS_STRUCT tParts = {};
     tParts.pfnDataTablesGetSkillReqLevel = sGetSkillReqLevel;
     tParts.pfnDataTablesGetSkillRow = sGetSkillRow;
+    tParts.pfnQuestRecordGetFlag = QuestRecordGetFlag;
     return tParts;
 }
 

@@ -8,8 +8,8 @@
  * that is empty stops the process through a fatal error that names the
  * function ("InventoryGetFirstNode is not in the library yet"), so nothing
  * is ever made up in its place; what needs no inventory (an item that holds
- * nothing, a null inventory's empty list) works without them. The entries
- * are filled in here when the inventory joins the library.
+ * nothing, a null inventory's empty list) works without them. The inventory's
+ * entries are filled in when the inventory joins the library.
  *
  * Tests install a table of their own through the seam at the end, which is
  * not exported.

@@ -89,12 +89,13 @@ TEST_F(ItemCostTest, TheWorkedPrices) {
         UNIT_STRUCT* hItem = Item(tCase.nClass, tCase.q, tCase.nDurability, tCase.nMaxDurability);
         ITEMSDataSetFlag(hItem, tCase.dwFlags, 1);
         ITEMSDataSetQuality(hItem, tCase.eQuality);
+        uint8_t abBlock[QUEST_RECORD_SIZE] = {};
         QUESTRECORD_STRUCT tRecord;
-        std::memset(&tRecord, 0, sizeof(tRecord));
+        TovikBitBufferInit(&tRecord.tBits, abBlock, QUEST_RECORD_SIZE);
         if (tCase.bQuestFlag) {
             /* Quest 4, 9 and 17, flag 0. */
             for (int nQuest : {4, 9, 17}) {
-                tRecord.abBits[nQuest * 16 / 8] |= 1;
+                QuestRecordSetFlag(&tRecord, nQuest, 0);
             }
         }
         EXPECT_EQ(ITEMSGetCost(hItem, tCase.bFlatCap, &tRecord, tCase.nVendor, tCase.nMode), tCase.dwExpected);

@@ -14,6 +14,7 @@
 #include "DATATBLS/ItemTbls.h"
 #include "ITEMS/ItemRules.h"
 #include "ItemRulesFixture.h"
+#include "QuestRecord/QuestRecord.h"
 #include "Stats/States.h"
 #include "Stats/Stats.h"
 #include "standins/ItemsTestInventory.h"
@@ -523,7 +524,7 @@ TEST(ItemsLibraryParts, TheSkillColumnsComeFromTheSkillTable) {
     EXPECT_EQ(ptParts->pfnDataTablesGetSkillReqLevel(2), -1);
     EXPECT_EQ(ptParts->pfnDataTablesGetSkillRow(-1), -1);
     EXPECT_EQ(ptParts->pfnInventoryFindBeltStack, nullptr) << "the inventory is not in the library yet";
-    EXPECT_EQ(ptParts->pfnQuestRecordGetFlag, nullptr);
+    EXPECT_EQ(ptParts->pfnQuestRecordGetFlag, &QuestRecordGetFlag) << "the quest records are the library's own";
     itemstest::InstallTestInventory();
     DataTablesFreeSkills();
 }

@@ -55,11 +55,6 @@ int32_t InventoryGetItemCount(INVENTORY_STRUCT* ptInventory) {
     return ptInventory ? static_cast<int32_t>(ptInventory->tNodes.size()) : 0;
 }
 
-int32_t QuestRecordGetFlag(QUESTRECORD_STRUCT* ptQuestRecord, int32_t nQuest, int32_t nFlag) {
-    const int32_t nBit = nQuest * 16 + nFlag;
-    return (ptQuestRecord->abBits[nBit / 8] >> (nBit % 8)) & 1;
-}
-
 struct TEST_SKILL_STRUCT {
     int32_t nReqLevel = -1;
     int32_t nSkillRow = -1;
@@ -75,7 +70,7 @@ int32_t DataTablesGetSkillRow(int32_t nSkill) { return nSkill >= 0 && nSkill < 2
 constexpr ITEMS_PARTS_STRUCT sgtTestInventory = {
     InventoryGetFirstNode,  InvListGetNext,         InvListGetItem,           InvListGetNodeKind,
     InventoryGetExtraItem,  InventoryGetItemFromBodyLoc, InventoryGetPrimaryWeapon,
-    InventoryFindBeltStack, InventoryGetItemCount,  QuestRecordGetFlag,       DataTablesGetSkillReqLevel,
+    InventoryFindBeltStack, InventoryGetItemCount,  ::QuestRecordGetFlag,       DataTablesGetSkillReqLevel,
     DataTablesGetSkillRow,
 };
 

@@ -2,9 +2,9 @@
  * A test inventory: the item list (nodes with kind and primary mark), the
  * eleven body locations and the extra item, walked through the inventory's
  * list calls the save writer makes, with the belt-stack search and item
- * count, a quest record's flags and a skill table's reqlevel and skillrow.
- * It stands in for the inventory, quest and skill modules until they are
- * built: the test program installs it in the item module's
+ * count, and a skill table's reqlevel and skillrow; a quest record's flags
+ * are the library's own. It stands in for the inventory and the skill table
+ * until they are built: the test program installs it in the item module's
  * parts table when it starts (InstallTestInventory undoes a test's own
  * table).
  */
@@ -15,6 +15,7 @@
 #include <deque>
 
 #include "ITEMS/ItemsParts.h"
+#include "QuestRecord/QuestRecord.h"
 #include "UNITS/Units.h"
 
 struct INVNODE_STRUCT {
@@ -32,11 +33,6 @@ struct INVENTORY_STRUCT {
     INVNODE_STRUCT* ptLast = nullptr;
     std::deque<INVNODE_STRUCT> tNodes;
     int32_t bBeltStack = 0; /* what the belt-stack search answers */
-};
-
-/* A quest record: 96 bytes, the flag f of quest q at bit q x 16 + f. */
-struct QUESTRECORD_STRUCT {
-    uint8_t abBits[96];
 };
 
 namespace itemstest {
