@@ -592,23 +592,17 @@ __attribute__((noinline)) uint16_t sCollisionTestPatternAcross(ROOM_STRUCT* hRoo
 }
 
 /* The map word of (nX, nY) when the 3 x 3 box around it lies inside the map,
- * else null. Both tests are one unsigned compare each, joined without a
- * branch: a column 1 to width - 2 is one whose distance from column 1 is
- * below width - 2 (no column is, in a map less than three wide). */
+ * else null. */
 inline const uint16_t* sBoxCentre(const COLLISION_MAP_STRUCT* ptCol, int32_t nX, int32_t nY) {
     const int64_t nColumn = static_cast<int64_t>(nX) - ptCol->tCoords.nGameX;
     const int64_t nRow = static_cast<int64_t>(nY) - ptCol->tCoords.nGameY;
-    const int64_t nWidth = ptCol->tCoords.nSizeGameX;
-    const int64_t nHeight = ptCol->tCoords.nSizeGameY;
-    auto sInner = [](int64_t nSize) { return static_cast<uint64_t>(nSize > 2 ? nSize - 2 : 0); };
-    const int nInside = static_cast<int>(static_cast<uint64_t>(nColumn - 1) < sInner(nWidth)) &
-                        static_cast<int>(static_cast<uint64_t>(nRow - 1) < sInner(nHeight));
-    if (!nInside) {
+    if (nColumn < 1 || nColumn >= static_cast<int64_t>(ptCol->tCoords.nSizeGameX) - 1 || nRow < 1 ||
+        nRow >= static_cast<int64_t>(ptCol->tCoords.nSizeGameY) - 1) {
         return nullptr;
     }
     /* Rows follow each other at the map's width (the row table says the
      * same), so the cell is found without reading the table. */
-    return ptCol->pwCells + nRow * nWidth + nColumn;
+    return ptCol->pwCells + nRow * ptCol->tCoords.nSizeGameX + nColumn;
 }
 
 /* ------------------------------------------------------------------------ */
