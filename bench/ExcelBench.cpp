@@ -125,6 +125,48 @@ void BM_CompileTable(benchmark::State& tState) {
 }
 BENCHMARK(BM_CompileTable)->Unit(benchmark::kMillisecond);
 
+/* The two halves of the compile apart, to show where its time goes: the
+ * open (one pass that zeroes the tabs and CRs, marks the cell ends and
+ * counts the rows) ... */
+void BM_OpenTable(benchmark::State& tState) {
+    const std::string& sText = sTableText();
+    for (auto _ : tState) {
+        tState.PauseTiming();
+        auto* pBuffer = static_cast<char*>(TovikAlloc(sText.size() + 800, __FILE__, __LINE__, 0));
+        std::memcpy(pBuffer, sText.data(), sText.size());
+        tState.ResumeTiming();
+        EXCEL_FILE_STRUCT* file = ExcelOpen(pBuffer, static_cast<uint32_t>(sText.size()));
+        benchmark::DoNotOptimize(file);
+        tState.PauseTiming();
+        if (ExcelGetRowCount(file) != NUM_ROWS) {
+            tState.SkipWithError("wrong row count");
+        }
+        ExcelClose(file);
+        tState.ResumeTiming();
+    }
+    tState.SetBytesProcessed(static_cast<int64_t>(tState.iterations()) *
+                             static_cast<int64_t>(sText.size()));
+}
+BENCHMARK(BM_OpenTable)->Unit(benchmark::kMillisecond);
+
+/* ... and the fill of records already there from a table opened once
+ * (the fill only reads the text). */
+void BM_FillRecords(benchmark::State& tState) {
+    const std::string& sText = sTableText();
+    auto* pBuffer = static_cast<char*>(TovikAlloc(sText.size() + 800, __FILE__, __LINE__, 0));
+    std::memcpy(pBuffer, sText.data(), sText.size());
+    EXCEL_FILE_STRUCT* file = ExcelOpen(pBuffer, static_cast<uint32_t>(sText.size()));
+    std::string sRecords(sizeof(BENCH_ROW) * NUM_ROWS, '\0');
+    for (auto _ : tState) {
+        ExcelFillRecords(file, sgtBenchFields.data(), sRecords.data(), NUM_ROWS, sizeof(BENCH_ROW));
+        benchmark::DoNotOptimize(sRecords.data());
+    }
+    ExcelClose(file);
+    tState.SetBytesProcessed(static_cast<int64_t>(tState.iterations()) *
+                             static_cast<int64_t>(sText.size()));
+}
+BENCHMARK(BM_FillRecords)->Unit(benchmark::kMillisecond);
+
 void BM_ScanTabsAndLineEnds(benchmark::State& tState) {
     const std::string& sText = sTableText();
     for (auto _ : tState) {

@@ -460,6 +460,137 @@ __attribute__((noinline)) uint16_t sCollisionTestPatternCells(ROOM_STRUCT* hRoom
     }
 }
 
+/* The footprints of cells whose footprint reaches past their room's map.
+ * The general forms answer cell by cell or piece by piece, returning at the
+ * first blocked one; the lookups they make read nothing but room records,
+ * and the only thing that can happen on the way is a fatal assertion (a
+ * room found without a map, a piece outside the map of its room). So the
+ * forms below make every lookup first and OR every word without a branch on
+ * any cell, which gives the same answer whenever no assertion could fire;
+ * when one could, they hand the test to the general form, which then fires
+ * it exactly where it did. */
+
+/* The plus of (nX, nY) from hRoom, whose map is there: the rooms of its
+ * five cells, each hRoom when it holds the cell and else the lookup's. */
+uint16_t sCollisionTestPlusAcross(ROOM_STRUCT* hRoom, int32_t nX, int32_t nY, uint16_t wMask) {
+    const ROOM_COORDS_STRUCT tCoords = hRoom->tCoords;
+    uint16_t wWords = 0;
+    bool bOutside = false;
+    for (int ii = 0; ii < 5; ++ii) {
+        const int32_t nCellX = sStep(nX, sgnPlusX[ii]);
+        const int32_t nCellY = sStep(nY, sgnPlusY[ii]);
+        ROOM_STRUCT* hCellRoom = sCoordsHold(tCoords, nCellX, nCellY) ? hRoom : sFindRoom(hRoom, nCellX, nCellY);
+        if (!hCellRoom) {
+            bOutside = true;
+            continue;
+        }
+        const COLLISION_MAP_STRUCT* ptCol = hCellRoom->ptCol;
+        if (!ptCol) {
+            return sCollisionTestPlus(hRoom, nX, nY, wMask);
+        }
+        wWords = static_cast<uint16_t>(wWords | *sMapCell(ptCol, nCellX, nCellY));
+    }
+    return (bOutside || (wWords & wMask)) ? 1 : 0;
+}
+
+/* The words of the cells [nLeft, nRight] x [nTop, nBottom], at most three
+ * columns and three rows, that ptCol holds all of, ORed into *pwWords;
+ * false, with nothing read, when it does not hold them all (where sMapRect
+ * asserts). The columns and rows are read as the first, the first one on
+ * and the first two on, each kept to the last: reading a cell twice leaves
+ * the OR as it is, and no branch turns on the piece's size. */
+inline bool sSmallMapWords(const COLLISION_MAP_STRUCT* ptCol, int32_t nLeft, int32_t nTop, int32_t nRight,
+                           int32_t nBottom, uint16_t* pwWords) {
+    const int64_t nFirstColumn = static_cast<int64_t>(nLeft) - ptCol->tCoords.nGameX;
+    const int64_t nFirstRow = static_cast<int64_t>(nTop) - ptCol->tCoords.nGameY;
+    const int64_t nLastColumn = static_cast<int64_t>(nRight) - ptCol->tCoords.nGameX;
+    const int64_t nLastRow = static_cast<int64_t>(nBottom) - ptCol->tCoords.nGameY;
+    if (nFirstColumn < 0 || nFirstRow < 0 || nLastColumn >= ptCol->tCoords.nSizeGameX ||
+        nLastRow >= ptCol->tCoords.nSizeGameY) {
+        return false;
+    }
+    if (nLastColumn < nFirstColumn || nLastRow < nFirstRow) {
+        return true; /* no cell */
+    }
+    auto sUpTo = [](int64_t nValue, int64_t nLast) { return nValue < nLast ? nValue : nLast; };
+    const int64_t anColumns[3] = {nFirstColumn, sUpTo(nFirstColumn + 1, nLastColumn),
+                                  sUpTo(nFirstColumn + 2, nLastColumn)};
+    const int64_t anRows[3] = {nFirstRow, sUpTo(nFirstRow + 1, nLastRow), sUpTo(nFirstRow + 2, nLastRow)};
+    uint16_t wWords = *pwWords;
+    for (int64_t nRow : anRows) {
+        const uint16_t* pwRow = ptCol->pwCells + ptCol->pnRowOffsets[nRow];
+        wWords = static_cast<uint16_t>(wWords | pwRow[anColumns[0]] | pwRow[anColumns[1]] | pwRow[anColumns[2]]);
+    }
+    *pwWords = wWords;
+    return true;
+}
+
+/* sCollisionGetRectMask's pieces for a rectangle of a few cells well inside
+ * the int range whose top-left cell hStart holds: the part inside hStart's
+ * map, then the strip to its right (full height) and the strip below (as
+ * wide as the first part), each looked up from hStart. The unmasked words
+ * are ORed into *pwWords; false when the general form could assert or would
+ * go cell by cell (a strip whose top-left cell lies in no room). */
+bool sSmallPieceWords(ROOM_STRUCT* hStart, int32_t nLeft, int32_t nTop, int32_t nRight, int32_t nBottom,
+                      uint16_t* pwWords) {
+    const COLLISION_MAP_STRUCT* ptCol = hStart->ptCol;
+    if (!ptCol) {
+        return false;
+    }
+    const int64_t nRightEdge = static_cast<int64_t>(ptCol->tCoords.nGameX) + ptCol->tCoords.nSizeGameX;
+    const int64_t nBottomEdge = static_cast<int64_t>(ptCol->tCoords.nGameY) + ptCol->tCoords.nSizeGameY;
+    const bool bRightStrip = nRight >= nRightEdge;
+    const bool bBelowStrip = nBottom >= nBottomEdge;
+    const int32_t nInsideRight = bRightStrip ? static_cast<int32_t>(nRightEdge - 1) : nRight;
+    const int32_t nInsideBottom = bBelowStrip ? static_cast<int32_t>(nBottomEdge - 1) : nBottom;
+    if (!sSmallMapWords(ptCol, nLeft, nTop, nInsideRight, nInsideBottom, pwWords)) {
+        return false;
+    }
+    auto sStrip = [hStart, pwWords](int32_t nStripLeft, int32_t nStripTop, int32_t nStripRight, int32_t nStripBottom) {
+        ROOM_STRUCT* hStripStart = sFindRoom(hStart, nStripLeft, nStripTop);
+        return hStripStart && sSmallPieceWords(hStripStart, nStripLeft, nStripTop, nStripRight, nStripBottom, pwWords);
+    };
+    if (bRightStrip && !sStrip(static_cast<int32_t>(nRightEdge), nTop, nRight, nBottom)) {
+        return false;
+    }
+    if (bBelowStrip && !sStrip(nLeft, static_cast<int32_t>(nBottomEdge), nInsideRight, nBottom)) {
+        return false;
+    }
+    return true;
+}
+
+/* The box of (nX, nY) from hRoom, the cell well inside the int range:
+ * blocked when its top-left cell lies in no room, else the words of its
+ * pieces. */
+uint16_t sCollisionTestBoxAcross(ROOM_STRUCT* hRoom, int32_t nX, int32_t nY, uint16_t wMask) {
+    ROOM_STRUCT* hStart = sFindRoom(hRoom, nX - 1, nY - 1);
+    if (!hStart) {
+        return 1;
+    }
+    uint16_t wWords = 0;
+    if (!sSmallPieceWords(hStart, nX - 1, nY - 1, nX + 1, nY + 1, &wWords)) {
+        return sCollisionTestBox(hRoom, nX, nY, wMask);
+    }
+    return (wWords & wMask) ? 1 : 0;
+}
+
+/* A pattern test of a cell of hRoom's map (hRoom and its map are there)
+ * whose footprint reaches past the map. */
+__attribute__((noinline)) uint16_t sCollisionTestPatternAcross(ROOM_STRUCT* hRoom, int32_t nX, int32_t nY,
+                                                               int32_t ePattern, uint16_t wMask) {
+    /* Cells at the ends of the int range keep the general form, whose
+     * boxes are clamped to the range. */
+    if (nX > INT32_MIN + 2 && nX < INT32_MAX - 2 && nY > INT32_MIN + 2 && nY < INT32_MAX - 2) {
+        if (ePattern == 2) {
+            return sCollisionTestBoxAcross(hRoom, nX, nY, wMask);
+        }
+        if (ePattern != 0) {
+            return sCollisionTestPlusAcross(hRoom, nX, nY, wMask);
+        }
+    }
+    return sCollisionTestPatternCells(hRoom, nX, nY, ePattern, wMask);
+}
+
 /* The map word of (nX, nY) when the 3 x 3 box around it lies inside the map,
  * else null. */
 inline const uint16_t* sBoxCentre(const COLLISION_MAP_STRUCT* ptCol, int32_t nX, int32_t nY) {
@@ -733,6 +864,8 @@ uint16_t CollisionTestPattern(ROOM_STRUCT* hRoom, int32_t nX, int32_t nY, int32_
                                                pwCentre[nStride - 1] | pwCentre[nStride + 1]);
             }
             return (wWords & wMask) ? 1 : 0;
+        } else {
+            return sCollisionTestPatternAcross(hRoom, nX, nY, ePattern, wMask);
         }
     }
     return sCollisionTestPatternCells(hRoom, nX, nY, ePattern, wMask);

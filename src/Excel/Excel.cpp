@@ -295,6 +295,28 @@ inline void sCopyShort(uint8_t* pTo, const char* pFrom, size_t nCount) {
     }
 }
 
+#if defined(__SSE2__)
+/* The string of nKept bytes (fewer than 16 x nBlocks) stored as a field of
+ * at least 16 x nBlocks bytes holds it: its first nKept bytes the cell's,
+ * the next one zero, the rest as they were. Reads 16 x nBlocks bytes from
+ * the cell, which the caller knows the text has. */
+inline void sBlendString(uint8_t* pField, const char* szCell, size_t nKept, size_t nBlocks) {
+    const __m128i xIndex = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    for (size_t k = 0; k < nBlocks; ++k) {
+        /* Where the string ends, counted from this block (below 0 when it
+         * ends before it, 16 or more when after). */
+        const int nEnd = static_cast<int>(nKept) - static_cast<int>(16 * k);
+        const __m128i xEnd = _mm_set1_epi8(static_cast<char>(nEnd < -1 ? -1 : nEnd > 16 ? 16 : nEnd));
+        const __m128i xFromCell = _mm_cmpgt_epi8(xEnd, xIndex);
+        const __m128i xAsItWas = _mm_cmpgt_epi8(xIndex, xEnd);
+        auto* pxField = reinterpret_cast<__m128i*>(pField + 16 * k);
+        const __m128i xCell = _mm_loadu_si128(reinterpret_cast<const __m128i*>(szCell + 16 * k));
+        const __m128i xField = _mm_loadu_si128(pxField);
+        _mm_storeu_si128(pxField, _mm_or_si128(_mm_and_si128(xFromCell, xCell), _mm_and_si128(xAsItWas, xField)));
+    }
+}
+#endif
+
 /* One cell of a block of rows: where it starts in the text and how long
  * its string is. */
 struct EXCEL_CELL_STRUCT {
@@ -321,6 +343,26 @@ void sStoreColumn(const EXCEL_FIELD_STRUCT& tField, uint8_t* pRecords, size_t nS
         case EXCEL_TYPE_STRING:
         case 7: {
             const size_t nMost = tField.nLength;
+#if defined(__SSE2__)
+            /* A field of 16 or 32 bytes or more takes a string shorter than
+             * that as whole blocks of 16: each block of the field is read,
+             * its bytes before the string's end replaced by the cell's, the
+             * byte at the end cleared and those behind it written back as
+             * they were, so that no branch turns on the string's length. */
+            if (nMost >= 15) {
+                const size_t nBlocks = nMost >= 31 ? 2 : 1;
+                sEachCell([nMost, nBlocks, pLimit](uint8_t* pField, const char* szCell, size_t nLength) {
+                    const size_t nKept = nLength < nMost ? nLength : nMost;
+                    if (nKept < 16 * nBlocks && pLimit - szCell >= static_cast<ptrdiff_t>(16 * nBlocks)) {
+                        sBlendString(pField, szCell, nKept, nBlocks);
+                    } else {
+                        sCopyShort(pField, szCell, nKept);
+                        pField[nKept] = 0;
+                    }
+                });
+                break;
+            }
+#endif
             sEachCell([nMost](uint8_t* pField, const char* szCell, size_t nLength) {
                 const size_t nKept = nLength < nMost ? nLength : nMost;
                 sCopyShort(pField, szCell, nKept);

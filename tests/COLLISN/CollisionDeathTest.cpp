@@ -100,4 +100,40 @@ TEST(CollisionDeathTest, BadMapsAndSearchArgumentsAreFatal) {
                               kCollision);
 }
 
+/* A pattern test whose footprint reaches into a neighbour that has no map
+ * dies on the neighbour's map, unless a cell read before it (in the order
+ * the test reads them) already blocks, in which case it answers 1. Edge
+ * tests read every cell first and keep this by handing such a case to the
+ * cell-by-cell form. */
+TEST(CollisionDeathTest, PatternTestIntoANeighbourWithoutAMapDiesUnlessAnEarlierCellBlocks) {
+    collisiontest::QuadRooms tQuad;
+    COLLISION_MAP_STRUCT* ptMapB = tQuad.hB->ptCol;
+    struct Case {
+        const char* szName;
+        int32_t ePattern;
+        int32_t nX, nY;       /* in A, one cell from B */
+        int32_t nBlockX, nBlockY; /* a cell of A read before B's */
+    };
+    const Case atCases[] = {
+        {"plus, centre", 1, 39, 5, 39, 5},
+        {"plus 3, left of centre", 3, 39, 5, 38, 5},
+        {"box, first piece", 2, 39, 5, 38, 4},
+        {"box, first piece, lower row", 2, 39, 5, 39, 6},
+    };
+    for (const Case& tCase : atCases) {
+        SCOPED_TRACE(tCase.szName);
+        CollisionClearBoxMask(tQuad.hA, 20, 20, 40, 40, 0xFFFF);
+        EXPECT_QUORL_FATAL_ASSERT(
+            {
+                tQuad.hB->ptCol = nullptr;
+                CollisionTestPattern(tQuad.hA, tCase.nX, tCase.nY, tCase.ePattern, COLLIDE_MASK_PLAYER);
+            },
+            "ptCol", kCollision);
+        CollisionSetMask(tQuad.hA, tCase.nBlockX, tCase.nBlockY, COLLIDE_WALK);
+        tQuad.hB->ptCol = nullptr;
+        EXPECT_EQ(CollisionTestPattern(tQuad.hA, tCase.nX, tCase.nY, tCase.ePattern, COLLIDE_MASK_PLAYER), 1);
+        tQuad.hB->ptCol = ptMapB;
+    }
+}
+
 }  // namespace
