@@ -11,6 +11,7 @@
 #include "DATATBLS/MissileTbls.h"
 #include "DATATBLS/ObjTbls.h"
 #include "DATATBLS/OverlayTbls.h"
+#include "DATATBLS/TokTbls.h"
 #include "Logging/Logging.h"
 
 DATA_TABLES_STRUCT sgtDataTables;
@@ -66,6 +67,16 @@ void sLoadBinary(HARCHIVE hArchive, const char* szFileName, int32_t (*pfnLoader)
     pfnLoader(pBuffer, dwSize);
 }
 
+/* The type and mode files of one kind of unit, handed together to its
+ * loader. */
+void sLoadTokenPair(HARCHIVE hArchive, const char* szTypes, const char* szModes,
+                    void (*pfnLoader)(void*, uint32_t, void*, uint32_t)) {
+    uint32_t dwTypesSize = 0, dwModesSize = 0;
+    void* pTypes = DataTablesReadTextFile(hArchive, szTypes, &dwTypesSize);
+    void* pModes = DataTablesReadTextFile(hArchive, szModes, &dwModesSize);
+    pfnLoader(pTypes, dwTypesSize, pModes, dwModesSize);
+}
+
 void sReadBinaryWithoutLoader(HARCHIVE hArchive, const char* szFileName) {
     char szPath[PLATFORM_MAX_PATH];
     sBuildPath(szPath, DATATBLS_GLOBAL_FOLDER, szFileName, "");
@@ -119,15 +130,12 @@ void DataTablesLoadAll(HARCHIVE hArchive, int bPreloadLevelFiles, int bPreloadSu
     sLoadText(hArchive, "itemstatcost", DataTablesLoadItemStatCost);
     sReadWithoutLoader(hArchive, "gamble");                    /* no loader yet */
     /* 10. unit type and mode tokens, in pairs */
-    sReadWithoutLoader(hArchive, "plrtype");                   /* no loader yet */
-    sReadWithoutLoader(hArchive, "plrmode");                   /* no loader yet */
-    sReadWithoutLoader(hArchive, "montype");                   /* no loader yet */
-    sReadWithoutLoader(hArchive, "monmode");                   /* no loader yet */
-    sReadWithoutLoader(hArchive, "objtype");                   /* no loader yet */
-    sReadWithoutLoader(hArchive, "objmode");                   /* no loader yet */
+    sLoadTokenPair(hArchive, "plrtype", "plrmode", DataTablesLoadPlayerTokens);
+    sLoadTokenPair(hArchive, "montype", "monmode", DataTablesLoadMonsterTokens);
+    sLoadTokenPair(hArchive, "objtype", "objmode", DataTablesLoadObjectTokens);
     /* 11. component and armor tokens */
-    sReadWithoutLoader(hArchive, "composit");                  /* no loader yet */
-    sReadWithoutLoader(hArchive, "armtype");                   /* no loader yet */
+    sLoadText(hArchive, "composit", DataTablesLoadComponentTokens);
+    sLoadText(hArchive, "armtype", DataTablesLoadArmorTokens);
     /* 12. experience */
     sLoadText(hArchive, "experience", DataTablesLoadExperience);
     /* 13. animation data */
@@ -184,6 +192,7 @@ void DataTablesLoadAll(HARCHIVE hArchive, int bPreloadLevelFiles, int bPreloadSu
     sReadWithoutLoader(hArchive, "monitempercent");            /* no loader yet */
     sReadWithoutLoader(hArchive, "superuniques");              /* no loader yet */
     /* 27. the transform tables have no file and nothing to load */
+    DataTablesLoadTransforms();
     /* 28. difficulty levels */
     sLoadText(hArchive, "difficultylevels", DataTablesLoadDifficultyLevels);
 }
@@ -201,7 +210,7 @@ void DataTablesFreeAll(void) {
      * ratios: nothing loaded yet */
     DataTablesFreeItemStatCost();
     /* gamble: nothing loaded yet */
-    /* tokens: nothing loaded yet */
+    DataTablesFreeTokens();
     DataTablesFreeExperience();
     /* animation data, monstats: nothing loaded yet */
     DataTablesFreeLevelStats();
@@ -220,7 +229,7 @@ void DataTablesFreeAll(void) {
     DataTablesFreeField();
     /* belts, treasure classes, monitempercent: nothing loaded yet */
     DataTablesFreeCharTemplates();
-    /* transforms: nothing */
+    DataTablesFreeTransforms();
     DataTablesFreeDifficultyLevels();
     sgtDataTables = DATA_TABLES_STRUCT{};
 }

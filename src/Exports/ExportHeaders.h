@@ -12,6 +12,8 @@
 #include "DATATBLS/MissileTbls.h"
 #include "DATATBLS/ObjTbls.h"
 #include "DATATBLS/OverlayTbls.h"
+#include "DATATBLS/Sequence.h"
+#include "DATATBLS/TokTbls.h"
 #include "DRLG/Drlg.h"
 #include "DRLG/DrlgPreset.h"
 #include "DRLG/DrlgPresetFile.h"

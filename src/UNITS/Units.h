@@ -177,7 +177,7 @@ struct UNIT_STRUCT {
      * null until attached. */
     void* hPath;
     /* Animation. */
-    const struct SEQUENCE_STRUCT* hAnimSequence;
+    const struct SEQUENCE_FRAME_STRUCT* hAnimSequence; /* the frame list of the running sequence */
     int32_t nSeqLength;   /* 8.8 */
     int32_t nSeqPosition; /* 8.8 */
     int32_t nSeqRate;     /* 8.8 */
