@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "DATATBLS/AnimTbls.h"
 #include "DATATBLS/CharTbls.h"
 #include "DATATBLS/DataTblsInternal.h"
 #include "DATATBLS/FieldTbls.h"
@@ -77,13 +78,6 @@ void sLoadTokenPair(HARCHIVE hArchive, const char* szTypes, const char* szModes,
     pfnLoader(pTypes, dwTypesSize, pModes, dwModesSize);
 }
 
-void sReadBinaryWithoutLoader(HARCHIVE hArchive, const char* szFileName) {
-    char szPath[PLATFORM_MAX_PATH];
-    sBuildPath(szPath, DATATBLS_GLOBAL_FOLDER, szFileName, "");
-    void* pBuffer = ArchiveReadFile(hArchive, szPath, nullptr, sgszSourceFile, __LINE__);
-    TovikFree(pBuffer, sgszSourceFile, __LINE__, 0);
-}
-
 }  // namespace
 
 extern "C" {
@@ -139,7 +133,10 @@ void DataTablesLoadAll(HARCHIVE hArchive, int bPreloadLevelFiles, int bPreloadSu
     /* 12. experience */
     sLoadText(hArchive, "experience", DataTablesLoadExperience);
     /* 13. animation data */
-    sReadBinaryWithoutLoader(hArchive, "AnimData.quorl");      /* no loader yet */
+    {
+        DATA_FILE_SCOPE tScope(DATATBLS_GLOBAL_FOLDER, ANIMDATA_FILE_NAME, "");
+        sgtDataTables.ptAnimData = DataTablesLoadAnimData(hArchive);
+    }
     /* 14. monster classes: needs the tokens and the animation data */
     sReadWithoutLoader(hArchive, "monstats");                  /* no loader yet */
     /* 15. levels, read twice, each pass from a fresh read (the reader
@@ -212,7 +209,9 @@ void DataTablesFreeAll(void) {
     /* gamble: nothing loaded yet */
     DataTablesFreeTokens();
     DataTablesFreeExperience();
-    /* animation data, monstats: nothing loaded yet */
+    DataTablesFreeAnimData(sgtDataTables.ptAnimData);
+    sgtDataTables.ptAnimData = nullptr;
+    /* monstats: nothing loaded yet */
     DataTablesFreeLevelStats();
     DataTablesFreeLevelDefs();
     DataTablesFreeLevelTypes();

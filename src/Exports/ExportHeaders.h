@@ -3,6 +3,7 @@
 #define QUORL_EXPORTS_EXPORTHEADERS_H
 
 #include "COLLISN/Collision.h"
+#include "DATATBLS/AnimTbls.h"
 #include "DATATBLS/CharTbls.h"
 #include "DATATBLS/DataTbls.h"
 #include "DATATBLS/DataTblsCompile.h"
