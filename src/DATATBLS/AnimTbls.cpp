@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "COMPOSIT/Composit.h"
 #include "DATATBLS/DataTbls.h"
 #include "DATATBLS/DataTblsInternal.h"
 #include "Platform/Platform.h"
@@ -127,6 +128,34 @@ ANIM_DATA_TABLE_STRUCT* DataTablesSetAnimDataTableForTesting(ANIM_DATA_TABLE_STR
     ANIM_DATA_TABLE_STRUCT* ptOld = sgtDataTables.ptAnimData;
     sgtDataTables.ptAnimData = ptTable;
     return ptOld;
+}
+
+}  // extern "C"
+
+/* ---- The records of units ------------------------------------------------------------ */
+
+extern "C" {
+
+const ANIMDATA_RECORD* DataTablesGetUnitAnimInfo(UNIT_STRUCT* hUnit, int32_t nClass, int32_t nMode, uint32_t eType,
+                                                 struct INVENTORY_STRUCT* hInventory) {
+    char szName[COMPOSIT_NAME_SIZE];
+    uint32_t dwWClass = 0;
+    COMPOSITGetCofNameEx(hUnit, nClass, nMode, eType, hInventory, szName, &dwWClass, 0, 1);
+    const ANIMDATA_RECORD* ptRecord = DataTablesFindAnimData(szName);
+    return ptRecord ? ptRecord : &sgtDataTables.ptAnimData->tDefault;
+}
+
+void DataTablesUnitAnimInfoDebugSet(UNIT_STRUCT* hUnit, uint32_t dwSpeed) {
+    TOVIK_ASSERT(hUnit);
+    char szName[COMPOSIT_NAME_SIZE];
+    uint32_t dwWClass = 0;
+    COMPOSITGetCofName(hUnit, szName, &dwWClass, 0, 1, hUnit->ptInventory, -1);
+    const ANIMDATA_RECORD* ptRecord = DataTablesFindAnimData(szName);
+    if (!ptRecord) {
+        TOVIK_FATAL_ERROR("DataTablesUnitAnimInfoDebugSet");
+    }
+    /* the records live in the table's own file buffer */
+    const_cast<ANIMDATA_RECORD*>(ptRecord)->dwSpeed = dwSpeed;
 }
 
 }  // extern "C"

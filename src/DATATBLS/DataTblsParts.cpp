@@ -1,6 +1,7 @@
 /* The table of calls into modules that are not part of the library yet. */
 #include "DATATBLS/DataTblsParts.h"
 
+#include "COMPOSIT/Composit.h"
 #include "Platform/Platform.h"
 #include "Platform/Tovik.h"
 
@@ -8,11 +9,11 @@ namespace {
 
 constexpr const char* sgszSourceFile = "DATATBLS\\DataTbls";
 
-/* The skills and the composites stay empty until they join the library. */
+/* The skills stay empty until they join the library. */
 constexpr DATATBLS_PARTS_STRUCT sgtLibraryParts = {
     .pfnUnitGetCurrentSkill = nullptr,
     .pfnSkillsGetSeqNum = nullptr,
-    .pfnCOMPOSITGetWeaponClass = nullptr,
+    .pfnCOMPOSITGetWeaponClass = COMPOSITGetWeaponClass,
 };
 
 const DATATBLS_PARTS_STRUCT* sgptParts = &sgtLibraryParts;

@@ -3,6 +3,7 @@
 #define QUORL_EXPORTS_EXPORTHEADERS_H
 
 #include "COLLISN/Collision.h"
+#include "COMPOSIT/Composit.h"
 #include "DATATBLS/AnimTbls.h"
 #include "DATATBLS/CharTbls.h"
 #include "DATATBLS/DataTbls.h"
@@ -28,6 +29,7 @@
 #include "Logging/Logging.h"
 #include "PATH/Path.h"
 #include "RANDOM/Random.h"
+#include "SKILLS/Skills.h"
 #include "Stats/States.h"
 #include "Stats/Stats.h"
 #include "UNITS/Units.h"

@@ -352,6 +352,13 @@ void UnitSetReferencedUnit(UNIT_STRUCT* ptUnit, UNIT_STRUCT* hRef);
 void UnitSetReferencedUnitById(UNIT_STRUCT* ptUnit, uint32_t eType, uint32_t dwUnitId);
 void UnitSetSecondReferencedUnit(UNIT_STRUCT* ptUnit, UNIT_STRUCT* hRef);
 
+/* Modes and animation. A null unit is fatal ("ptUnit") unless said. */
+/* The mode that drives the animation: a player's or monster's running
+ * sequence's mode, otherwise eMode. */
+int32_t UnitGetAnimMode(UNIT_STRUCT* ptUnit);
+/* Stores nMode where UnitGetAnimMode reads it. */
+void UnitSetAnimMode(UNIT_STRUCT* ptUnit, int32_t nMode);
+
 /* Skills. */
 struct SKILL_STRUCT* UnitGetFirstSkill(UNIT_STRUCT* hUnit);
 struct SKILL_STRUCT* UnitGetFirstSelectedSkill(UNIT_STRUCT* hUnit);
