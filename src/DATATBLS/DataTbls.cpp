@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "DATATBLS/AnimTbls.h"
 #include "DATATBLS/CharTbls.h"
 #include "DATATBLS/DataTblsInternal.h"
 #include "DATATBLS/FieldTbls.h"
@@ -12,6 +13,7 @@
 #include "DATATBLS/MissileTbls.h"
 #include "DATATBLS/ObjTbls.h"
 #include "DATATBLS/OverlayTbls.h"
+#include "DATATBLS/TokTbls.h"
 #include "Logging/Logging.h"
 
 DATA_TABLES_STRUCT sgtDataTables;
@@ -67,11 +69,14 @@ void sLoadBinary(HARCHIVE hArchive, const char* szFileName, int32_t (*pfnLoader)
     pfnLoader(pBuffer, dwSize);
 }
 
-void sReadBinaryWithoutLoader(HARCHIVE hArchive, const char* szFileName) {
-    char szPath[PLATFORM_MAX_PATH];
-    sBuildPath(szPath, DATATBLS_GLOBAL_FOLDER, szFileName, "");
-    void* pBuffer = ArchiveReadFile(hArchive, szPath, nullptr, sgszSourceFile, __LINE__);
-    TovikFree(pBuffer, sgszSourceFile, __LINE__, 0);
+/* The type and mode files of one kind of unit, handed together to its
+ * loader. */
+void sLoadTokenPair(HARCHIVE hArchive, const char* szTypes, const char* szModes,
+                    void (*pfnLoader)(void*, uint32_t, void*, uint32_t)) {
+    uint32_t dwTypesSize = 0, dwModesSize = 0;
+    void* pTypes = DataTablesReadTextFile(hArchive, szTypes, &dwTypesSize);
+    void* pModes = DataTablesReadTextFile(hArchive, szModes, &dwModesSize);
+    pfnLoader(pTypes, dwTypesSize, pModes, dwModesSize);
 }
 
 }  // namespace
@@ -125,19 +130,19 @@ void DataTablesLoadAll(HARCHIVE hArchive, int bPreloadLevelFiles, int bPreloadSu
     sLoadText(hArchive, "itemstatcost", DataTablesLoadItemStatCost);
     sLoadText(hArchive, "gamble", DataTablesLoadGamble);
     /* 10. unit type and mode tokens, in pairs */
-    sReadWithoutLoader(hArchive, "plrtype");                   /* no loader yet */
-    sReadWithoutLoader(hArchive, "plrmode");                   /* no loader yet */
-    sReadWithoutLoader(hArchive, "montype");                   /* no loader yet */
-    sReadWithoutLoader(hArchive, "monmode");                   /* no loader yet */
-    sReadWithoutLoader(hArchive, "objtype");                   /* no loader yet */
-    sReadWithoutLoader(hArchive, "objmode");                   /* no loader yet */
+    sLoadTokenPair(hArchive, "plrtype", "plrmode", DataTablesLoadPlayerTokens);
+    sLoadTokenPair(hArchive, "montype", "monmode", DataTablesLoadMonsterTokens);
+    sLoadTokenPair(hArchive, "objtype", "objmode", DataTablesLoadObjectTokens);
     /* 11. component and armor tokens */
-    sReadWithoutLoader(hArchive, "composit");                  /* no loader yet */
-    sReadWithoutLoader(hArchive, "armtype");                   /* no loader yet */
+    sLoadText(hArchive, "composit", DataTablesLoadComponentTokens);
+    sLoadText(hArchive, "armtype", DataTablesLoadArmorTokens);
     /* 12. experience */
     sLoadText(hArchive, "experience", DataTablesLoadExperience);
     /* 13. animation data */
-    sReadBinaryWithoutLoader(hArchive, "AnimData.quorl");      /* no loader yet */
+    {
+        DATA_FILE_SCOPE tScope(DATATBLS_GLOBAL_FOLDER, ANIMDATA_FILE_NAME, "");
+        sgtDataTables.ptAnimData = DataTablesLoadAnimData(hArchive);
+    }
     /* 14. monster classes: needs the tokens and the animation data */
     sReadWithoutLoader(hArchive, "monstats");                  /* no loader yet */
     /* 15. levels, read twice, each pass from a fresh read (the reader
@@ -190,6 +195,7 @@ void DataTablesLoadAll(HARCHIVE hArchive, int bPreloadLevelFiles, int bPreloadSu
     sReadWithoutLoader(hArchive, "monitempercent");            /* no loader yet */
     sReadWithoutLoader(hArchive, "superuniques");              /* no loader yet */
     /* 27. the transform tables have no file and nothing to load */
+    DataTablesLoadTransforms();
     /* 28. difficulty levels */
     sLoadText(hArchive, "difficultylevels", DataTablesLoadDifficultyLevels);
 }
@@ -214,9 +220,11 @@ void DataTablesFreeAll(void) {
     DataTablesFreeItemRatio();
     DataTablesFreeItemStatCost();
     DataTablesFreeGamble();
-    /* tokens: nothing loaded yet */
+    DataTablesFreeTokens();
     DataTablesFreeExperience();
-    /* animation data, monstats: nothing loaded yet */
+    DataTablesFreeAnimData(sgtDataTables.ptAnimData);
+    sgtDataTables.ptAnimData = nullptr;
+    /* monstats: nothing loaded yet */
     DataTablesFreeLevelStats();
     DataTablesFreeLevelDefs();
     DataTablesFreeLevelTypes();
@@ -234,7 +242,7 @@ void DataTablesFreeAll(void) {
     DataTablesFreeBelts();
     /* treasure classes, monitempercent: nothing loaded yet */
     DataTablesFreeCharTemplates();
-    /* transforms: nothing */
+    DataTablesFreeTransforms();
     DataTablesFreeDifficultyLevels();
     sgtDataTables = DATA_TABLES_STRUCT{};
 }

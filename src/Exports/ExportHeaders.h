@@ -3,7 +3,9 @@
 #define QUORL_EXPORTS_EXPORTHEADERS_H
 
 #include "COLLISN/Collision.h"
+#include "COMPOSIT/Composit.h"
 #include "Chat/Chat.h"
+#include "DATATBLS/AnimTbls.h"
 #include "DATATBLS/CharTbls.h"
 #include "DATATBLS/DataTbls.h"
 #include "DATATBLS/DataTblsCompile.h"
@@ -15,6 +17,8 @@
 #include "DATATBLS/MissileTbls.h"
 #include "DATATBLS/ObjTbls.h"
 #include "DATATBLS/OverlayTbls.h"
+#include "DATATBLS/Sequence.h"
+#include "DATATBLS/TokTbls.h"
 #include "DRLG/Drlg.h"
 #include "DRLG/DrlgPreset.h"
 #include "DRLG/DrlgPresetFile.h"
@@ -33,6 +37,7 @@
 #include "PATH/Path.h"
 #include "QuestRecord/QuestRecord.h"
 #include "RANDOM/Random.h"
+#include "SKILLS/Skills.h"
 #include "Stats/States.h"
 #include "Stats/Stats.h"
 #include "Text/Text.h"

@@ -237,6 +237,14 @@ std::vector<SubstitutionFileEntry> SubstitutionFilesNamed();
 /* Every file of both lists, below DATA/GLOBAL/TILES. */
 std::vector<GeneratedFile> MakePresetFiles();
 
+/* The animation data names every animation of the players, monster
+ * families and objects, except this object class's in this mode; and its
+ * first record's name twice. */
+constexpr int kObjectWithoutAnimation = 0;
+/* The missile whose AnimLen is 0. */
+constexpr int kMissileWithoutFrames = 385;
+constexpr int kModeWithoutAnimation = 7;
+
 /* The string table (format: src/Platform/QuorlLang.h). */
 constexpr const char* kStringTablePath = "DATA/LOCAL/strings.quorlstr";
 
