@@ -1,0 +1,438 @@
+/* The outdoor cell grid: placement and its file rotation, the interior
+ * list's draws, the farthest cell, waypoint and shrine cells, exit flags,
+ * the border and corner pieces on hand-drawn outlines, the outside fill,
+ * and the outline in cells with its merge. */
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "DATATBLS/LvlTbls.h"
+#include "DRLG/Drlg.h"
+#include "DRLG/DrlgGrid.h"
+#include "DRLG/DrlgOutdoor.h"
+#include "DRLG/DrlgParts.h"
+#include "DRLG/DrlgVer.h"
+#include "RANDOM/Random.h"
+#include "support/ActDriver.h"
+#include "support/TestHost.h"
+
+namespace {
+
+bool SameSeed(const SEED_STRUCT& a, const SEED_STRUCT& b) { return a.dwLow == b.dwLow && a.dwHigh == b.dwHigh; }
+
+/* An outdoor level made by hand with its four grids; nothing of the
+ * generator runs. */
+class OutGrid {
+public:
+    OutGrid(int32_t nCellsX, int32_t nCellsY, int32_t eLevelId = 3, int32_t eLevelType = 2) {
+        quorltest::EnsureDataTables();
+        tDrlg.hMemPool = m_tPool.Get();
+        tLevel.ptDrlg = &tDrlg;
+        tLevel.eLevelId = eLevelId;
+        tLevel.eLevelType = eLevelType;
+        tLevel.eDrlgType = DRLG_TYPE_OUTDOOR;
+        tLevel.tCoords = {160, 80, 8 * nCellsX, 8 * nCellsY};
+        RandomInitSeed(&tLevel.tSeed, 1234);
+        DrlgOutdoorAllocLevel(&tLevel);
+        D()->tCellRect = {0, 0, nCellsX, nCellsY};
+        DrlgGridAlloc(m_tPool.Get(), &D()->tPresetGrid, nCellsX, nCellsY);
+        DrlgGridAlloc(m_tPool.Get(), &D()->tRoomFlagGrid, nCellsX, nCellsY);
+        DrlgGridAlloc(m_tPool.Get(), &D()->tCellFlagGrid, nCellsX, nCellsY);
+        DrlgGridAlloc(m_tPool.Get(), &D()->tCellValueGrid, nCellsX, nCellsY);
+    }
+    ~OutGrid() {
+        DrlgOutdoorFreeLevel(&tLevel, 0);
+        while (DRLG_FILE_ROTATION_STRUCT* p = tLevel.ptFileRotations) {
+            tLevel.ptFileRotations = p->ptNext;
+            TovikPoolFree(m_tPool.Get(), p, __FILE__, __LINE__, 0);
+        }
+        EXPECT_EQ(tLevel.pTypeData, nullptr);
+    }
+    OutGrid(const OutGrid&) = delete;
+    OutGrid& operator=(const OutGrid&) = delete;
+
+    DRLG_OUTDOOR_STRUCT* D() { return static_cast<DRLG_OUTDOOR_STRUCT*>(tLevel.pTypeData); }
+    uint32_t& Flags(int32_t x, int32_t y) { return *DrlgGridGetCellAddress(&D()->tCellFlagGrid, x, y); }
+    uint32_t& Rooms(int32_t x, int32_t y) { return *DrlgGridGetCellAddress(&D()->tRoomFlagGrid, x, y); }
+    uint32_t Preset(int32_t x, int32_t y) { return DrlgGridGetCell(&D()->tPresetGrid, x, y); }
+    /* The act's own links of a level, in place of the table's. */
+    void SetVis(int32_t eLevelId, std::vector<int32_t> vLevels) {
+        DRLG_VIS_INFO_STRUCT& t = m_dVis.emplace_back();
+        t.eLevelId = eLevelId;
+        for (int32_t s = 0; s < LEVEL_VIS_MAX; ++s) {
+            t.nVis[s] = s < static_cast<int32_t>(vLevels.size()) ? vLevels[static_cast<size_t>(s)] : 0;
+            t.nWarp[s] = -1;
+        }
+        t.ptNext = tDrlg.ptVisInfoFirst;
+        tDrlg.ptVisInfoFirst = &t;
+    }
+    /* A neighbouring level, kind 0 in the neighbour list. */
+    DRLG_LEVEL_STRUCT* AddNeighbour(int32_t eLevelId, DRLG_COORD_STRUCT tCoords, int32_t nSide, int32_t nValue = 0) {
+        DRLG_LEVEL_STRUCT& t = m_dOthers.emplace_back();
+        t.eLevelId = eLevelId;
+        t.tCoords = tCoords;
+        DrlgAddAdjacencySorted(&D()->ptNeighbours, m_tPool.Get(), &t, &t.tCoords, nSide, nValue);
+        return &t;
+    }
+    /* A ring in cells through the points, flags and types given. */
+    struct Point {
+        int32_t x, y;
+        uint32_t dwFlags;
+        uint8_t bType;
+    };
+    void SetOutline(const std::vector<Point>& vPoints) {
+        DRLG_VERTEX_STRUCT* ptFirst = nullptr;
+        DRLG_VERTEX_STRUCT* ptLast = nullptr;
+        for (const Point& p : vPoints) {
+            DRLG_VERTEX_STRUCT* v = DrlgVerAlloc(m_tPool.Get(), p.bType);
+            v->nX = p.x;
+            v->nY = p.y;
+            v->dwFlags = p.dwFlags;
+            (ptLast ? ptLast->ptNext : ptFirst) = v;
+            ptLast = v;
+        }
+        ptLast->ptNext = ptFirst;
+        D()->ptOutline = ptFirst;
+    }
+    std::vector<std::vector<uint32_t>> Presets() {
+        std::vector<std::vector<uint32_t>> v;
+        for (int32_t y = 0; y < D()->tCellRect.nSizeTileY; ++y) {
+            v.emplace_back();
+            for (int32_t x = 0; x < D()->tCellRect.nSizeTileX; ++x) {
+                v.back().push_back(Preset(x, y));
+            }
+        }
+        return v;
+    }
+    /* '#' border, 'b' blank, '.' neither. */
+    std::vector<std::string> Picture() {
+        std::vector<std::string> v;
+        for (int32_t y = 0; y < D()->tCellRect.nSizeTileY; ++y) {
+            std::string s;
+            for (int32_t x = 0; x < D()->tCellRect.nSizeTileX; ++x) {
+                const uint32_t f = Flags(x, y);
+                s += (f & DRLG_CELL_BORDER) ? '#' : (f & DRLG_CELL_BLANK) ? 'b' : '.';
+            }
+            v.push_back(s);
+        }
+        return v;
+    }
+
+    quorltest::ScopedPool m_tPool{"outdoor"};
+    DRLG_STRUCT tDrlg{};
+    DRLG_LEVEL_STRUCT tLevel{};
+    std::deque<DRLG_LEVEL_STRUCT> m_dOthers;
+    std::deque<DRLG_VIS_INFO_STRUCT> m_dVis;
+};
+
+/* ---- Placement ------------------------------------------------------------------ */
+
+TEST(OutdoorPlace, MarksThePresetsCellsAndTakesFilesInTurn) {
+    OutGrid w(6, 6);
+    w.Flags(2, 2) = 0x50000u | DRLG_CELL_SHRINE; /* an old file index goes */
+    const SEED_STRUCT tBefore = w.tLevel.tSeed;
+    DrlgOutdoorPlacePreset(&w.tLevel, 2, 2, 24, -1, 1); /* 2 x 2 cells, four files */
+    SEED_STRUCT tReplay = tBefore;
+    const int32_t nFirst = (static_cast<int32_t>(RandomNumber(&tReplay, 4)) + 1) % 4;
+    EXPECT_TRUE(SameSeed(w.tLevel.tSeed, tReplay)) << "a new rotation entry draws once";
+    for (int y = 2; y < 4; ++y) {
+        for (int x = 2; x < 4; ++x) {
+            EXPECT_EQ(w.Flags(x, y) & ~DRLG_CELL_SHRINE, DRLG_CELL_PRESET | static_cast<uint32_t>(nFirst) << 16)
+                << "id 24 is not a border piece: no border bit";
+        }
+    }
+    EXPECT_EQ(w.Preset(2, 2), 24u);
+    EXPECT_EQ(w.Preset(3, 3), 0u);
+    DrlgOutdoorPlacePreset(&w.tLevel, 0, 0, 24, -1, 0);
+    EXPECT_TRUE(SameSeed(w.tLevel.tSeed, tReplay)) << "the entry exists: no draw";
+    EXPECT_EQ((w.Flags(0, 0) & DRLG_CELL_FILE_MASK) >> 16, static_cast<uint32_t>((nFirst + 1) % 4));
+    /* Border pieces with bBorder get the border bit; cells outside the
+     * grids are left alone. */
+    DrlgOutdoorPlacePreset(&w.tLevel, 5, 5, 364, 2, 1);
+    EXPECT_EQ(w.Flags(5, 5), DRLG_CELL_BORDER | DRLG_CELL_PRESET | 0x20000u);
+    DrlgOutdoorPlacePreset(&w.tLevel, 5, 0, 24, 1, 0); /* half of it lies outside */
+    EXPECT_EQ(w.Flags(5, 1) & DRLG_CELL_PRESET, DRLG_CELL_PRESET);
+}
+
+TEST(OutdoorPlace, TheTestGrowsByTheMarginOnTheMaskedSides) {
+    struct Case {
+        int32_t x, y, nMargin;
+        uint32_t dwSides;
+        bool bFits;
+    };
+    /* A 2 x 2 preset on an 8 x 8 grid whose cell (5, 2) is a road. */
+    const Case aCases[] = {
+        {1, 1, 0, 0, true},    {6, 6, 0, 0, true},     {7, 6, 0, 0, false}, /* leaves the grid */
+        {4, 2, 0, 0, false},   {4, 2, 0, 0xF, false},  {3, 2, 0, 0, true},
+        {3, 2, 1, 0x2, false}, /* the east margin reaches the road */
+        {3, 2, 1, 0xD, true},  {6, 2, 1, 0x8, false},  {6, 3, 1, 0x8, true}, /* the exit bit is not occupied */
+        {1, 0, 1, 0x1, false}, {0, 1, 1, 0x8, false},  {1, 1, 1, 0x9, true},
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y) + " margin " + std::to_string(c.nMargin) +
+                     " sides " + std::to_string(c.dwSides));
+        OutGrid w(8, 8);
+        w.Flags(5, 2) = DRLG_CELL_ROAD;
+        w.Flags(5, 3) = DRLG_CELL_EXIT; /* not an occupied bit */
+        EXPECT_EQ(DrlgOutdoorTestPreset(&w.tLevel, c.x, c.y, 24, c.nMargin, c.dwSides) != 0, c.bFits);
+    }
+}
+
+TEST(OutdoorPlace, RandomPlacementsShuffleTheInteriorAndDrawNothingWithoutOne) {
+    {
+        OutGrid w(5, 4); /* interior 3 x 2 */
+        for (int x = 0; x < 5; ++x) {
+            for (int y = 0; y < 4; ++y) {
+                w.Flags(x, y) = DRLG_CELL_BLANK;
+            }
+        }
+        w.Flags(3, 2) = 0;
+        SEED_STRUCT tReplay = w.tLevel.tSeed;
+        for (int i = 0; i < 2 * 6; ++i) {
+            RandomNumber(&tReplay, 6);
+        }
+        RandomNumber(&tReplay, 4); /* the rotation's start for preset 5 */
+        EXPECT_EQ(DrlgOutdoorPlacePresetRandom(&w.tLevel, 5, -1, 0, 0), 1);
+        EXPECT_TRUE(SameSeed(w.tLevel.tSeed, tReplay));
+        EXPECT_EQ(w.Preset(3, 2), 5u);
+        /* Nothing is free any more: the shuffle alone. */
+        for (int i = 0; i < 2 * 6; ++i) {
+            RandomNumber(&tReplay, 6);
+        }
+        EXPECT_EQ(DrlgOutdoorPlacePresetRandom(&w.tLevel, 5, -1, 0, 0), 0);
+        EXPECT_TRUE(SameSeed(w.tLevel.tSeed, tReplay));
+    }
+    for (auto [nCellsX, nCellsY] : {std::pair{2, 6}, std::pair{6, 2}, std::pair{1, 1}}) {
+        SCOPED_TRACE(std::to_string(nCellsX) + " x " + std::to_string(nCellsY));
+        OutGrid w(nCellsX, nCellsY);
+        const SEED_STRUCT tBefore = w.tLevel.tSeed;
+        EXPECT_EQ(DrlgOutdoorPlacePresetRandom(&w.tLevel, 5, 0, 0, 0), 0);
+        EXPECT_EQ(DrlgOutdoorPlacePresetNearRoad(&w.tLevel, 5, 0), 0);
+        DrlgOutdoorMarkWaypointCell(&w.tLevel);
+        EXPECT_TRUE(SameSeed(w.tLevel.tSeed, tBefore)) << "no interior: no draw";
+        DrlgOutdoorMarkShrineCells(&w.tLevel, 3);
+        SEED_STRUCT tReplay = tBefore;
+        RandomNext(&tReplay);
+        EXPECT_TRUE(SameSeed(w.tLevel.tSeed, tReplay)) << "the shrines still draw their first row";
+        const DRLG_COORD_STRUCT tRect = {0, 0, 16, 16};
+        EXPECT_EQ(DrlgOutdoorPlacePresetFarthest(&w.tLevel, &tRect, 5, 0, 0, 0), 0);
+    }
+}
+
+TEST(OutdoorPlace, MoreThan256InteriorCellsAreShuffledInFull) {
+    OutGrid w(20, 20); /* 324 interior cells */
+    for (int x = 0; x < 20; ++x) {
+        for (int y = 0; y < 20; ++y) {
+            w.Flags(x, y) = DRLG_CELL_BLANK;
+        }
+    }
+    SEED_STRUCT tReplay = w.tLevel.tSeed;
+    for (int i = 0; i < 2 * 324; ++i) {
+        RandomNumber(&tReplay, 324);
+    }
+    EXPECT_EQ(DrlgOutdoorPlacePresetRandom(&w.tLevel, 5, 0, 0, 0), 0);
+    EXPECT_TRUE(SameSeed(w.tLevel.tSeed, tReplay));
+}
+
+TEST(OutdoorPlace, TheFarthestCellWinsAndTiesGoToTheFirstVisited) {
+    OutGrid w(7, 7); /* interior 5 x 5, cells 1 .. 5 */
+    SEED_STRUCT tReplay = w.tLevel.tSeed;
+    const int32_t ox = static_cast<int32_t>(RandomNumber(&tReplay, 5));
+    const int32_t oy = static_cast<int32_t>(RandomNumber(&tReplay, 5));
+    /* The middle of cell (3, 3): every corner of the interior is as far;
+     * the first corner in visiting order wins. */
+    const DRLG_COORD_STRUCT tRect = {160 + 24, 80 + 24, 8, 8};
+    int32_t nFirstX = -1, nFirstY = -1;
+    for (int j = 0; j < 5 && nFirstX < 0; ++j) {
+        for (int i = 0; i < 5; ++i) {
+            const int32_t cx = 1 + (i + ox) % 5, cy = 1 + (j + oy) % 5;
+            if ((cx == 1 || cx == 5) && (cy == 1 || cy == 5)) {
+                nFirstX = cx;
+                nFirstY = cy;
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(DrlgOutdoorPlacePresetFarthest(&w.tLevel, &tRect, 5, 0, 0, 0), 1);
+    EXPECT_TRUE(SameSeed(w.tLevel.tSeed, tReplay));
+    EXPECT_EQ(w.Preset(nFirstX, nFirstY), 5u);
+    /* Only the middle cell is free: distance 0 is never kept. */
+    OutGrid v(3, 3);
+    const DRLG_COORD_STRUCT tMiddle = {160 + 8, 80 + 8, 8, 8};
+    EXPECT_EQ(DrlgOutdoorPlacePresetFarthest(&v.tLevel, &tMiddle, 5, 0, 0, 0), 0);
+}
+
+TEST(OutdoorPlace, WaypointAndShrineCells) {
+    {
+        /* Level 3's exit toward level 2, on the west edge: moved inward. */
+        OutGrid w(6, 6, 3);
+        w.SetVis(3, {4, 9, 2});
+        const int32_t nSlot = 2;
+        w.Rooms(0, 5) = DRLG_ROOM_FLAG_EXIT(nSlot);
+        w.Flags(0, 5) = DRLG_CELL_EXIT | DRLG_CELL_BORDER;
+        const SEED_STRUCT tBefore = w.tLevel.tSeed;
+        DrlgOutdoorMarkWaypointCell(&w.tLevel);
+        EXPECT_TRUE(SameSeed(w.tLevel.tSeed, tBefore));
+        EXPECT_EQ(w.Rooms(1, 4), DRLG_ROOM_FLAG_START_2);
+        EXPECT_EQ(w.Flags(1, 4), DRLG_CELL_WAYPOINT);
+    }
+    {
+        OutGrid w(4, 3, 4); /* interior 2 x 1 */
+        w.Flags(1, 1) = DRLG_CELL_ROAD;
+        DrlgOutdoorMarkWaypointCell(&w.tLevel);
+        EXPECT_EQ(w.Rooms(2, 1), DRLG_ROOM_FLAG_START_1);
+        EXPECT_EQ(w.Flags(2, 1), DRLG_CELL_WAYPOINT);
+    }
+    {
+        OutGrid w(5, 3, 4); /* interior 3 x 1 */
+        w.Flags(2, 1) = DRLG_CELL_WAYPOINT;
+        SEED_STRUCT tReplay = w.tLevel.tSeed;
+        const uint32_t r = RandomNext(&tReplay) & 3u;
+        std::vector<std::pair<int, int>> vList = {{1, 1}, {2, 1}, {3, 1}};
+        for (int s = 0; s < 3; ++s) {
+            const int a = static_cast<int>(RandomNumber(&tReplay, 3));
+            const int b = static_cast<int>(RandomNumber(&tReplay, 3));
+            std::swap(vList[static_cast<size_t>(a)], vList[static_cast<size_t>(b)]);
+        }
+        DrlgOutdoorMarkShrineCells(&w.tLevel, 5);
+        EXPECT_TRUE(SameSeed(w.tLevel.tSeed, tReplay));
+        uint32_t nRow = r;
+        for (auto [x, y] : vList) {
+            if (x == 2) {
+                EXPECT_EQ(w.Rooms(x, y), 0u);
+                continue;
+            }
+            EXPECT_EQ(w.Rooms(x, y), DRLG_ROOM_FLAG_SHRINE(nRow));
+            EXPECT_EQ(w.Flags(x, y), DRLG_CELL_SHRINE);
+            nRow = (nRow + 1) % 4;
+        }
+    }
+}
+
+/* ---- Exits ---------------------------------------------------------------------- */
+
+TEST(OutdoorExits, ExitFlagsProbeTheSideOfTheirEdgeCorners) {
+    /* Level 3 at tiles (160, 80), 6 x 6 cells, linked to 10 in slot 1
+     * and to 11 in slot 3. */
+    OutGrid w(6, 6, 3);
+    w.SetVis(3, {0, 10, 0, 11});
+    const std::vector<int32_t> vLinked = {1, 3};
+    const int32_t nA = 10, nB = 11;
+    w.AddNeighbour(nA, {120, 80, 40, 48}, DRLG_SIDE_WEST);   /* west of the whole west edge */
+    w.AddNeighbour(nB, {160, 40, 40, 40}, DRLG_SIDE_NORTH);  /* north of cells 0 .. 4 */
+    w.AddNeighbour(nB, {208, 40, 40, 40}, DRLG_SIDE_EAST);   /* a node on the east side, north of the level */
+    struct Case {
+        int32_t x, y;
+        uint32_t dwFlag;
+    };
+    const Case aCases[] = {
+        {0, 3, DRLG_ROOM_FLAG_EXIT(vLinked[0])},
+        {0, 0, DRLG_ROOM_FLAG_EXIT(vLinked[1])}, /* the corner probes north */
+        {4, 0, DRLG_ROOM_FLAG_EXIT(vLinked[1])},
+        {5, 0, 0},                               /* east: probe (212, 84) lies in no east node */
+        {2, 2, 0},                               /* no edge */
+        {5, 5, 0},                               /* south: no node */
+        {0, 5, DRLG_ROOM_FLAG_EXIT(vLinked[0])}, /* west: probe (156, 124) */
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+        EXPECT_EQ(DrlgOutdoorGetExitFlag(&w.tLevel, c.x, c.y), c.dwFlag);
+    }
+}
+
+/* ---- Borders -------------------------------------------------------------------- */
+
+TEST(OutdoorBorders, TheCornerTableOnHandDrawnOutlines) {
+    /* The ring of a 4 x 4 grid: up the west edge, along the north, down the
+     * east, back along the south. */
+    {
+        OutGrid w(4, 4, 3, 2);
+        w.SetOutline({{0, 3, 0, 0}, {0, 0, 0, 0}, {3, 0, 0, 0}, {3, 3, 0, 0}});
+        DrlgOutdoorPlaceBorders(&w.tLevel);
+        const std::vector<std::vector<uint32_t>> vExpected = {
+            {9, 6, 6, 10}, {5, 0, 0, 7}, {5, 0, 0, 7}, {8, 4, 4, 11}};
+        EXPECT_EQ(w.Presets(), vExpected) << "style 1: straight rows 1 .. 4, corners 5 .. 8";
+        const std::vector<std::string> vPicture = {"####", "#..#", "#..#", "####"};
+        EXPECT_EQ(w.Picture(), vPicture);
+    }
+    {
+        /* The north stretch has type 1 (style 0), the west span is open
+         * (flag 0x2): no straight pieces along it, and its corners read the
+         * flagged codes. */
+        OutGrid w(4, 4, 3, 2);
+        w.SetOutline({{0, 3, 0, 0},
+                      {0, 0, 0, 1},
+                      {3, 0, 0, 0},
+                      {3, 3, DRLG_VERTEX_FLAG_SPAN | DRLG_VERTEX_FLAG_VALUE, 0}});
+        DrlgOutdoorPlaceBorders(&w.tLevel);
+        const std::vector<std::vector<uint32_t>> vExpected = {
+            {21, 17, 17, 22}, {5, 0, 0, 7}, {5, 0, 0, 7}, {5, 0, 0, 7}};
+        EXPECT_EQ(w.Presets(), vExpected);
+        EXPECT_EQ(w.Flags(1, 0) & 0x3u, 0x3u) << "a type-1 stretch";
+        EXPECT_EQ(w.Flags(0, 0) & 0x3u, 0x3u) << "its corner";
+        EXPECT_EQ(w.Flags(1, 3), 0u) << "the open span";
+    }
+    {
+        /* Level types without a border style place nothing but still mark
+         * the border. */
+        OutGrid w(3, 3, 3, 21);
+        w.SetOutline({{0, 2, 0, 0}, {0, 0, 0, 0}, {2, 0, 0, 0}, {2, 2, 0, 0}});
+        DrlgOutdoorPlaceBorders(&w.tLevel);
+        EXPECT_EQ(w.Presets(), (std::vector<std::vector<uint32_t>>(3, std::vector<uint32_t>(3, 0u))));
+        const std::vector<std::string> vPicture = {"###", "#.#", "###"};
+        EXPECT_EQ(w.Picture(), vPicture);
+    }
+}
+
+TEST(OutdoorBorders, TheExitOfASpanTakesItsMiddleCell) {
+    /* A span along the north edge from (0, 0) to (4, 0): its middle (2, 0)
+     * gets file 3 and the exit bit on act 0; level 17 file 4. */
+    for (int32_t eLevel : {3, 17}) {
+        SCOPED_TRACE(eLevel);
+        OutGrid w(5, 3, eLevel, 2);
+        w.SetOutline({{0, 2, 0, 0}, {0, 0, DRLG_VERTEX_FLAG_SPAN, 0}, {4, 0, 0, 0}, {4, 2, 0, 0}});
+        DrlgOutdoorPlaceBorders(&w.tLevel);
+        EXPECT_EQ(w.Flags(2, 0) & (DRLG_CELL_FILE_MASK | DRLG_CELL_EXIT),
+                  (eLevel == 17 ? 0x40000u : 0x30000u) | DRLG_CELL_EXIT);
+        EXPECT_EQ(w.Preset(2, 0), 6u) << "the straight piece stays";
+    }
+}
+
+TEST(OutdoorBorders, TheOutsideFillStopsAtTheBorderAndAtTheGridsEdges) {
+    /* A border that does not close: a wall across row 2 and down column 3
+     * from it. */
+    OutGrid w(6, 5);
+    for (int x = 0; x < 6; ++x) {
+        w.Flags(x, 2) = DRLG_CELL_BORDER;
+    }
+    w.Flags(3, 3) = DRLG_CELL_BORDER;
+    w.Flags(3, 4) = DRLG_CELL_BORDER;
+    DrlgOutdoorBlankOutside(&w.tLevel);
+    const std::vector<std::string> vPicture = {"bbbbbb", "bbbbbb", "######", "bbb#bb", "bbb#bb"};
+    EXPECT_EQ(w.Picture(), vPicture);
+    /* No border at all: the first corner fills the whole grid. */
+    OutGrid v(3, 2);
+    DrlgOutdoorBlankOutside(&v.tLevel);
+    const std::vector<std::string> vAll = {"bbb", "bbb"};
+    EXPECT_EQ(v.Picture(), vAll);
+}
+
+TEST(OutdoorBorders, TheBorderPieceTable) {
+    struct Case {
+        int32_t nRow, nStyle, nPiece;
+    };
+    const Case aCases[] = {{1, 0, 0}, {2, 0, 16}, {6, 0, 19}, {10, 0, 23}, {1, 1, 4}, {12, 1, 15},
+                           {1, 2, 364}, {12, 2, 375}, {1, 3, 799}, {12, 3, 810}, {0, 1, 0}, {13, 1, 0}, {1, 4, 0}};
+    for (const Case& c : aCases) {
+        EXPECT_EQ(DrlgOutdoorGetBorderPiece(c.nRow, c.nStyle), c.nPiece) << c.nRow << ", " << c.nStyle;
+    }
+    EXPECT_EQ(DrlgOutdoorGetCornerRow(-4, -4), 1);
+    EXPECT_EQ(DrlgOutdoorGetCornerRow(4, -2), 10) << "east then north";
+    EXPECT_EQ(DrlgOutdoorGetCornerRow(-2, 4), 6) << "north then east";
+    EXPECT_EQ(DrlgOutdoorGetCornerRow(4, 4), 3);
+    EXPECT_EQ(DrlgOutdoorGetCornerRow(2, -2), -1) << "south then north is no corner";
+}
+
+}  // namespace
