@@ -435,4 +435,198 @@ TEST(OutdoorBorders, TheBorderPieceTable) {
     EXPECT_EQ(DrlgOutdoorGetCornerRow(2, -2), -1) << "south then north is no corner";
 }
 
+/* ---- Roads ---------------------------------------------------------------------- */
+
+/* A road of the level from the middle of cell S to the middle of cell E
+ * (start-next and end-next points). */
+void sSetRoad(OutGrid& w, int32_t sx, int32_t sy, int32_t ex, int32_t ey) {
+    DRLG_OUTDOOR_STRUCT* d = w.D();
+    d->nRoads = 1;
+    d->tRoadStartNext[0] = {160 + 8 * sx + 3, 80 + 8 * sy + 3, 0, 0, nullptr};
+    d->tRoadEndNext[0] = {160 + 8 * ex + 3, 80 + 8 * ey + 3, 4, 0, nullptr};
+}
+
+std::vector<std::pair<int32_t, int32_t>> sRoadCells(OutGrid& w) {
+    std::vector<std::pair<int32_t, int32_t>> v;
+    for (const DRLG_VERTEX_STRUCT* p = w.D()->ptRoads[0]; p; p = p->ptNext) {
+        v.emplace_back(p->nX, p->nY);
+    }
+    return v;
+}
+
+TEST(OutdoorRoads, ASearchWorkedByHand) {
+    /* A 5 x 2 grid whose top row is covered between S (0, 0) and E (4, 0):
+     * h(S) = 0 + 2 x 4 = 8, so the first pass has the bound 8 + 4 = 12.
+     * The only path within it goes down, along the lower row and up again:
+     * six steps, g = 12 at E. Any step into the covered cells is refused,
+     * and E is listed first. */
+    OutGrid w(5, 2);
+    for (int x = 1; x <= 3; ++x) {
+        w.Flags(x, 0) = DRLG_CELL_PRESET;
+    }
+    sSetRoad(w, 0, 0, 4, 0);
+    const SEED_STRUCT tBefore = w.tLevel.tSeed;
+    ASSERT_EQ(DrlgOutdoorRoadSearch(&w.tLevel, 0), 1);
+    const std::vector<std::pair<int32_t, int32_t>> vExpected = {{4, 0}, {4, 1}, {3, 1}, {2, 1}, {1, 1}, {0, 1}, {0, 0}};
+    EXPECT_EQ(sRoadCells(w), vExpected);
+    EXPECT_TRUE(SameSeed(w.tLevel.tSeed, tBefore)) << "the search draws nothing";
+    /* A goal under a preset is still reached; its neighbours are not. */
+    w.Flags(4, 0) = DRLG_CELL_PRESET;
+    ASSERT_EQ(DrlgOutdoorRoadSearch(&w.tLevel, 0), 1);
+    EXPECT_EQ(sRoadCells(w), vExpected);
+    w.Flags(4, 1) = DRLG_CELL_PRESET;
+    EXPECT_EQ(DrlgOutdoorRoadSearch(&w.tLevel, 0), 0);
+    EXPECT_EQ(w.D()->ptRoads[0], nullptr);
+}
+
+TEST(OutdoorRoads, NeighbouringCellsNeedNoSearchButADiagonalDoes) {
+    struct Case {
+        int32_t sx, sy, ex, ey;
+        size_t nCells;
+    };
+    for (const Case& c : {Case{2, 2, 2, 2, 2}, Case{2, 2, 3, 2, 2}, Case{2, 2, 2, 1, 2}, Case{2, 2, 3, 3, 3}}) {
+        OutGrid w(6, 6);
+        /* Every other cell is covered: only the two-point answer or a
+         * search through (2, 3) or (3, 2) can give a road. */
+        for (int x = 0; x < 6; ++x) {
+            for (int y = 0; y < 6; ++y) {
+                w.Flags(x, y) = DRLG_CELL_PRESET;
+            }
+        }
+        w.Flags(3, 2) = 0;
+        sSetRoad(w, c.sx, c.sy, c.ex, c.ey);
+        ASSERT_EQ(DrlgOutdoorRoadSearch(&w.tLevel, 0), 1);
+        const std::vector<std::pair<int32_t, int32_t>> v = sRoadCells(w);
+        ASSERT_EQ(v.size(), c.nCells);
+        if (c.nCells == 2) {
+            EXPECT_EQ(v.front(), std::make_pair(c.sx, c.sy)) << "S first, then E";
+            EXPECT_EQ(v.back(), std::make_pair(c.ex, c.ey));
+        } else {
+            EXPECT_EQ(v[1], std::make_pair(3, 2));
+        }
+    }
+}
+
+TEST(OutdoorRoads, A900NodeChainIsTooLongEvenWhenItReachesTheGoal) {
+    /* One row of cells: the path to E at distance D is a chain of D + 1
+     * nodes, which must leave the pool with a node to spare. */
+    for (auto [nDistance, bFound] : {std::pair{898, true}, std::pair{899, false}}) {
+        SCOPED_TRACE(nDistance);
+        OutGrid w(900, 1);
+        sSetRoad(w, 0, 0, nDistance, 0);
+        EXPECT_EQ(DrlgOutdoorRoadSearch(&w.tLevel, 0), bFound ? 1 : 0);
+        EXPECT_EQ(sRoadCells(w).size(), bFound ? static_cast<size_t>(nDistance + 1) : 0u);
+    }
+}
+
+TEST(OutdoorRoads, NoRoadStartsDrawNothing) {
+    OutGrid w(8, 6);
+    w.AddNeighbour(4, {100, 80, 60, 48}, DRLG_SIDE_WEST); /* not a road's level */
+    DrlgOutdoorPlacePreset(&w.tLevel, 3, 3, 8, 0, 0);      /* not a road piece */
+    const SEED_STRUCT tBefore = w.tLevel.tSeed;
+    DrlgOutdoorBuildRoads(&w.tLevel);
+    EXPECT_EQ(w.D()->nRoads, 0);
+    EXPECT_TRUE(SameSeed(w.tLevel.tSeed, tBefore));
+    for (const DRLG_VERTEX_STRUCT* p : w.D()->ptRoads) {
+        EXPECT_EQ(p, nullptr);
+    }
+}
+
+TEST(OutdoorRoads, ARoadFromTheTownIsFlaggedJitteredAndEnded) {
+    OutGrid w(8, 6);
+    w.AddNeighbour(1, {100, 80, 60, 48}, DRLG_SIDE_WEST);
+    SEED_STRUCT tReplay = w.tLevel.tSeed;
+    DrlgOutdoorBuildRoads(&w.tLevel);
+    DRLG_OUTDOOR_STRUCT* d = w.D();
+    ASSERT_EQ(d->nRoads, 1);
+    /* The town's origin plus (59, 19), leaving east; the point 3 tiles into
+     * the next cell east: (160 + 11, 99), in cell (1, 2). */
+    EXPECT_EQ(d->tRoadStart[0].nX, 159);
+    EXPECT_EQ(d->tRoadStart[0].nY, 99);
+    EXPECT_EQ(d->tRoadStart[0].bType, 0);
+    EXPECT_EQ(d->tRoadStartNext[0].nX, 171);
+    EXPECT_EQ(d->tRoadStartNext[0].nY, 99);
+    /* One road ends in the middle cell (4, 3), free: no direction. */
+    EXPECT_EQ(d->tRoadEnd[0].nX, 160 + 32 + 3);
+    EXPECT_EQ(d->tRoadEnd[0].nY, 80 + 24 + 3);
+    EXPECT_EQ(d->tRoadEnd[0].bType, 4);
+    std::vector<const DRLG_VERTEX_STRUCT*> v;
+    for (const DRLG_VERTEX_STRUCT* p = d->ptRoads[0]; p; p = p->ptNext) {
+        v.push_back(p);
+    }
+    ASSERT_GE(v.size(), 4u);
+    EXPECT_EQ(v.front()->nX, d->tRoadEndNext[0].nX);
+    EXPECT_EQ(v.front()->nY, d->tRoadEndNext[0].nY);
+    EXPECT_EQ(v[v.size() - 2]->nX, 171);
+    EXPECT_EQ(v.back()->nX, 159);
+    /* The middle points: r from the first draw, then two draws each. */
+    int32_t r = static_cast<int32_t>(RandomNext(&tReplay) & 3u);
+    static const int32_t anFx[4] = {1, 0, -1, 0}, anFy[4] = {0, 1, 0, -1};
+    for (size_t i = 1; i + 2 < v.size(); ++i) {
+        const int32_t ox = static_cast<int32_t>(2 + (RandomNext(&tReplay) & 1u)) * anFx[r];
+        const int32_t oy = static_cast<int32_t>(2 + (RandomNext(&tReplay) & 1u)) * anFy[r];
+        r = (r + 1) % 4;
+        const int32_t cx = v[i]->nX - 160 - 3 - ox, cy = v[i]->nY - 80 - 3 - oy;
+        ASSERT_EQ(cx % 8, 0);
+        ASSERT_EQ(cy % 8, 0);
+        EXPECT_TRUE(w.Flags(cx / 8, cy / 8) & DRLG_CELL_ROAD);
+    }
+    EXPECT_TRUE(SameSeed(w.tLevel.tSeed, tReplay));
+    EXPECT_TRUE(w.Flags(1, 2) & DRLG_CELL_ROAD);
+    EXPECT_TRUE(w.Flags(4, 3) & DRLG_CELL_ROAD);
+}
+
+TEST(OutdoorRoads, RoadFloorsTakeThePieceOfTheirNeighbourMask) {
+    OutGrid w(8, 6);
+    /* One road in tiles across a room at (176, 96), bending down. */
+    DRLG_OUTDOOR_STRUCT* d = w.D();
+    d->nRoads = 1;
+    DRLG_VERTEX_STRUCT* a = DrlgVerAlloc(w.m_tPool.Get(), 0);
+    DRLG_VERTEX_STRUCT* b = DrlgVerAlloc(w.m_tPool.Get(), 0);
+    DRLG_VERTEX_STRUCT* c = DrlgVerAlloc(w.m_tPool.Get(), 0);
+    *a = {170, 99, 0, 0, b};
+    *b = {181, 100, 0, 0, c};
+    *c = {182, 110, 0, 0, nullptr};
+    d->ptRoads[0] = a;
+    DRLG_ROOM_STRUCT tRoom{};
+    DRLG_OUTDOOR_ROOM_STRUCT tOut{};
+    tRoom.ptDrlgLevel = &w.tLevel;
+    tRoom.tCoords = {176, 96, 8, 8};
+    tRoom.eKind = DRLG_ROOM_KIND_OUTDOOR;
+    tRoom.uKindData.ptOutdoor = &tOut;
+    DrlgGridAlloc(w.m_tPool.Get(), &tOut.tFloorGrid, 9, 9);
+    DrlgGridFill(&tOut.tFloorGrid, 0x40002u, DRLG_GRID_OP_SET);
+    DrlgOutdoorDrawRoads(&w.tLevel, &tRoom);
+    ASSERT_TRUE(DrlgGridIsValid(&tOut.tRoadGrid));
+    EXPECT_EQ(tOut.tRoadGrid.nWidth, 11);
+    EXPECT_EQ(tOut.tRoadGrid.nHeight, 11);
+    const DRLG_GRID_STRUCT* g = &tOut.tRoadGrid;
+    auto fnSet = [g](int x, int y) { return DrlgGridGetCell(g, x, y) != 0; };
+    int nRoadFloors = 0;
+    for (int X = 1; X <= 9; ++X) {
+        for (int Y = 1; Y <= 9; ++Y) {
+            const uint32_t dwFloor = DrlgGridGetCell(&tOut.tFloorGrid, X - 1, Y - 1);
+            if (!fnSet(X, Y)) {
+                EXPECT_EQ(dwFloor, 0x40002u) << X << ", " << Y;
+                continue;
+            }
+            const int nMask = fnSet(X - 1, Y + 1) | fnSet(X - 1, Y) << 1 | fnSet(X - 1, Y - 1) << 2 |
+                              fnSet(X, Y + 1) << 3 | fnSet(X, Y - 1) << 4 | fnSet(X + 1, Y + 1) << 5 |
+                              fnSet(X + 1, Y) << 6 | fnSet(X + 1, Y - 1) << 7;
+            const int p = DrlgOutdoorGetRoadPiece(nMask);
+            EXPECT_EQ(dwFloor, p ? (static_cast<uint32_t>(p) << 8 | 0x82u) : 0x40002u) << X << ", " << Y;
+            nRoadFloors += p != 0;
+        }
+    }
+    EXPECT_GT(nRoadFloors, 8);
+    /* Spot checks of the table itself. */
+    EXPECT_EQ(DrlgOutdoorGetRoadPiece(0), 0);
+    EXPECT_EQ(DrlgOutdoorGetRoadPiece(255), 1);
+    EXPECT_EQ(DrlgOutdoorGetRoadPiece(0x5A), 2);
+    EXPECT_EQ(DrlgOutdoorGetRoadPiece(158), 35);
+    EXPECT_EQ(DrlgOutdoorGetRoadPiece(122), 46);
+    DrlgGridFree(w.m_tPool.Get(), &tOut.tRoadGrid);
+    DrlgGridFree(w.m_tPool.Get(), &tOut.tFloorGrid);
+}
+
 }  // namespace
