@@ -35,6 +35,10 @@ constexpr int32_t kWild = 3;
 
 /* Level 3, 80 x 80 tiles, east of the town, which it names as its west
  * neighbour. */
+/* When set, level 4 also stands north of level 3 over the tiles from
+ * sgnNorthSpan[0] to sgnNorthSpan[1] of its north edge. */
+const int32_t* sgpnNorthSpan = nullptr;
+
 void sLayout(DRLG_STRUCT* ptDrlg, uint8_t bAct) {
     if (bAct != 0) {
         return;
@@ -44,6 +48,13 @@ void sLayout(DRLG_STRUCT* ptDrlg, uint8_t bAct) {
     ptWild->tCoords = {ptTown->tCoords.nTileX + ptTown->tCoords.nSizeTileX, ptTown->tCoords.nTileY, 80, 80};
     DrlgAddAdjacencySorted(&DrlgOutdoorGetData(ptWild)->ptNeighbours, ptDrlg->hMemPool, ptTown, &ptTown->tCoords,
                            DRLG_SIDE_WEST, 0);
+    if (sgpnNorthSpan) {
+        DRLG_LEVEL_STRUCT* ptNorth = DrlgGetLevel(ptDrlg, 4);
+        ptNorth->tCoords = {ptWild->tCoords.nTileX + sgpnNorthSpan[0], ptWild->tCoords.nTileY - 40,
+                            sgpnNorthSpan[1] - sgpnNorthSpan[0], 40};
+        DrlgAddAdjacencySorted(&DrlgOutdoorGetData(ptWild)->ptNeighbours, ptDrlg->hMemPool, ptNorth,
+                               &ptNorth->tCoords, DRLG_SIDE_NORTH, 0);
+    }
 }
 
 void sWilderness(DRLG_LEVEL_STRUCT* ptLevel) {
@@ -56,6 +67,17 @@ void sWilderness(DRLG_LEVEL_STRUCT* ptLevel) {
     DrlgOutdoorMarkShrineCells(ptLevel, 2);
     DrlgOutdoorRunBorderSubs(ptLevel, 1, 4);
 }
+
+/* The data set's substitution rows in a table of the test's own, so that
+ * the files the levels and rooms attach to them go with it. */
+struct OwnSubstitutionRows {
+    OwnSubstitutionRows() {
+        uint32_t dwSize = 0;
+        void* pBuffer = DataTablesReadTextFile(nullptr, "lvlsub", &dwSize);
+        DataTablesLoadTileSubs(nullptr, pBuffer, dwSize, 0, 0);
+    }
+    quorltest::ScopedOwnTable tTable{(quorltest::EnsureDataTables(), quorltest::OwnTable::TileSubs)};
+};
 
 /* The library's outdoor generator and rooms over the act driver's
  * stand-ins, with the layout and wilderness above. */
@@ -80,6 +102,7 @@ public:
     OutdoorParts& operator=(const OutdoorParts&) = delete;
 
 private:
+    OwnSubstitutionRows m_tRows;
     TestParts m_tStandIns;
     DRLG_PARTS_STRUCT m_tParts{};
     const DRLG_PARTS_STRUCT* m_ptOld = nullptr;
@@ -343,6 +366,36 @@ TEST(OutdoorLevel, NothingIsLeftAfterTheActAndTheTableAreFreed) {
             EXPECT_EQ(TovikPoolGetLiveBlocks(nullptr), dwBefore);
         }
     }
+}
+
+TEST(OutdoorLevel, ThreeOutlineVerticesInOneCellMergeIntoOne) {
+    /* The north-west corner and both ends of a span over tiles 2 .. 5 of
+     * the north edge all fall into cell (0, 0). */
+    const int32_t anSpan[2] = {2, 5};
+    sgpnNorthSpan = anSpan;
+    {
+        OutdoorParts tParts;
+        ActDriver tAct(0, 99, true);
+        const DRLG_OUTDOOR_STRUCT* d = DrlgOutdoorGetData(tAct.Level(kWild));
+        int32_t nVertices = 0, nAtCorner = 0;
+        uint32_t dwCornerFlags = 0;
+        const DRLG_VERTEX_STRUCT* v = d->ptOutline;
+        ASSERT_NE(v, nullptr);
+        do {
+            ++nVertices;
+            EXPECT_FALSE(v->nX == v->ptNext->nX && v->nY == v->ptNext->nY)
+                << "no edge of length zero at " << v->nX << ", " << v->nY;
+            if (v->nX == 0 && v->nY == 0) {
+                ++nAtCorner;
+                dwCornerFlags = v->dwFlags;
+            }
+            v = v->ptNext;
+        } while (v != d->ptOutline && nVertices < 100);
+        EXPECT_EQ(nAtCorner, 1);
+        EXPECT_TRUE(dwCornerFlags & DRLG_VERTEX_FLAG_SPAN) << "the merged vertex keeps the span's flag";
+        EXPECT_GE(nVertices, 4);
+    }
+    sgpnNorthSpan = nullptr;
 }
 
 }  // namespace

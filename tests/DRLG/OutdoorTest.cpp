@@ -13,6 +13,7 @@
 #include "DRLG/DrlgGrid.h"
 #include "DRLG/DrlgOutdoor.h"
 #include "DRLG/DrlgParts.h"
+#include "DRLG/DrlgRoomTile.h"
 #include "DRLG/DrlgVer.h"
 #include "RANDOM/Random.h"
 #include "support/ActDriver.h"
@@ -627,6 +628,78 @@ TEST(OutdoorRoads, RoadFloorsTakeThePieceOfTheirNeighbourMask) {
     EXPECT_EQ(DrlgOutdoorGetRoadPiece(122), 46);
     DrlgGridFree(w.m_tPool.Get(), &tOut.tRoadGrid);
     DrlgGridFree(w.m_tPool.Get(), &tOut.tFloorGrid);
+}
+
+/* ---- Plain rooms ------------------------------------------------------------------ */
+
+TEST(OutdoorRooms, CreationDrawsTheSeedsThenOneDrawPerRowOfTheSubType) {
+    OutGrid w(4, 4, 3, 2);
+    const LEVEL_DEF_STRUCT* ptDef = DataTablesGetLevelDef(3);
+    ASSERT_GE(ptDef->nSubType, 0);
+    ASSERT_GE(ptDef->nSubTheme, 0);
+    SEED_STRUCT tLevelReplay = w.tLevel.tSeed;
+    SEED_STRUCT tRoomReplay;
+    RandomInitSeed(&tRoomReplay, RandomNext(&tLevelReplay));
+    const uint32_t dwTileRandom = RandomNext(&tRoomReplay);
+    uint32_t dwRows = 0, dwKwt = 0x44103u;
+    int32_t i = 0;
+    for (const TILE_SUBS_STRUCT* p = DataTablesGetTileSubs(ptDef->nSubType);
+         p < DataTablesGetTileSubsEnd() && p->nType == ptDef->nSubType; ++p, ++i) {
+        if (static_cast<int32_t>(RandomNumber(&tRoomReplay, 100)) < p->nProb[ptDef->nSubTheme]) {
+            dwRows |= 1u << i;
+            dwKwt |= static_cast<uint32_t>(p->nKwtMask);
+        }
+    }
+    ASSERT_GT(i, 1);
+    DRLG_ROOM_STRUCT* ptRoom = DrlgOutRoomCreate(&w.tLevel, 168, 88, 8, 8, DRLG_ROOM_FLAG_SHRINE(1), DRLG_CELL_ROAD,
+                                                 0, 0x44103u);
+    EXPECT_TRUE(SameSeed(w.tLevel.tSeed, tLevelReplay));
+    EXPECT_TRUE(SameSeed(ptRoom->tSeed, tRoomReplay));
+    EXPECT_EQ(ptRoom->dwTileRandom, dwTileRandom);
+    EXPECT_EQ(ptRoom->uKindData.ptOutdoor->dwSubRows, dwRows);
+    EXPECT_EQ(ptRoom->dwKwtMask, dwKwt);
+    EXPECT_EQ(ptRoom->dwFlags, DRLG_ROOM_FLAG_SHRINE(1) | DRLG_ROOM_FLAG_OUTDOOR);
+    EXPECT_EQ(ptRoom->eKind, DRLG_ROOM_KIND_OUTDOOR);
+    EXPECT_EQ(w.tLevel.ptRoomFirst, ptRoom);
+    EXPECT_EQ(DrlgRoomTestOutdoorCellFlag(ptRoom), 1);
+    DrlgRoomFree(ptRoom);
+}
+
+TEST(OutdoorRooms, GridsStartPlainInsideGetTheDefaultFloorAndTheBorderBit) {
+    /* Level 41 (second act: no roads) of level type 16, whose default floor
+     * is sub index 1. */
+    OutGrid w(4, 4, 41, 16);
+    DRLG_ROOM_STRUCT* ptRoom = DrlgOutRoomCreate(&w.tLevel, 168, 88, 8, 8, 0, 0, 0, 0x1u);
+    ptRoom->uKindData.ptOutdoor->dwSubRows = 0; /* no substitution of its own */
+    DrlgRoomTileLoadFiles(ptRoom);
+    DrlgOutRoomInitGrids(ptRoom);
+    const DRLG_OUTDOOR_ROOM_STRUCT* d = ptRoom->uKindData.ptOutdoor;
+    EXPECT_FALSE(DrlgGridIsValid(&d->tRoadGrid)) << "no roads outside the first act";
+    for (int32_t y = 0; y <= 8; ++y) {
+        for (int32_t x = 0; x <= 8; ++x) {
+            const bool bEdge = x == 0 || y == 0 || x == 8 || y == 8;
+            const uint32_t dwInner = x < 8 && y < 8 ? 0x40002u : 0u;
+            EXPECT_EQ(DrlgGridGetCell(&d->tFloorGrid, x, y), dwInner | 0x100u | (bEdge ? DRLG_TILEWORD_BORDER : 0u))
+                << x << ", " << y;
+            EXPECT_EQ(DrlgGridGetCell(&d->tWallGrid, x, y), bEdge ? DRLG_TILEWORD_BORDER : 0u);
+        }
+    }
+    DrlgOutRoomInitTiles(ptRoom);
+    const DRLG_TILES_STRUCT* p = ptRoom->ptDrlgTiles;
+    EXPECT_EQ(p->nFloors, 64) << "the extra column and row have no floor bit";
+    EXPECT_EQ(p->nFloorsMax, 64);
+    EXPECT_EQ(p->nWalls, 0);
+    ASSERT_NE(ptRoom->ptLogic, nullptr);
+    DrlgOutRoomUnTile(ptRoom);
+    EXPECT_FALSE(DrlgGridIsValid(&d->tFloorGrid));
+    EXPECT_NE(ptRoom->uKindData.ptOutdoor, nullptr) << "the kind data stays";
+    DrlgRoomFree(ptRoom);
+}
+
+TEST(OutdoorRoomsDeathTest, TheOperationsNeedTheOutdoorData) {
+    quorltest::EnsureDataTables();
+    DRLG_LEVEL_STRUCT tLevel{};
+    EXPECT_QUORL_FATAL_ASSERT(DrlgOutdoorTestCellFree(&tLevel, 0, 0), "ptData", "DRLG\\Outdoor");
 }
 
 }  // namespace
