@@ -85,16 +85,18 @@ std::string sRowsText(const std::vector<SubRow>& vRows) {
     std::string s = "Type\tFile\tCheckAll\tBordType\tKwtMask\tGridSize";
     for (const char* szName : {"Prob", "Trials", "Max"}) {
         for (int i = 0; i < 5; ++i) {
-            s += std::string("\t") + szName + std::to_string(i);
+            s.append("\t").append(szName).append(std::to_string(i));
         }
     }
     s += "\r\n";
     for (const SubRow& r : vRows) {
-        s += std::to_string(r.nType) + "\t" + r.sFile + "\t" + std::to_string(r.nCheckAll) + "\t" +
-             std::to_string(r.nBordType) + "\t" + std::to_string(r.nKwtMask) + "\t" + std::to_string(r.nGridSize);
+        s.append(std::to_string(r.nType)).append("\t").append(r.sFile);
+        for (int nValue : {r.nCheckAll, r.nBordType, r.nKwtMask, r.nGridSize}) {
+            s.append("\t").append(std::to_string(nValue));
+        }
         for (int nValue : {r.nProb, r.nTrials, r.nMax}) {
             for (int i = 0; i < 5; ++i) {
-                s += "\t" + std::to_string(nValue);
+                s.append("\t").append(std::to_string(nValue));
             }
         }
         s += "\r\n";
@@ -259,8 +261,10 @@ TEST(TileSubLoad, EightThreadsMakeEachRowsViewsOnce) {
     SubWorld w;
     std::vector<SubRow> vRows;
     for (int i = 0; i < 6; ++i) {
-        w.Write("t" + std::to_string(i) + ".quorlmap", sPatternFile(1 + i % 3));
-        vRows.push_back({1, "t" + std::to_string(i) + ".quorlmap"});
+        std::string sName = "t";
+        sName.append(std::to_string(i)).append(".quorlmap");
+        w.Write(sName, sPatternFile(1 + i % 3));
+        vRows.push_back({1, sName});
     }
     w.Load(vRows);
     const uint32_t dwBefore = TovikPoolGetLiveBlocks(nullptr);
