@@ -15,6 +15,7 @@
 #include "DRLG/DrlgParts.h"
 #include "DRLG/DrlgRoomTile.h"
 #include "DRLG/DrlgVer.h"
+#include "DataGen.h"
 #include "RANDOM/Random.h"
 #include "support/ActDriver.h"
 #include "support/TestHost.h"
@@ -700,6 +701,77 @@ TEST(OutdoorRoomsDeathTest, TheOperationsNeedTheOutdoorData) {
     quorltest::EnsureDataTables();
     DRLG_LEVEL_STRUCT tLevel{};
     EXPECT_QUORL_FATAL_ASSERT(DrlgOutdoorTestCellFree(&tLevel, 0, 0), "ptData", "DRLG\\Outdoor");
+}
+
+/* Rows of the waypoint type (8) and the shrine type (9) of the levels
+ * table, each stamping a floor of its own main index (20 + row) over every
+ * free tile of a room; the room's own type (4) has one row never drawn. */
+class PassRows {
+public:
+    PassRows() {
+        quorltest::EnsureDataTables();
+        for (int k = 0; k < 6; ++k) {
+            datagen::PresetMapSpec t;
+            t.nSizeX = 3;
+            t.nSizeY = 2;
+            t.nSubstType = 1;
+            const std::vector<uint32_t> vEmpty(12, 0u);
+            t.vWalls = {vEmpty};
+            t.vOrientations = {vEmpty};
+            t.vFloors = {vEmpty};
+            t.vFloors[0][static_cast<size_t>(1 * 4 + 1)] = datagen::PresetFloorWord(20 + k, 0);
+            t.vShadows = vEmpty;
+            t.vTags = vEmpty;
+            t.vClusters = {{1, 1, 1, 1, 0}};
+            std::string sPath = "DATA/GLOBAL/TILES/PassTest/f";
+            sPath.append(std::to_string(k)).append(".quorlmap");
+            m_tFolder.Write(sPath, datagen::MakePresetFile(t));
+        }
+        std::string sText = "Type\tFile\tCheckAll\tProb0\tMax0\r\n";
+        for (int n = 0; n < 3; ++n) {
+            sText += "0\tPassTest/f0.quorlmap\t1\t0\t0\r\n";
+        }
+        sText += "4\tPassTest/f0.quorlmap\t1\t0\t0\r\n";
+        for (int k = 0; k < 6; ++k) { /* rows 0, 1 of type 8, then rows 0 .. 3 of type 9 */
+            sText.append(k < 2 ? "8" : "9").append("\tPassTest/f").append(std::to_string(k));
+            sText.append(".quorlmap\t1\t100\t1\r\n");
+        }
+        DataTablesLoadTileSubs(nullptr, quorltest::MakeTableBuffer(sText), static_cast<uint32_t>(sText.size()), 0, 0);
+    }
+    quorltest::ScratchFolder m_tFolder;
+    quorltest::ScopedMount m_tMount{m_tFolder.Path()};
+    quorltest::ScopedOwnTable m_tTable{quorltest::OwnTable::TileSubs};
+};
+
+TEST(OutdoorRooms, WaypointAndShrineFlagsPickTheirSubstitutionRows) {
+    const LEVEL_DEF_STRUCT* ptDef = (quorltest::EnsureDataTables(), DataTablesGetLevelDef(3));
+    ASSERT_EQ(ptDef->nSubType, 4);
+    ASSERT_EQ(ptDef->nSubWaypoint, 8);
+    ASSERT_EQ(ptDef->nSubShrine, 9);
+    struct Case {
+        uint32_t dwRoomFlags;
+        int32_t nMain; /* the floor the last pass leaves; 0 for none */
+    };
+    const Case aCases[] = {
+        {DRLG_ROOM_FLAG_START_1, 20},          /* row 0 of the waypoint type */
+        {DRLG_ROOM_FLAG_START_2, 21},          /* level 3 beside its exit: row 1 */
+        {DRLG_ROOM_FLAG_SHRINE(2), 24},        /* row 2 of the shrine type */
+        {DRLG_ROOM_FLAG_SHRINE(0) | DRLG_ROOM_FLAG_START_1, 20}, /* the waypoint pass comes first */
+        {0, 0},
+    };
+    PassRows tRows;
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.dwRoomFlags);
+        OutGrid w(4, 4, 3, 2);
+        DRLG_ROOM_STRUCT* ptRoom = DrlgOutRoomCreate(&w.tLevel, 168, 88, 8, 8, c.dwRoomFlags, 0, 0, 0x1u);
+        EXPECT_EQ(ptRoom->uKindData.ptOutdoor->dwSubRows, 0u);
+        DrlgRoomTileLoadFiles(ptRoom);
+        DrlgOutRoomInitGrids(ptRoom);
+        const DRLG_OUTDOOR_ROOM_STRUCT* d = ptRoom->uKindData.ptOutdoor;
+        EXPECT_EQ(DrlgTileWordMain(DrlgGridGetCell(&d->tFloorGrid, 3, 3)), c.nMain);
+        EXPECT_EQ(DrlgTileWordMain(DrlgGridGetCell(&d->tFloorGrid, 0, 0)), 0) << "type-1 positions start at 1";
+        DrlgRoomFree(ptRoom);
+    }
 }
 
 }  // namespace
