@@ -8,6 +8,7 @@
 #include "DATATBLS/DataTblsCompile.h"
 #include "DATATBLS/TableConstants.h"
 #include "DRLG/DrlgPresetCache.h"
+#include "DRLG/DrlgTileSub.h"
 #include "Platform/QuorlLang.h"
 #include "Platform/Tovik.h"
 #include "Platform/Zarvel.h"
@@ -630,8 +631,7 @@ void DataTablesFreeTileSubs(void) {
     }
     for (int32_t ii = 0; ii < sgnTileSubs; ++ii) {
         if (sgptTileSubs[ii].ptFile) {
-            /* waits for tile substitution: DrlgTileSubFreeFile(&sgptTileSubs[ii]); */
-            sgptTileSubs[ii].ptFile = nullptr;
+            DrlgTileSubFreeFile(&sgptTileSubs[ii]);
         }
     }
     DataTablesFreeTable(sgptTileSubs);

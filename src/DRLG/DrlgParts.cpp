@@ -2,6 +2,7 @@
 
 #include "DRLG/DrlgAnim.h"
 #include "DRLG/DrlgMaze.h"
+#include "DRLG/DrlgOutdoor.h"
 #include "DATATBLS/ObjTbls.h"
 #include "DRLG/DrlgPreset.h"
 #include "DRLG/DrlgRoomTile.h"
@@ -21,12 +22,20 @@ uint8_t sObjectGetSubClass(int32_t nObjectClass) {
 }
 
 /* An entry is empty until its module is built: so far the maze and preset
- * generators, the preset regions, its rooms, the room tiles, the level links and
- * warps, the animated tiles, the light cycle and the object table. */
+ * generators, the preset regions, its rooms, the outdoor generator's frame and
+ * its plain rooms, the room tiles, the level links and warps, the animated
+ * tiles, the light cycle and the object table. */
 constexpr DRLG_PARTS_STRUCT sMakeLibraryParts() {
     DRLG_PARTS_STRUCT t = {};
     t.tGenerators[DRLG_TYPE_MAZE] = {MazeLevelInit, MazeLevelGenerate, MazeLevelFree};
     t.tGenerators[DRLG_TYPE_PRESET] = {DrlgPresetInitLevel, DrlgPresetGenerateLevel, DrlgPresetFreeLevel};
+    t.tGenerators[DRLG_TYPE_OUTDOOR] = {DrlgOutdoorAllocLevel, DrlgOutdoorGenerateLevel, DrlgOutdoorFreeLevel};
+    t.pfnOutRoomAlloc = DrlgOutRoomAlloc;
+    t.pfnOutRoomFree = DrlgOutRoomFree;
+    t.pfnOutRoomTestCellFlag = DrlgOutRoomTestCellFlag;
+    t.pfnOutRoomInitGrids = DrlgOutRoomInitGrids;
+    t.pfnOutRoomInitTiles = DrlgOutRoomInitTiles;
+    t.pfnOutRoomFreeGrids = DrlgOutRoomUnTile;
     t.pfnPresetAllocRoomData = DrlgPresetAllocRoomData;
     t.pfnPresetFreeRoomData = DrlgPresetFreeRoomData;
     t.pfnPresetFreeRegions = DrlgPresetFreeRegions;

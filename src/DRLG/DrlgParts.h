@@ -115,6 +115,12 @@ typedef struct DRLG_PARTS_STRUCT {
     /* The light cycle of an act. */
     struct ENV_STRUCT* (*pfnEnvAlloc)(HMEMPOOL hMemPool);
     void (*pfnEnvFree)(HMEMPOOL hMemPool, struct ENV_STRUCT* ptEnv);
+
+    /* The act generators of outdoor levels, by act index 0 .. 3. */
+    void (*pfnOutWildGenerate)(DRLG_LEVEL_STRUCT* ptDrlgLevel);
+    void (*pfnOutDesrGenerate)(DRLG_LEVEL_STRUCT* ptDrlgLevel);
+    void (*pfnOutJungGenerate)(DRLG_LEVEL_STRUCT* ptDrlgLevel);
+    void (*pfnOutKind3Generate)(DRLG_LEVEL_STRUCT* ptDrlgLevel);
 } DRLG_PARTS_STRUCT;
 
 /* The table in use. */
@@ -133,6 +139,10 @@ const DRLG_PARTS_STRUCT* DrlgPartsGet(void);
 #define DRLG_PART_ANIM "animated tiles are not built yet"
 #define DRLG_PART_ENV "the light cycle is not built yet"
 #define DRLG_PART_OBJECT_TABLE "the object table is not built yet"
+#define DRLG_PART_WILDERNESS "the wilderness generator is not built yet"
+#define DRLG_PART_DESERT "the desert generator is not built yet"
+#define DRLG_PART_JUNGLE "the jungle generator is not built yet"
+#define DRLG_PART_OUTDOOR_KIND3 "the fourth act's outdoor generator is not built yet"
 
 /* Stops the process through the fatal error szWhat (one of the texts
  * above). */

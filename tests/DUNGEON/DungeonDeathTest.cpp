@@ -98,7 +98,10 @@ TEST(DrlgPartsDeathTest, UnbuiltPartsStopWithTheirNames) {
         int32_t eLevel;
         const char* szText;
     };
-    for (const Case& t : {Case{3, "outdoor levels are not built yet"}}) {
+    for (const Case& t : {Case{3, "the wilderness generator is not built yet"},
+                          Case{41, "the desert generator is not built yet"},
+                          Case{76, "the jungle generator is not built yet"},
+                          Case{104, "the fourth act's outdoor generator is not built yet"}}) {
         SCOPED_TRACE(t.eLevel);
         EXPECT_EXIT(
             {
@@ -175,8 +178,6 @@ TEST_F(RoomDeathTest, UnbuiltHooksBehindTheStandIns) {
     EXPECT_QUORL_FATAL_ERROR(DungeonFadeRoomTiles(hRoom, 0, 0, 0), "preset rooms are not built yet", kParts);
     EXPECT_QUORL_FATAL_ERROR(DrlgRoomAlloc(tAct.Level(kLevel), DRLG_ROOM_KIND_PRESET),
                              "preset rooms are not built yet", kParts);
-    EXPECT_QUORL_FATAL_ERROR(DrlgRoomAlloc(tAct.Level(kLevel), DRLG_ROOM_KIND_OUTDOOR),
-                             "outdoor rooms are not built yet", kParts);
 }
 
 }  // namespace

@@ -149,6 +149,9 @@ void sFreeTable(OwnTable eTable) {
         case OwnTable::Field:
             DataTablesFreeField();
             break;
+        case OwnTable::TileSubs:
+            DataTablesFreeTileSubs();
+            break;
     }
 }
 
@@ -168,6 +171,12 @@ void sLoadDataSetTable(OwnTable eTable) {
             void* pBuffer = ArchiveReadFile(nullptr, DATATBLS_GLOBAL_FOLDER "\\expfield.quorl", &dwSize,
                                             __FILE__, __LINE__);
             DataTablesLoadField(pBuffer, dwSize);
+            break;
+        }
+        case OwnTable::TileSubs: {
+            uint32_t dwSize = 0;
+            void* pBuffer = DataTablesReadTextFile(nullptr, "lvlsub", &dwSize);
+            DataTablesLoadTileSubs(nullptr, pBuffer, dwSize, 0, 0);
             break;
         }
     }

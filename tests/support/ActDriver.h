@@ -48,6 +48,7 @@ void EnsureDataTables();
 enum class OwnTable {
     ItemStats, /* the item base tables: weapons, armor and misc */
     Field,     /* the direction field grid */
+    TileSubs,  /* the substitution rows (lvlsub), whose files the test mounts */
 };
 
 class ScopedOwnTable {

@@ -240,8 +240,10 @@ PresetMapSpec sPresetSpec(const PresetFileEntry& e) {
 }
 
 /* Substitution files: clusters of 2 x 2 tiles in rows, each followed by its
- * variants, with a floor and a wall to stamp and an object in the first
- * pattern. Border substitutions (types 0 to 3) choose among variants. */
+ * variants, with a floor and a wall to stamp, an object in the first
+ * pattern and one on its low edge (which is not taken). Border
+ * substitutions (types 0 to 3) choose among variants. Every second file
+ * has a second wall layer. */
 PresetMapSpec sSubstitutionSpec(const SubstitutionFileEntry& e) {
     static const int anVersions[] = {12, 13, 15, kNewestVersion};
     const int nSalt = e.nType * 8 + e.nIndex;
@@ -253,7 +255,7 @@ PresetMapSpec sSubstitutionSpec(const SubstitutionFileEntry& e) {
     t.nSizeY = H;
     t.nAct = e.nAct;
     t.nSubstType = e.nType < 4 ? 2 : 1;
-    Layer tWall(W, H), tOrient(W, H), tFloor(W, H), tShadow(W, H), tTag(W, H);
+    Layer tWall(W, H), tOrient(W, H), tFloor(W, H), tShadow(W, H), tTag(W, H), tWall1(W, H), tOrient1(W, H);
     for (int k = 0; k < kClusters; ++k) {
         const int cy = 1 + (kSize + 1) * k;
         PresetClusterSpec tCluster{1, cy, kSize, kSize, kVariants};
@@ -268,15 +270,22 @@ PresetMapSpec sSubstitutionSpec(const SubstitutionFileEntry& e) {
             }
             tWall.At(cx, cy) = PresetWallWord(Mix(nSalt, 12 + v, 16), 1 + v);
             tOrient.At(cx, cy) = 1 + v;
+            tWall1.At(cx + 1, cy) = PresetWallWord(Mix(nSalt, 17 + v, 16), 1 + v);
+            tOrient1.At(cx + 1, cy) = 2;
         }
         tShadow.At(2, cy + 1) = PresetShadowWord(Mix(nSalt, 15, 16), 0);
     }
     t.vWalls = {tWall.v};
     t.vOrientations = {tOrient.v};
+    if (e.nIndex % 2 == 1) {
+        t.vWalls.push_back(tWall1.v);
+        t.vOrientations.push_back(tOrient1.v);
+    }
     t.vFloors = {tFloor.v};
     t.vShadows = tShadow.v;
     t.vTags = tTag.v;
     t.vUnits.push_back({kUnitObject, Mix(nSalt, 16, gnPresetActObjectsUsed[e.nAct]), 5 * 1 + 3, 5 * 1 + 3, 0});
+    t.vUnits.push_back({kUnitObject, Mix(nSalt, 18, gnPresetActObjectsUsed[e.nAct]), 5 * 1, 5 * 1 + 4, 0});
     return t;
 }
 

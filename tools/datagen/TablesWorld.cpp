@@ -726,12 +726,16 @@ Table MakeTileSubs() {
     t.nRows = static_cast<int>(p->size());
     Field(t, "Type", p, [](const SubRow& r) { return r.nType; });
     Field(t, "File", p, [](const SubRow& r) { return sSubFile(r); });
-    Field(t, "CheckAll", p, [](const SubRow& r) { return r.nType < kSubRoomTypeFirst ? 1 : 0; });
+    /* Room rows: the last of each type tries every position, the third
+     * a shuffled list of every position. */
+    Field(t, "CheckAll", p, [](const SubRow& r) { return r.nType < kSubRoomTypeFirst || r.nIndex == 3 ? 1 : 0; });
     Field(t, "BordType", p, [](const SubRow& r) { return r.nType < kSubRoomTypeFirst ? r.nType : 0; });
     Field(t, "KwtMask", p, [](const SubRow& r) { return 1 << (1 + r.nIndex % 2); });
     Field(t, "GridSize", p, [](const SubRow& r) { return r.nType < kSubRoomTypeFirst ? 8 : 4; });
     FieldRange(t, "Prob%d", 0, 4, p, [](const SubRow& r, int n) { return 20 + Mix(r.nType * 8 + r.nIndex, n, 60); });
-    FieldRange(t, "Trials%d", 0, 4, p, [](const SubRow& r, int n) { return 1 + Mix(r.nType * 8 + r.nIndex, 10 + n, 4); });
+    FieldRange(t, "Trials%d", 0, 4, p, [](const SubRow& r, int n) {
+        return r.nType >= kSubRoomTypeFirst && r.nIndex == 2 ? -1 : 1 + Mix(r.nType * 8 + r.nIndex, 10 + n, 4);
+    });
     FieldRange(t, "Max%d", 0, 4, p, [](const SubRow& r, int n) { return 1 + Mix(r.nType * 8 + r.nIndex, 20 + n, 3); });
     return t;
 }

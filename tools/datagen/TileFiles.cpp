@@ -146,6 +146,11 @@ std::string MakeLevelTypeTileFile(bool bWithLoops) {
             }
         }
     }
+    /* Road floors of outdoor rooms: main 0, sub 1 .. 46 (the first subs are
+     * among the floors above). */
+    for (int nSub = kFloorSubs; nSub <= 46; ++nSub) {
+        vTiles.push_back(sTile(0, 0, nSub));
+    }
     /* The decoration floors of the town presets: the column marker (2, 24)
      * and the gap floors below it (main 4; sub 0 is among the floors above). */
     vTiles.push_back(sTile(0, 2, 24));
