@@ -1,6 +1,7 @@
 /* The table of calls into modules that are not part of the library yet. */
 #include "COMPOSIT/CompositParts.h"
 
+#include "ITEMS/ItemRules.h"
 #include "Platform/Platform.h"
 #include "Platform/Tovik.h"
 
@@ -8,15 +9,15 @@ namespace {
 
 constexpr const char* sgszSourceFile = "COMPOSIT\\Composit";
 
-/* The monster table, the inventory and the item rules stay empty until they
- * join the library. */
+/* The monster table and the inventory stay empty until they join the
+ * library; the item rules are the library's own. */
 constexpr COMPOSIT_PARTS_STRUCT sgtLibraryParts = {
     .pfnMonsterGetBaseW = nullptr,
     .pfnMonsterGetCompositeDeath = nullptr,
     .pfnInventoryGetItemFromBodyLoc = nullptr,
     .pfnInventoryGetPrimaryWeapon = nullptr,
     .pfnInventoryGetTwoHandGrip = nullptr,
-    .pfnITEMSIsWeapon = nullptr,
+    .pfnITEMSIsWeapon = ITEMSIsWeapon,
 };
 
 const COMPOSIT_PARTS_STRUCT* sgptParts = &sgtLibraryParts;

@@ -1,6 +1,7 @@
 /* The table of reads into the monster, object and missile tables. */
 #include "UNITS/UnitsParts.h"
 
+#include "ITEMS/ItemRules.h"
 #include "Platform/Tovik.h"
 #include "UNITS/UnitsInternal.h"
 
@@ -18,8 +19,8 @@ constexpr UNITS_PARTS_STRUCT sgtLibraryParts = {
     .pfnUnitsIsUndeadMonster = nullptr,
     .pfnUnitsMissileHasExplosion = UnitsMissileHasExplosion,
     .pfnMonsterKillsLogClear = UnitsClearKillsLog,
-    /* the skills, the monster table and rules, the inventory and the item
-     * rules are not in the library yet */
+    /* the skills, the monster table and rules and the inventory are not in
+     * the library yet; the item rules are */
     .pfnUnitGetCurrentSkill = nullptr,
     .pfnSkillsGetFlags = nullptr,
     .pfnSkillsGetSkillId = nullptr,
@@ -28,8 +29,8 @@ constexpr UNITS_PARTS_STRUCT sgtLibraryParts = {
     .pfnMonsterIsNPC = nullptr,
     .pfnMonsterGetBaseId = nullptr,
     .pfnInventoryGetItemFromBodyLoc = nullptr,
-    .pfnITEMSIsWeapon = nullptr,
-    .pfnITEMSCheckIfActive = nullptr,
+    .pfnITEMSIsWeapon = ITEMSIsWeapon,
+    .pfnITEMSCheckIfActive = ITEMSCheckIfActive,
     .pfnUnitGetWeaponClassIndex = nullptr,
     .pfnUnitUseActiveWeaponStats = nullptr,
     .pfnUnitUsePrimaryWeaponStats = nullptr,

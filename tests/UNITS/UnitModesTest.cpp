@@ -16,6 +16,7 @@
 #include "DATATBLS/MissileTbls.h"
 #include "DATATBLS/ObjTbls.h"
 #include "Exports/Exports.h"
+#include "ITEMS/ItemRules.h"
 #include "PATH/PathParts.h"
 #include "RANDOM/Random.h"
 #include "Stats/States.h"
@@ -479,6 +480,22 @@ TEST_F(UnitModes, TheExportsByTheirOrdinals) {
     for (const auto& t : atCases) {
         EXPECT_EQ(QuorlGetProcByOrdinal(t.dwOrdinal), t.pfnAddress) << t.dwOrdinal;
     }
+}
+
+}  // namespace
+
+namespace {
+
+/* The item rules are in the library: the modes and composites reach them
+ * through their parts tables, not through an empty entry. */
+TEST(UnitModesLibraryParts, TheItemRulesAreFilledIn) {
+    const UNITS_PARTS_STRUCT* ptUnitsOld = UnitsPartsSetForTesting(nullptr);
+    EXPECT_EQ(UnitsPartsGet()->pfnITEMSIsWeapon, &ITEMSIsWeapon);
+    EXPECT_EQ(UnitsPartsGet()->pfnITEMSCheckIfActive, &ITEMSCheckIfActive);
+    UnitsPartsSetForTesting(ptUnitsOld);
+    const COMPOSIT_PARTS_STRUCT* ptCompositOld = CompositPartsSetForTesting(nullptr);
+    EXPECT_EQ(CompositPartsGet()->pfnITEMSIsWeapon, &ITEMSIsWeapon);
+    CompositPartsSetForTesting(ptCompositOld);
 }
 
 }  // namespace
