@@ -147,6 +147,18 @@ TEST_F(WallFollowTest, ALongLineLeavesTheWalkersNoBudget) {
     EXPECT_EQ(Points(PathWorld::Path(hLong)), (std::vector<Square>{{12, 10}, {13, 11}, {14, 10}, {22, 10}}));
 }
 
+TEST_F(WallFollowTest, TwoEndsEquallyNearTheTargetCutTheLineOnTheSecondWalkersSide) {
+    /* 21 squares leave the walkers a budget of 5 round the wall's first
+     * square (16, 10): the first walker is done at (18, 12) below the wall,
+     * the second has come to (19, 9) above it, both 5 from the target
+     * (squared). The tie goes to the second walker. */
+    PathWorld::PaintRect(m_hRoom, 16, 10, 3, 2, COLLIDE_WALK);
+    UNIT_STRUCT* hUnit = Follower(10, 10, 21);
+    EXPECT_EQ(Find(hUnit, 20, 11), 3);
+    EXPECT_EQ(Points(PathWorld::Path(hUnit)), (std::vector<Square>{{15, 10}, {16, 9}, {19, 9}}));
+    ExpectNoBlockedSquare({10, 10}, Points(PathWorld::Path(hUnit)));
+}
+
 TEST_F(WallFollowTest, TheLengthLimits) {
     /* A monster's 14 squares, or 40 with a target unit; and at least 3
      * line squares. */
