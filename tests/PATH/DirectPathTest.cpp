@@ -64,19 +64,27 @@ protected:
 TEST_F(DirectPathTest, TheLineTraceLeavesASquareUntestedWhenAMinorStepBringsTheErrorToZero) {
     /* From (10, 10) to (13, 11): the minor step at x 11 leaves the error at
      * 0, so (11, 11) is never tested; nor is (13, 12), one past the end on
-     * the minor axis after the last step. */
+     * the minor axis after the last step. To (11, 13), y major, the same
+     * with the axes exchanged: (11, 11) and (12, 13) stay untested. */
     const struct {
         const char* szName;
+        Square tTo;
         std::vector<Square> vBlocked;
         int32_t nResult;
         Square tEnd;
     } atCases[] = {
-        {"a free line", {}, 1, {13, 11}},
-        {"the untested square", {{11, 11}}, 1, {13, 11}},
-        {"one past the end", {{13, 12}}, 1, {13, 11}},
-        {"the first square", {{11, 10}}, 0, {10, 10}},
-        {"behind the untested square: the last tested free one", {{11, 11}, {12, 11}}, 0, {11, 10}},
-        {"the end itself", {{13, 11}}, 0, {12, 11}},
+        {"a free line", {13, 11}, {}, 1, {13, 11}},
+        {"the untested square", {13, 11}, {{11, 11}}, 1, {13, 11}},
+        {"one past the end", {13, 11}, {{13, 12}}, 1, {13, 11}},
+        {"the first square", {13, 11}, {{11, 10}}, 0, {10, 10}},
+        {"behind the untested square: the last tested free one", {13, 11}, {{11, 11}, {12, 11}}, 0, {11, 10}},
+        {"the end itself", {13, 11}, {{13, 11}}, 0, {12, 11}},
+        {"y major: a free line", {11, 13}, {}, 1, {11, 13}},
+        {"y major: the untested square", {11, 13}, {{11, 11}}, 1, {11, 13}},
+        {"y major: one past the end", {11, 13}, {{12, 13}}, 1, {11, 13}},
+        {"y major: the first square", {11, 13}, {{10, 11}}, 0, {10, 10}},
+        {"y major: behind the untested square", {11, 13}, {{11, 11}, {11, 12}}, 0, {10, 11}},
+        {"y major: the end itself", {11, 13}, {{11, 13}}, 0, {11, 12}},
     };
     for (const auto& tCase : atCases) {
         SCOPED_TRACE(tCase.szName);
@@ -86,7 +94,7 @@ TEST_F(DirectPathTest, TheLineTraceLeavesASquareUntestedWhenAMinorStepBringsTheE
             PathWorld::Paint(hRoom, tSquare.nX, tSquare.nY, COLLIDE_WALK);
         }
         UNIT_STRUCT* hMonster = tWorld.AddMover(UNIT_MONSTER, kSmallMonster, 10, 10, hRoom);
-        GAMECOORD_STRUCT tEnd{13, 11};
+        GAMECOORD_STRUCT tEnd = PathMakeCoord(tCase.tTo.nX, tCase.tTo.nY);
         EXPECT_EQ(sPathLineTrace(PathWorld::Path(hMonster), &tEnd, GAMECOORD_STRUCT{10, 10}), tCase.nResult);
         EXPECT_EQ((Square{tEnd.wX, tEnd.wY}), tCase.tEnd);
     }
@@ -248,6 +256,13 @@ TEST_F(DirectPathTest, TowardAStarKeepsAWalkThatEndsWithinTheGoalDistance) {
     PathWorld::Paint(m_hRoom, 13, 10, COLLIDE_WALK);
     EXPECT_EQ(Find(hMonster, 20, 11), 3);
     EXPECT_EQ(Points(PathWorld::Path(hMonster)), (std::vector<Square>{{12, 10}, {13, 11}, {20, 11}}));
+
+    /* A line blocked 3 short of the target already counts as reached: its
+     * one square stays, and A* is not tried (it would go round). */
+    UNIT_STRUCT* hShort = Monster(10, 20, PATH_TYPE_TOWARD_ASTAR);
+    PathWorld::Paint(m_hRoom, 13, 20, COLLIDE_WALK);
+    EXPECT_EQ(Find(hShort, 15, 20), 1);
+    EXPECT_EQ(Points(PathWorld::Path(hShort)), (std::vector<Square>{{12, 20}}));
 }
 
 TEST_F(DirectPathTest, StraightStopsAtTheFirstObstacle) {
