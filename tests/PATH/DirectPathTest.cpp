@@ -495,6 +495,32 @@ TEST_F(DirectPathTest, ARandomMissileDrawsOncePerLegFromTheUnitsSeed) {
     EXPECT_EQ(vExpected, (std::vector<Square>{{20, 20}, {22, 22}, {24, 22}, {26, 24}, {28, 26}, {30, 24}}));
 }
 
+TEST_F(DirectPathTest, EachOfTheThirtyTwoDrawsTurnsTheLegAsTheTurnTableSays) {
+    /* One leg toward +x (compass 0) from a seed whose first draw gives r:
+     * -1, 0, +1 in turn for r 0 to 29, then -1 for 30 and +1 for 31. */
+    for (uint32_t dwWanted = 0; dwWanted < 32; ++dwWanted) {
+        SCOPED_TRACE(dwWanted);
+        uint32_t dwSeed = 1;
+        for (;; ++dwSeed) {
+            SEED_STRUCT tProbe;
+            RandomInitSeed(&tProbe, dwSeed);
+            if ((RandomNext(&tProbe) & 31) == dwWanted) {
+                break;
+            }
+        }
+        const int32_t nTurn = dwWanted == 30 ? -1 : dwWanted == 31 ? 1 : static_cast<int32_t>(dwWanted % 3) - 1;
+        const PATH_DIR_OFFSET_STRUCT& tOffset = sgtPathDirOffsets[nTurn & 7];
+        UNIT_STRUCT* hMissile = m_tWorld.AddMover(UNIT_MISSILE, kPointMissile, 20, 20, m_hRoom);
+        PATH_STRUCT* ptPath = PathWorld::Path(hMissile);
+        PathSetType(ptPath, PATH_TYPE_MISSILE_RANDOM);
+        PathSetDistMax(ptPath, 2);
+        RandomInitSeed(&hMissile->tSeed, dwSeed);
+        EXPECT_EQ(Find(hMissile, 30, 20), 2);
+        EXPECT_EQ(Points(ptPath), (std::vector<Square>{{20, 20}, {20 + 2 * tOffset.nX, 20 + 2 * tOffset.nY}}));
+        PathStepLeaveRoom(ptPath);
+    }
+}
+
 TEST_F(DirectPathTest, TheSameSeedGivesTheSameRandomPathOnClientAndServer) {
     std::vector<Square> vPaths[2];
     for (auto& vPath : vPaths) {
