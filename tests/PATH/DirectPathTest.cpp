@@ -290,6 +290,7 @@ TEST_F(DirectPathTest, TheServerKnockbackPushesAwayFromTheAttacker) {
         {"open", {}, {17, 10}, 1, {24, 10}},
         {"an obstacle", {{23, 10}}, {17, 10}, 1, {22, 10}},
         {"diagonal, n dx / m toward zero", {}, {17, 8}, 1, {24, 12}},
+        {"pushed toward -x and -y: toward zero, not down", {}, {23, 12}, 1, {16, 8}},
         {"blocked at once", {{21, 10}}, {17, 10}, 0, {20, 10}},
     };
     for (const auto& tCase : atCases) {
