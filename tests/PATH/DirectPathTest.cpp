@@ -64,19 +64,27 @@ protected:
 TEST_F(DirectPathTest, TheLineTraceLeavesASquareUntestedWhenAMinorStepBringsTheErrorToZero) {
     /* From (10, 10) to (13, 11): the minor step at x 11 leaves the error at
      * 0, so (11, 11) is never tested; nor is (13, 12), one past the end on
-     * the minor axis after the last step. */
+     * the minor axis after the last step. To (11, 13), y major, the same
+     * with the axes exchanged: (11, 11) and (12, 13) stay untested. */
     const struct {
         const char* szName;
+        Square tTo;
         std::vector<Square> vBlocked;
         int32_t nResult;
         Square tEnd;
     } atCases[] = {
-        {"a free line", {}, 1, {13, 11}},
-        {"the untested square", {{11, 11}}, 1, {13, 11}},
-        {"one past the end", {{13, 12}}, 1, {13, 11}},
-        {"the first square", {{11, 10}}, 0, {10, 10}},
-        {"behind the untested square: the last tested free one", {{11, 11}, {12, 11}}, 0, {11, 10}},
-        {"the end itself", {{13, 11}}, 0, {12, 11}},
+        {"a free line", {13, 11}, {}, 1, {13, 11}},
+        {"the untested square", {13, 11}, {{11, 11}}, 1, {13, 11}},
+        {"one past the end", {13, 11}, {{13, 12}}, 1, {13, 11}},
+        {"the first square", {13, 11}, {{11, 10}}, 0, {10, 10}},
+        {"behind the untested square: the last tested free one", {13, 11}, {{11, 11}, {12, 11}}, 0, {11, 10}},
+        {"the end itself", {13, 11}, {{13, 11}}, 0, {12, 11}},
+        {"y major: a free line", {11, 13}, {}, 1, {11, 13}},
+        {"y major: the untested square", {11, 13}, {{11, 11}}, 1, {11, 13}},
+        {"y major: one past the end", {11, 13}, {{12, 13}}, 1, {11, 13}},
+        {"y major: the first square", {11, 13}, {{10, 11}}, 0, {10, 10}},
+        {"y major: behind the untested square", {11, 13}, {{11, 11}, {11, 12}}, 0, {10, 11}},
+        {"y major: the end itself", {11, 13}, {{11, 13}}, 0, {11, 12}},
     };
     for (const auto& tCase : atCases) {
         SCOPED_TRACE(tCase.szName);
@@ -86,7 +94,7 @@ TEST_F(DirectPathTest, TheLineTraceLeavesASquareUntestedWhenAMinorStepBringsTheE
             PathWorld::Paint(hRoom, tSquare.nX, tSquare.nY, COLLIDE_WALK);
         }
         UNIT_STRUCT* hMonster = tWorld.AddMover(UNIT_MONSTER, kSmallMonster, 10, 10, hRoom);
-        GAMECOORD_STRUCT tEnd{13, 11};
+        GAMECOORD_STRUCT tEnd = PathMakeCoord(tCase.tTo.nX, tCase.tTo.nY);
         EXPECT_EQ(sPathLineTrace(PathWorld::Path(hMonster), &tEnd, GAMECOORD_STRUCT{10, 10}), tCase.nResult);
         EXPECT_EQ((Square{tEnd.wX, tEnd.wY}), tCase.tEnd);
     }
@@ -248,6 +256,13 @@ TEST_F(DirectPathTest, TowardAStarKeepsAWalkThatEndsWithinTheGoalDistance) {
     PathWorld::Paint(m_hRoom, 13, 10, COLLIDE_WALK);
     EXPECT_EQ(Find(hMonster, 20, 11), 3);
     EXPECT_EQ(Points(PathWorld::Path(hMonster)), (std::vector<Square>{{12, 10}, {13, 11}, {20, 11}}));
+
+    /* A line blocked 3 short of the target already counts as reached: its
+     * one square stays, and A* is not tried (it would go round). */
+    UNIT_STRUCT* hShort = Monster(10, 20, PATH_TYPE_TOWARD_ASTAR);
+    PathWorld::Paint(m_hRoom, 13, 20, COLLIDE_WALK);
+    EXPECT_EQ(Find(hShort, 15, 20), 1);
+    EXPECT_EQ(Points(PathWorld::Path(hShort)), (std::vector<Square>{{12, 20}}));
 }
 
 TEST_F(DirectPathTest, StraightStopsAtTheFirstObstacle) {
@@ -275,6 +290,7 @@ TEST_F(DirectPathTest, TheServerKnockbackPushesAwayFromTheAttacker) {
         {"open", {}, {17, 10}, 1, {24, 10}},
         {"an obstacle", {{23, 10}}, {17, 10}, 1, {22, 10}},
         {"diagonal, n dx / m toward zero", {}, {17, 8}, 1, {24, 12}},
+        {"pushed toward -x and -y: toward zero, not down", {}, {23, 12}, 1, {16, 8}},
         {"blocked at once", {{21, 10}}, {17, 10}, 0, {20, 10}},
     };
     for (const auto& tCase : atCases) {
@@ -478,6 +494,32 @@ TEST_F(DirectPathTest, ARandomMissileDrawsOncePerLegFromTheUnitsSeed) {
     EXPECT_EQ(RandomGetHigh(&hMissile->tSeed), tExpected.dwHigh);
     EXPECT_EQ(vDraws, (std::vector<uint32_t>{23, 16, 23, 29, 24})) << "the golden draws of seed 12345";
     EXPECT_EQ(vExpected, (std::vector<Square>{{20, 20}, {22, 22}, {24, 22}, {26, 24}, {28, 26}, {30, 24}}));
+}
+
+TEST_F(DirectPathTest, EachOfTheThirtyTwoDrawsTurnsTheLegAsTheTurnTableSays) {
+    /* One leg toward +x (compass 0) from a seed whose first draw gives r:
+     * -1, 0, +1 in turn for r 0 to 29, then -1 for 30 and +1 for 31. */
+    for (uint32_t dwWanted = 0; dwWanted < 32; ++dwWanted) {
+        SCOPED_TRACE(dwWanted);
+        uint32_t dwSeed = 1;
+        for (;; ++dwSeed) {
+            SEED_STRUCT tProbe;
+            RandomInitSeed(&tProbe, dwSeed);
+            if ((RandomNext(&tProbe) & 31) == dwWanted) {
+                break;
+            }
+        }
+        const int32_t nTurn = dwWanted == 30 ? -1 : dwWanted == 31 ? 1 : static_cast<int32_t>(dwWanted % 3) - 1;
+        const PATH_DIR_OFFSET_STRUCT& tOffset = sgtPathDirOffsets[nTurn & 7];
+        UNIT_STRUCT* hMissile = m_tWorld.AddMover(UNIT_MISSILE, kPointMissile, 20, 20, m_hRoom);
+        PATH_STRUCT* ptPath = PathWorld::Path(hMissile);
+        PathSetType(ptPath, PATH_TYPE_MISSILE_RANDOM);
+        PathSetDistMax(ptPath, 2);
+        RandomInitSeed(&hMissile->tSeed, dwSeed);
+        EXPECT_EQ(Find(hMissile, 30, 20), 2);
+        EXPECT_EQ(Points(ptPath), (std::vector<Square>{{20, 20}, {20 + 2 * tOffset.nX, 20 + 2 * tOffset.nY}}));
+        PathStepLeaveRoom(ptPath);
+    }
 }
 
 TEST_F(DirectPathTest, TheSameSeedGivesTheSameRandomPathOnClientAndServer) {

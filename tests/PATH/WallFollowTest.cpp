@@ -147,6 +147,34 @@ TEST_F(WallFollowTest, ALongLineLeavesTheWalkersNoBudget) {
     EXPECT_EQ(Points(PathWorld::Path(hLong)), (std::vector<Square>{{12, 10}, {13, 11}, {14, 10}, {22, 10}}));
 }
 
+TEST_F(WallFollowTest, TwoEndsEquallyNearTheTargetCutTheLineOnTheSecondWalkersSide) {
+    /* 21 squares leave the walkers a budget of 5 round the wall's first
+     * square (16, 10): the first walker is done at (18, 12) below the wall,
+     * the second has come to (19, 9) above it, both 5 from the target
+     * (squared). The tie goes to the second walker. */
+    PathWorld::PaintRect(m_hRoom, 16, 10, 3, 2, COLLIDE_WALK);
+    UNIT_STRUCT* hUnit = Follower(10, 10, 21);
+    EXPECT_EQ(Find(hUnit, 20, 11), 3);
+    EXPECT_EQ(Points(PathWorld::Path(hUnit)), (std::vector<Square>{{15, 10}, {16, 9}, {19, 9}}));
+    ExpectNoBlockedSquare({10, 10}, Points(PathWorld::Path(hUnit)));
+}
+
+TEST_F(WallFollowTest, AWalkerThatStepsOntoTheOthersSquareKeepsSteppingUntilTheyPart) {
+    /* A dead end at (14, 10) closed at (15, 10): both walkers back out
+     * along the corridor, the second one a step behind. On (13, 10) it
+     * takes no meeting index, the first one having moved only once; when
+     * it steps onto the first one's square (12, 10) it takes one and steps
+     * again at once, up to (12, 9), where they part; the first one then
+     * turns down. With a budget of 5 the second is done at (12, 7), and the
+     * first one's end (12, 12) is the nearer. */
+    PathWorld::PaintRect(m_hRoom, 13, 11, 3, 4, COLLIDE_WALK);
+    PathWorld::PaintRect(m_hRoom, 13, 8, 2, 2, COLLIDE_WALK);
+    PathWorld::PaintRect(m_hRoom, 15, 7, 3, 4, COLLIDE_WALK);
+    UNIT_STRUCT* hUnit = Follower(10, 10, 21);
+    EXPECT_EQ(Find(hUnit, 21, 10), 3);
+    EXPECT_EQ(Points(PathWorld::Path(hUnit)), (std::vector<Square>{{14, 10}, {12, 10}, {12, 12}}));
+}
+
 TEST_F(WallFollowTest, TheLengthLimits) {
     /* A monster's 14 squares, or 40 with a target unit; and at least 3
      * line squares. */
