@@ -115,20 +115,25 @@ void DataTablesLoadAll(HARCHIVE hArchive, int bPreloadLevelFiles, int bPreloadSu
         DataTablesLoadItemStats(pWeapons, dwWeaponsSize, pArmor, dwArmorSize, pMisc, dwMiscSize);
     }
     /* 7, 8. affixes, suffixes first */
-    sReadWithoutLoader(hArchive, "magicsuffix");               /* no loader yet */
-    sReadWithoutLoader(hArchive, "magicprefix");               /* no loader yet */
-    sReadWithoutLoader(hArchive, "raresuffix");                /* no loader yet */
-    sReadWithoutLoader(hArchive, "rareprefix");                /* no loader yet */
+    {
+        uint32_t dwSuffixSize = 0, dwPrefixSize = 0;
+        void* pSuffixes = DataTablesReadTextFile(hArchive, "magicsuffix", &dwSuffixSize);
+        void* pPrefixes = DataTablesReadTextFile(hArchive, "magicprefix", &dwPrefixSize);
+        DataTablesLoadMagicItemMods(pSuffixes, dwSuffixSize, pPrefixes, dwPrefixSize);
+        pSuffixes = DataTablesReadTextFile(hArchive, "raresuffix", &dwSuffixSize);
+        pPrefixes = DataTablesReadTextFile(hArchive, "rareprefix", &dwPrefixSize);
+        DataTablesLoadRareItemMods(pSuffixes, dwSuffixSize, pPrefixes, dwPrefixSize);
+    }
     /* 9. the other item modifier tables, each alone */
-    sReadWithoutLoader(hArchive, "uniqueitems");               /* no loader yet */
-    sReadWithoutLoader(hArchive, "setitems");                  /* no loader yet */
-    sReadWithoutLoader(hArchive, "gems");                      /* no loader yet */
-    sReadWithoutLoader(hArchive, "books");                     /* no loader yet */
-    sReadWithoutLoader(hArchive, "qualityitems");              /* no loader yet */
-    sReadWithoutLoader(hArchive, "lowqualityitems");           /* no loader yet */
-    sReadWithoutLoader(hArchive, "itemratio");                 /* no loader yet */
+    sLoadText(hArchive, "uniqueitems", DataTablesLoadUniqueItemMods);
+    sLoadText(hArchive, "setitems", DataTablesLoadSetItemMods);
+    sLoadText(hArchive, "gems", DataTablesLoadGemItemMods);
+    sLoadText(hArchive, "books", DataTablesLoadBookItemMods);
+    sLoadText(hArchive, "qualityitems", DataTablesLoadHiqualityItemMods);
+    sLoadText(hArchive, "lowqualityitems", DataTablesLoadLowQualityItemMods);
+    sLoadText(hArchive, "itemratio", DataTablesLoadItemRatio);
     sLoadText(hArchive, "itemstatcost", DataTablesLoadItemStatCost);
-    sReadWithoutLoader(hArchive, "gamble");                    /* no loader yet */
+    sLoadText(hArchive, "gamble", DataTablesLoadGamble);
     /* 10. unit type and mode tokens, in pairs */
     sReadWithoutLoader(hArchive, "plrtype");                   /* no loader yet */
     sReadWithoutLoader(hArchive, "plrmode");                   /* no loader yet */
@@ -208,10 +213,17 @@ void DataTablesFreeAll(void) {
     DataTablesFreeOverlays();
     /* skills: nothing loaded yet */
     DataTablesFreeItemStats();
-    /* affixes, uniques, sets, quality, low quality, gems, books, item
-     * ratios: nothing loaded yet */
+    DataTablesFreeMagicItemMods();
+    DataTablesFreeRareItemMods();
+    DataTablesFreeUniqueItemMods();
+    DataTablesFreeSetItemMods();
+    DataTablesFreeHiqualityItemMods();
+    DataTablesFreeLowQualityItemMods();
+    DataTablesFreeGemItemMods();
+    DataTablesFreeBookItemMods();
+    DataTablesFreeItemRatio();
     DataTablesFreeItemStatCost();
-    /* gamble: nothing loaded yet */
+    DataTablesFreeGamble();
     /* tokens, experience, animation data, monstats: nothing loaded yet */
     DataTablesFreeLevelStats();
     DataTablesFreeLevelDefs();

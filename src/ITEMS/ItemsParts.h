@@ -1,9 +1,10 @@
 /*
- * The calls the item save writer makes into the inventory module, which is
- * not part of the library yet: the walk of an inventory's item list, its
- * extra item, its body locations and its primary weapon.
+ * The calls the item modules make into modules that are not part of the
+ * library yet: the walk of an inventory's item list, its extra item, its
+ * body locations, its primary weapon, its belt stacks and item count, the
+ * quest records' flags and the skill table's rows.
  *
- * The writer reaches every one of them through this table only. An entry
+ * The item modules reach every one of them through this table only. An entry
  * that is empty stops the process through a fatal error that names the
  * function ("InventoryGetFirstNode is not in the library yet"), so nothing
  * is ever made up in its place; what needs no inventory (an item that holds
@@ -26,6 +27,7 @@ extern "C" {
 
 struct INVENTORY_STRUCT;
 struct INVNODE_STRUCT;
+struct QUESTRECORD_STRUCT;
 
 typedef struct ITEMS_PARTS_STRUCT {
     struct INVNODE_STRUCT* (*pfnInventoryGetFirstNode)(struct INVENTORY_STRUCT* ptInventory);
@@ -35,6 +37,15 @@ typedef struct ITEMS_PARTS_STRUCT {
     UNIT_STRUCT* (*pfnInventoryGetExtraItem)(struct INVENTORY_STRUCT* ptInventory);
     UNIT_STRUCT* (*pfnInventoryGetItemFromBodyLoc)(struct INVENTORY_STRUCT* ptInventory, int32_t nBodyLoc);
     UNIT_STRUCT* (*pfnInventoryGetPrimaryWeapon)(struct INVENTORY_STRUCT* ptInventory);
+    /* The item rules and prices: whether belt slots 0 to 3 hold an item of
+     * the item's group, how many items an inventory holds, a quest flag of
+     * a quest record, and two columns of a skill's row (-1 for a skill the
+     * table lacks). */
+    int32_t (*pfnInventoryFindBeltStack)(struct INVENTORY_STRUCT* ptInventory, UNIT_STRUCT* hItem);
+    int32_t (*pfnInventoryGetItemCount)(struct INVENTORY_STRUCT* ptInventory);
+    int32_t (*pfnQuestRecordGetFlag)(struct QUESTRECORD_STRUCT* ptQuestRecord, int32_t nQuest, int32_t nFlag);
+    int32_t (*pfnDataTablesGetSkillReqLevel)(int32_t nSkill);
+    int32_t (*pfnDataTablesGetSkillRow)(int32_t nSkill);
 } ITEMS_PARTS_STRUCT;
 
 /* The table in use. */

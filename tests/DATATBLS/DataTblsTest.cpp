@@ -140,7 +140,9 @@ TEST(DataTablesDeathTest, StopsAtTheFirstMissingFileInLoadOrder) {
  * with LF, in each table the library loads (the three item base tables are
  * read together and compiled one by one). */
 TEST(DataTablesDeathTest, ARowTheReaderRefusesNamesItsTable) {
-    for (const char* szTable : {"weapons", "armor", "misc", "itemstatcost", "levels", "lvltypes", "lvlprest",
+    for (const char* szTable : {"weapons", "armor", "misc", "magicsuffix", "magicprefix", "raresuffix",
+                                "rareprefix", "uniqueitems", "setitems", "gems", "books", "qualityitems",
+                                "lowqualityitems", "itemratio", "itemstatcost", "gamble", "levels", "lvltypes", "lvlprest",
                                 "lvlwarp", "lvlmaze", "lvlsub", "automap"}) {
         SCOPED_TRACE(szTable);
         DataSetCopy tCopy;

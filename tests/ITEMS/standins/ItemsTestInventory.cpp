@@ -47,9 +47,36 @@ UNIT_STRUCT* InventoryGetPrimaryWeapon(INVENTORY_STRUCT* ptInventory) {
     return nullptr;
 }
 
+int32_t InventoryFindBeltStack(INVENTORY_STRUCT* ptInventory, UNIT_STRUCT* /*hItem*/) {
+    return ptInventory ? ptInventory->bBeltStack : 0;
+}
+
+int32_t InventoryGetItemCount(INVENTORY_STRUCT* ptInventory) {
+    return ptInventory ? static_cast<int32_t>(ptInventory->tNodes.size()) : 0;
+}
+
+int32_t QuestRecordGetFlag(QUESTRECORD_STRUCT* ptQuestRecord, int32_t nQuest, int32_t nFlag) {
+    const int32_t nBit = nQuest * 16 + nFlag;
+    return (ptQuestRecord->abBits[nBit / 8] >> (nBit % 8)) & 1;
+}
+
+struct TEST_SKILL_STRUCT {
+    int32_t nReqLevel = -1;
+    int32_t nSkillRow = -1;
+};
+TEST_SKILL_STRUCT sgatSkills[256];
+
+int32_t DataTablesGetSkillReqLevel(int32_t nSkill) {
+    return nSkill >= 0 && nSkill < 256 ? sgatSkills[nSkill].nReqLevel : -1;
+}
+
+int32_t DataTablesGetSkillRow(int32_t nSkill) { return nSkill >= 0 && nSkill < 256 ? sgatSkills[nSkill].nSkillRow : -1; }
+
 constexpr ITEMS_PARTS_STRUCT sgtTestInventory = {
     InventoryGetFirstNode,  InvListGetNext,         InvListGetItem,           InvListGetNodeKind,
     InventoryGetExtraItem,  InventoryGetItemFromBodyLoc, InventoryGetPrimaryWeapon,
+    InventoryFindBeltStack, InventoryGetItemCount,  QuestRecordGetFlag,       DataTablesGetSkillReqLevel,
+    DataTablesGetSkillRow,
 };
 
 /* Every test of the program, death tests' children included, starts with
@@ -59,3 +86,13 @@ constexpr ITEMS_PARTS_STRUCT sgtTestInventory = {
 }  // namespace
 
 void itemstest::InstallTestInventory() { ItemsPartsSetForTesting(&sgtTestInventory); }
+
+void itemstest::SetTestSkill(int32_t nSkill, int32_t nReqLevel, int32_t nSkillRow) {
+    sgatSkills[nSkill] = TEST_SKILL_STRUCT{nReqLevel, nSkillRow};
+}
+
+void itemstest::ClearTestSkills() {
+    for (TEST_SKILL_STRUCT& t : sgatSkills) {
+        t = TEST_SKILL_STRUCT{};
+    }
+}

@@ -1,8 +1,10 @@
 /*
  * A test inventory: the item list (nodes with kind and primary mark), the
  * eleven body locations and the extra item, walked through the inventory's
- * list calls the save writer makes. It stands in for the inventory module
- * until that is built: the test program installs it in the item module's
+ * list calls the save writer makes, with the belt-stack search and item
+ * count, a quest record's flags and a skill table's reqlevel and skillrow.
+ * It stands in for the inventory, quest and skill modules until they are
+ * built: the test program installs it in the item module's
  * parts table when it starts (InstallTestInventory undoes a test's own
  * table).
  */
@@ -29,6 +31,12 @@ struct INVENTORY_STRUCT {
     INVNODE_STRUCT* ptFirst = nullptr;
     INVNODE_STRUCT* ptLast = nullptr;
     std::deque<INVNODE_STRUCT> tNodes;
+    int32_t bBeltStack = 0; /* what the belt-stack search answers */
+};
+
+/* A quest record: 96 bytes, the flag f of quest q at bit q x 16 + f. */
+struct QUESTRECORD_STRUCT {
+    uint8_t abBits[96];
 };
 
 namespace itemstest {
@@ -38,6 +46,11 @@ INVNODE_STRUCT* InventoryAdd(INVENTORY_STRUCT* ptInventory, UNIT_STRUCT* hItem, 
 
 /* Puts the test inventory's calls in the parts table. */
 void InstallTestInventory();
+
+/* The test skill table's reqlevel and skillrow of a skill id (0 to 255);
+ * every skill starts without a row (-1). */
+void SetTestSkill(int32_t nSkill, int32_t nReqLevel, int32_t nSkillRow);
+void ClearTestSkills();
 
 }  // namespace itemstest
 
