@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "DATATBLS/FieldTbls.h"
+#include "DATATBLS/InvTbls.h"
 #include "DATATBLS/ItemBaseTbls.h"
 #include "DATATBLS/ItemTbls.h"
 #include "DATATBLS/LvlTbls.h"
@@ -185,11 +186,11 @@ void DataTablesLoadAll(HARCHIVE hArchive, int bPreloadLevelFiles, int bPreloadSu
     sLoadText(hArchive, "objgroup", DataTablesLoadObjGroups);
     sLoadText(hArchive, "shrines", DataTablesLoadShrines);
     /* 22. inventory layouts */
-    sReadWithoutLoader(hArchive, "inventory");                 /* no loader yet */
+    sLoadText(hArchive, "inventory", DataTablesLoadInventory);
     /* 23. the direction field grid */
     sLoadBinary(hArchive, "expfield.quorl", DataTablesLoadField);
     /* 24. belts */
-    sReadWithoutLoader(hArchive, "belts");                     /* no loader yet */
+    sLoadText(hArchive, "belts", DataTablesLoadBelts);
     /* 25. the four monster-name lists, 0 to 3 */
     sReadWithoutLoader(hArchive, "uniquetitle");               /* no loader yet */
     sReadWithoutLoader(hArchive, "uniqueprefix");              /* no loader yet */
@@ -237,9 +238,10 @@ void DataTablesFreeAll(void) {
     DataTablesFreeObjects();
     DataTablesFreeObjGroups();
     DataTablesFreeShrines();
-    /* inventory: nothing loaded yet */
+    DataTablesFreeInventory();
     DataTablesFreeField();
-    /* belts, treasure classes, monitempercent, chartemplate: nothing loaded yet */
+    DataTablesFreeBelts();
+    /* treasure classes, monitempercent, chartemplate: nothing loaded yet */
     /* transforms (nothing), difficulty levels: nothing loaded yet */
     sgtDataTables = DATA_TABLES_STRUCT{};
 }

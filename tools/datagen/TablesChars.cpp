@@ -340,12 +340,14 @@ Table MakeDifficultyLevels() {
 
 Table MakeInventory() {
     /* Rows 0 to 4 the classes, 5 monsters, 6 to 9 the extra player pages,
-     * 10 and 11 the two container objects. Grids stay within 10 x 10. */
+     * 10 and 11 the two container objects. gridRows is the width and
+     * gridCols the height; no grid is more than 8 cells high, the most a
+     * saved item's row keeps. */
     struct Layout {
         int nGridRows, nGridCols;
     };
     static const Layout atLayouts[] = {{10, 4}, {10, 4}, {10, 4}, {10, 4}, {10, 4}, {1, 1},
-                                       {6, 8},  {10, 10}, {3, 4}, {10, 8}, {6, 4},  {10, 10}};
+                                       {6, 8},  {10, 8}, {3, 4}, {10, 8}, {6, 4},  {10, 8}};
     constexpr int kRows = sizeof(atLayouts) / sizeof(atLayouts[0]);
     Table t;
     t.sName = "inventory";
