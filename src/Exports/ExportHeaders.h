@@ -20,6 +20,7 @@
 #include "DUNGEON/Dungeon.h"
 #include "DUNGEON/DungeonRegion.h"
 #include "ENVIRONMENT/Environment.h"
+#include "INVENTORY/Inventory.h"
 #include "Excel/Excel.h"
 #include "ITEMS/ItemMods.h"
 #include "ITEMS/ItemRules.h"

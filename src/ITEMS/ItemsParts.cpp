@@ -1,6 +1,9 @@
-/* The table of calls into the inventory, which is not part of the library
- * yet. */
+/* The table of calls the item modules make into other modules: the
+ * inventory's are the library's own, the quest records' and the skill
+ * table's are not part of the library yet. */
 #include "ITEMS/ItemsParts.h"
+
+#include "INVENTORY/Inventory.h"
 
 #include "Platform/Tovik.h"
 
@@ -8,8 +11,14 @@ namespace {
 
 constexpr const char* sgszSourceFile = "ITEMS\\SaveLoad";
 
-/* Every entry is empty until the inventory joins the library. */
-constexpr ITEMS_PARTS_STRUCT sgtLibraryParts = {};
+/* The quest and skill entries stay empty until their modules join the
+ * library. */
+constexpr ITEMS_PARTS_STRUCT sgtLibraryParts = {
+    InventoryGetFirstNode,       InvListGetNext,           InvListGetItem,
+    InvListGetNodeKind,          InventoryGetExtraItem,    InventoryGetItemFromBodyLoc,
+    InventoryGetPrimaryWeapon,   InventoryFindBeltStack,   InventoryGetItemCount,
+    nullptr,                     nullptr,                  nullptr,
+};
 
 const ITEMS_PARTS_STRUCT* sgptParts = &sgtLibraryParts;
 
