@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "DATATBLS/AnimTbls.h"
+#include "DATATBLS/CharTbls.h"
+#include "DATATBLS/DataTblsInternal.h"
 #include "DATATBLS/FieldTbls.h"
 #include "DATATBLS/InvTbls.h"
 #include "DATATBLS/ItemBaseTbls.h"
@@ -10,26 +13,14 @@
 #include "DATATBLS/MissileTbls.h"
 #include "DATATBLS/ObjTbls.h"
 #include "DATATBLS/OverlayTbls.h"
+#include "DATATBLS/TokTbls.h"
 #include "Logging/Logging.h"
+
+DATA_TABLES_STRUCT sgtDataTables;
 
 namespace {
 
 constexpr const char* sgszSourceFile = "DATATBLS\\DataTbls";
-
-/* The tables that the manager itself holds, in this order. Each member is
- * filled by its table's loader; until a loader is part of the library its
- * member stays empty. */
-struct DATA_TABLES_STRUCT {
-    struct CHAR_STATS_STRUCT* ptCharStats;
-    struct SKILL_STATS_STRUCT* ptSkills;
-    int nNumSkills;
-    struct ANIM_DATA_TABLE_STRUCT* ptAnimData;
-    int32_t* pnExperience;
-    struct DIFFICULTY_LEVEL_STRUCT* ptDifficultyLevels;
-    int nNumDifficultyLevels;
-};
-
-DATA_TABLES_STRUCT sgtDataTables;
 
 void sBuildPath(char* szPath, const char* szFolder, const char* szName, const char* szExtension) {
     std::snprintf(szPath, PLATFORM_MAX_PATH, "%s\\%s%s", szFolder, szName, szExtension);
@@ -78,11 +69,14 @@ void sLoadBinary(HARCHIVE hArchive, const char* szFileName, int32_t (*pfnLoader)
     pfnLoader(pBuffer, dwSize);
 }
 
-void sReadBinaryWithoutLoader(HARCHIVE hArchive, const char* szFileName) {
-    char szPath[PLATFORM_MAX_PATH];
-    sBuildPath(szPath, DATATBLS_GLOBAL_FOLDER, szFileName, "");
-    void* pBuffer = ArchiveReadFile(hArchive, szPath, nullptr, sgszSourceFile, __LINE__);
-    TovikFree(pBuffer, sgszSourceFile, __LINE__, 0);
+/* The type and mode files of one kind of unit, handed together to its
+ * loader. */
+void sLoadTokenPair(HARCHIVE hArchive, const char* szTypes, const char* szModes,
+                    void (*pfnLoader)(void*, uint32_t, void*, uint32_t)) {
+    uint32_t dwTypesSize = 0, dwModesSize = 0;
+    void* pTypes = DataTablesReadTextFile(hArchive, szTypes, &dwTypesSize);
+    void* pModes = DataTablesReadTextFile(hArchive, szModes, &dwModesSize);
+    pfnLoader(pTypes, dwTypesSize, pModes, dwModesSize);
 }
 
 }  // namespace
@@ -100,13 +94,13 @@ void DataTablesLoadAll(HARCHIVE hArchive, int bPreloadLevelFiles, int bPreloadSu
     uint32_t dwSize = 0;
 
     /* 1. character classes */
-    sReadWithoutLoader(hArchive, "charstats");                 /* no loader yet */
+    sLoadText(hArchive, "charstats", DataTablesLoadCharStats);
     /* 2, 3. missiles and overlays */
     sLoadText(hArchive, "missiles", DataTablesLoadMissiles);
     sLoadText(hArchive, "overlay", DataTablesLoadOverlays);
     /* 4, 5. skills and character templates */
-    sReadWithoutLoader(hArchive, "skills");                    /* no loader yet */
-    sReadWithoutLoader(hArchive, "chartemplate");              /* no loader yet */
+    sLoadText(hArchive, "skills", DataTablesLoadSkills);
+    sLoadText(hArchive, "chartemplate", DataTablesLoadCharTemplates);
     /* 6. item base tables, read together */
     {
         uint32_t dwWeaponsSize = 0, dwArmorSize = 0, dwMiscSize = 0;
@@ -136,19 +130,19 @@ void DataTablesLoadAll(HARCHIVE hArchive, int bPreloadLevelFiles, int bPreloadSu
     sLoadText(hArchive, "itemstatcost", DataTablesLoadItemStatCost);
     sLoadText(hArchive, "gamble", DataTablesLoadGamble);
     /* 10. unit type and mode tokens, in pairs */
-    sReadWithoutLoader(hArchive, "plrtype");                   /* no loader yet */
-    sReadWithoutLoader(hArchive, "plrmode");                   /* no loader yet */
-    sReadWithoutLoader(hArchive, "montype");                   /* no loader yet */
-    sReadWithoutLoader(hArchive, "monmode");                   /* no loader yet */
-    sReadWithoutLoader(hArchive, "objtype");                   /* no loader yet */
-    sReadWithoutLoader(hArchive, "objmode");                   /* no loader yet */
+    sLoadTokenPair(hArchive, "plrtype", "plrmode", DataTablesLoadPlayerTokens);
+    sLoadTokenPair(hArchive, "montype", "monmode", DataTablesLoadMonsterTokens);
+    sLoadTokenPair(hArchive, "objtype", "objmode", DataTablesLoadObjectTokens);
     /* 11. component and armor tokens */
-    sReadWithoutLoader(hArchive, "composit");                  /* no loader yet */
-    sReadWithoutLoader(hArchive, "armtype");                   /* no loader yet */
+    sLoadText(hArchive, "composit", DataTablesLoadComponentTokens);
+    sLoadText(hArchive, "armtype", DataTablesLoadArmorTokens);
     /* 12. experience */
-    sReadWithoutLoader(hArchive, "experience");                /* no loader yet */
+    sLoadText(hArchive, "experience", DataTablesLoadExperience);
     /* 13. animation data */
-    sReadBinaryWithoutLoader(hArchive, "AnimData.quorl");      /* no loader yet */
+    {
+        DATA_FILE_SCOPE tScope(DATATBLS_GLOBAL_FOLDER, ANIMDATA_FILE_NAME, "");
+        sgtDataTables.ptAnimData = DataTablesLoadAnimData(hArchive);
+    }
     /* 14. monster classes: needs the tokens and the animation data */
     sReadWithoutLoader(hArchive, "monstats");                  /* no loader yet */
     /* 15. levels, read twice, each pass from a fresh read (the reader
@@ -201,18 +195,19 @@ void DataTablesLoadAll(HARCHIVE hArchive, int bPreloadLevelFiles, int bPreloadSu
     sReadWithoutLoader(hArchive, "monitempercent");            /* no loader yet */
     sReadWithoutLoader(hArchive, "superuniques");              /* no loader yet */
     /* 27. the transform tables have no file and nothing to load */
+    DataTablesLoadTransforms();
     /* 28. difficulty levels */
-    sReadWithoutLoader(hArchive, "difficultylevels");          /* no loader yet */
+    sLoadText(hArchive, "difficultylevels", DataTablesLoadDifficultyLevels);
 }
 
 void DataTablesFreeAll(void) {
     /* The free order differs from the load order. Each step frees its table
      * with no pool; a table without a loader holds nothing to free. The four
      * monster-name lists and the superuniques are freed with monstats. */
-    /* charstats: nothing loaded yet */
+    DataTablesFreeCharStats();
     DataTablesFreeMissiles();
     DataTablesFreeOverlays();
-    /* skills: nothing loaded yet */
+    DataTablesFreeSkills();
     DataTablesFreeItemStats();
     DataTablesFreeMagicItemMods();
     DataTablesFreeRareItemMods();
@@ -225,7 +220,11 @@ void DataTablesFreeAll(void) {
     DataTablesFreeItemRatio();
     DataTablesFreeItemStatCost();
     DataTablesFreeGamble();
-    /* tokens, experience, animation data, monstats: nothing loaded yet */
+    DataTablesFreeTokens();
+    DataTablesFreeExperience();
+    DataTablesFreeAnimData(sgtDataTables.ptAnimData);
+    sgtDataTables.ptAnimData = nullptr;
+    /* monstats: nothing loaded yet */
     DataTablesFreeLevelStats();
     DataTablesFreeLevelDefs();
     DataTablesFreeLevelTypes();
@@ -241,8 +240,10 @@ void DataTablesFreeAll(void) {
     DataTablesFreeInventory();
     DataTablesFreeField();
     DataTablesFreeBelts();
-    /* treasure classes, monitempercent, chartemplate: nothing loaded yet */
-    /* transforms (nothing), difficulty levels: nothing loaded yet */
+    /* treasure classes, monitempercent: nothing loaded yet */
+    DataTablesFreeCharTemplates();
+    DataTablesFreeTransforms();
+    DataTablesFreeDifficultyLevels();
     sgtDataTables = DATA_TABLES_STRUCT{};
 }
 

@@ -3,6 +3,9 @@
 #define QUORL_EXPORTS_EXPORTHEADERS_H
 
 #include "COLLISN/Collision.h"
+#include "COMPOSIT/Composit.h"
+#include "DATATBLS/AnimTbls.h"
+#include "DATATBLS/CharTbls.h"
 #include "DATATBLS/DataTbls.h"
 #include "DATATBLS/DataTblsCompile.h"
 #include "DATATBLS/FieldTbls.h"
@@ -13,6 +16,8 @@
 #include "DATATBLS/MissileTbls.h"
 #include "DATATBLS/ObjTbls.h"
 #include "DATATBLS/OverlayTbls.h"
+#include "DATATBLS/Sequence.h"
+#include "DATATBLS/TokTbls.h"
 #include "DRLG/Drlg.h"
 #include "DRLG/DrlgPreset.h"
 #include "DRLG/DrlgPresetFile.h"
@@ -29,6 +34,7 @@
 #include "Logging/Logging.h"
 #include "PATH/Path.h"
 #include "RANDOM/Random.h"
+#include "SKILLS/Skills.h"
 #include "Stats/States.h"
 #include "Stats/Stats.h"
 #include "UNITS/Units.h"

@@ -2,11 +2,13 @@
  * The unit accessors that read the object and missile tables by the unit's
  * class: footprint sizes, an object's collision bits, the door, orientation,
  * sub-class, name offset and per-mode collision columns, and whether a
- * missile explodes. An object unit reads the row its object record points
- * to, which the host hangs on it; a missile reads the row of its class.
+ * missile explodes, and a character class's walk and run velocities. An
+ * object unit reads the row its object record points to, which the host
+ * hangs on it; a missile reads the row of its class.
  */
 #include <stdint.h>
 
+#include "DATATBLS/CharTbls.h"
 #include "DATATBLS/MissileTbls.h"
 #include "DATATBLS/ObjTbls.h"
 #include "Platform/Tovik.h"
@@ -99,6 +101,16 @@ int32_t UnitGetHasCollision(UNIT_STRUCT* hUnit) {
     }
     TOVIK_ASSERT_TEXT(static_cast<uint32_t>(hUnit->eMode) < NUM_OBJECTMODES, "eMode < NUM_OBJECTMODES");
     return sUnitGetObjectRow(hUnit)->bHasCollision[hUnit->eMode];
+}
+
+/* ---- Characters ----------------------------------------------------------------- */
+
+void UnitGetCharVelocities(uint32_t dwUnused, int32_t nClass, int32_t* pnWalk, int32_t* pnRun) {
+    (void)dwUnused;
+    const CHAR_STATS_STRUCT* ptStats = DataTablesGetCharStats(nClass);
+    TOVIK_ASSERT(ptStats);
+    *pnWalk = ptStats->bWalkVelocity;
+    *pnRun = ptStats->bRunVelocity;
 }
 
 }  // extern "C"

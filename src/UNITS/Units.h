@@ -177,7 +177,7 @@ struct UNIT_STRUCT {
      * null until attached. */
     void* hPath;
     /* Animation. */
-    const struct SEQUENCE_STRUCT* hAnimSequence;
+    const struct SEQUENCE_FRAME_STRUCT* hAnimSequence; /* the frame list of the running sequence */
     int32_t nSeqLength;   /* 8.8 */
     int32_t nSeqPosition; /* 8.8 */
     int32_t nSeqRate;     /* 8.8 */
@@ -351,6 +351,13 @@ uint32_t UnitGetWeaponId(UNIT_STRUCT* ptUnit);
 void UnitSetReferencedUnit(UNIT_STRUCT* ptUnit, UNIT_STRUCT* hRef);
 void UnitSetReferencedUnitById(UNIT_STRUCT* ptUnit, uint32_t eType, uint32_t dwUnitId);
 void UnitSetSecondReferencedUnit(UNIT_STRUCT* ptUnit, UNIT_STRUCT* hRef);
+
+/* Modes and animation. A null unit is fatal ("ptUnit") unless said. */
+/* The mode that drives the animation: a player's or monster's running
+ * sequence's mode, otherwise eMode. */
+int32_t UnitGetAnimMode(UNIT_STRUCT* ptUnit);
+/* Stores nMode where UnitGetAnimMode reads it. */
+void UnitSetAnimMode(UNIT_STRUCT* ptUnit, int32_t nMode);
 
 /* Skills. */
 struct SKILL_STRUCT* UnitGetFirstSkill(UNIT_STRUCT* hUnit);

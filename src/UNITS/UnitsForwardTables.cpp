@@ -1,5 +1,5 @@
 /*
- * The unit accessors that read the monster, item and character tables by
+ * The unit accessors that read the monster and item tables by
  * the unit's class, and the monster reads that sizes and the find rules
  * share (UnitsInternal.h). The object and missile reads are built
  * (UnitTableRows.cpp).
@@ -11,7 +11,6 @@
 #include <stdint.h>
 
 #include "COMPOSIT/Composit.h"    /* COMPOSITGetWeaponClass */
-#include "DATATBLS/DataTbls.h"     /* CHAR_STATS_STRUCT, DataTablesGetCharStats */
 #include "DATATBLS/ItemTbls.h"     /* ITEM_STATS_STRUCT, DataTablesGetItemStats */
 #include "DATATBLS/MonsterTbls.h"  /* MONSTER_INIT_STATS_STRUCT, DataTablesGetMonsterInitStats */
 #include "INVENTORY/Inventory.h"   /* InventoryGetHandWeapon */
@@ -74,16 +73,6 @@ int32_t UnitTestMonsterClassSwitch(int32_t nClass) {
         return 0;
     }
     return ptRow->ModeW && !ptRow->eBoss && ptRow->Switch;
-}
-
-/* ---- Items and characters ------------------------------------------------------- */
-
-void UnitGetCharVelocities(uint32_t dwUnused, int32_t nClass, int32_t* pnWalk, int32_t* pnRun) {
-    (void)dwUnused;
-    const CHAR_STATS_STRUCT* ptStats = DataTablesGetCharStats(nClass);
-    TOVIK_ASSERT(ptStats);
-    *pnWalk = ptStats->WalkVelocity;
-    *pnRun = ptStats->RunVelocity;
 }
 
 /* ---- Melee range ---------------------------------------------------------------- */

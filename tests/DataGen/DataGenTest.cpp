@@ -245,11 +245,14 @@ TEST(DataGenCharacters, SkillsAndTemplatesAgree) {
             EXPECT_LT(tSkills.Number(n, szState), 2);
         }
         EXPECT_LE(tSkills.Number(n, "seqnum"), 15);
+        EXPECT_EQ(tSkills.At(n, "anim") == "se", tSkills.Number(n, "seqnum") != 0) << "a sequence skill animates as one";
     }
     for (size_t n = 0; n < tSkills.vRows.size(); ++n) {
         for (const char* szRequired : {"reqskill1", "reqskill2", "reqskill3"}) {
             const std::string& sName = tSkills.At(n, szRequired);
-            EXPECT_TRUE(sName.empty() || tNames.count(sName)) << sName;
+            const bool bUnknown = static_cast<int>(n) == datagen::kUnknownRequiredSkillRow && std::string(szRequired) == "reqskill1";
+            EXPECT_EQ(sName.empty() || tNames.count(sName), !bUnknown) << sName;
+            EXPECT_EQ(sName == datagen::kszUnknownRequiredSkill, bUnknown);
         }
     }
     const ParsedTable& tTemplates = sTable("chartemplate");
@@ -476,6 +479,7 @@ uint32_t sRead32(const std::string& s, size_t nAt) {
 TEST(DataGenBinary, AnimDataBucketsHoldTheirRecords) {
     const std::string s = datagen::MakeAnimData();
     std::set<std::string> tNames;
+    std::vector<std::string> vTwice;
     size_t nAt = 0;
     for (int nBucket = 0; nBucket < 256; ++nBucket) {
         ASSERT_LE(nAt + 4, s.size());
@@ -497,11 +501,21 @@ TEST(DataGenBinary, AnimDataBucketsHoldTheirRecords) {
             for (size_t nFrame = dwFrames; nFrame < 144; ++nFrame) {
                 EXPECT_EQ(s[nAt + 16 + nFrame], 0) << sName << ": an event behind the last frame";
             }
-            EXPECT_TRUE(tNames.insert(sName).second) << sName << " twice";
+            if (!tNames.insert(sName).second) {
+                vTwice.push_back(sName);
+            }
         }
     }
     EXPECT_EQ(nAt, s.size());
+    EXPECT_EQ(vTwice, std::vector<std::string>{"RADTHTH"}) << "one name twice";
     EXPECT_TRUE(tNames.count("RAA1HTH"));
+    /* one object animation is left out, so that its lookup finds none */
+    const std::string sMissing = sTable("objtype").At(datagen::kObjectWithoutAnimation, "token") +
+                                 sTable("objmode").At(datagen::kModeWithoutAnimation, "token") + "HTH";
+    EXPECT_EQ(tNames.count(sMissing), 0u) << sMissing;
+    EXPECT_EQ(tNames.count(sTable("objtype").At(datagen::kObjectWithoutAnimation + 1, "token") +
+                           sTable("objmode").At(datagen::kModeWithoutAnimation, "token") + "HTH"),
+              1u);
     /* every monster class finds its walk animation */
     const ParsedTable& tTypes = sTable("montype");
     const ParsedTable& tModes = sTable("monmode");

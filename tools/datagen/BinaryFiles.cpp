@@ -89,11 +89,20 @@ std::vector<AnimRecord> sAnimRecords() {
         }
     }
     const std::vector<std::string>& vObjectModes = ObjectModeTokens();
-    for (const std::string& sType : ObjectTypeTokens()) {
-        for (const std::string& sMode : vObjectModes) {
-            v.push_back(sRecord(sType + sMode + "hth", nSeed++, false, false));
+    const std::vector<std::string>& vObjectTypes = ObjectTypeTokens();
+    for (size_t nType = 0; nType < vObjectTypes.size(); ++nType) {
+        for (size_t nMode = 0; nMode < vObjectModes.size(); ++nMode) {
+            if (static_cast<int>(nType) == kObjectWithoutAnimation && static_cast<int>(nMode) == kModeWithoutAnimation) {
+                continue; /* its lookup reaches the default record */
+            }
+            v.push_back(sRecord(vObjectTypes[nType] + vObjectModes[nMode] + "hth", nSeed++, false, false));
         }
     }
+    /* A second record of one name, behind the first in its bucket: the
+     * first one counts. */
+    AnimRecord tDuplicate = v.front();
+    tDuplicate.dwFrames += 1;
+    v.push_back(tDuplicate);
     return v;
 }
 

@@ -237,6 +237,12 @@ std::vector<SubstitutionFileEntry> SubstitutionFilesNamed();
 /* Every file of both lists, below DATA/GLOBAL/TILES. */
 std::vector<GeneratedFile> MakePresetFiles();
 
+/* The animation data names every animation of the players, monster
+ * families and objects, except this object class's in this mode; and its
+ * first record's name twice. */
+constexpr int kObjectWithoutAnimation = 0;
+constexpr int kModeWithoutAnimation = 7;
+
 /* The string table (format: src/Platform/QuorlLang.h). */
 constexpr const char* kStringTablePath = "DATA/LOCAL/strings.quorlstr";
 
@@ -249,8 +255,8 @@ struct StringSpec {
 /* Writes the entries as given, in order. */
 std::string MakeStringTable(const std::vector<StringSpec>& vStrings);
 /* The entries of the data set's string table: every key the tables look up
- * (the levels' LevelName and LevelWarp keys, the item codes and the objects'
- * Name keys), ids 1, 2, ... */
+ * (the levels' LevelName and LevelWarp keys, the item codes, the objects'
+ * Name keys and the character classes), ids 1, 2, ... */
 std::vector<StringSpec> DataSetStrings();
 /* The level names and entrance texts, keyed as the levels table names them.
  * One name is longer than the level records keep. */
@@ -260,6 +266,10 @@ std::vector<StringSpec> ItemStrings();
 /* The localized object names, keyed as the objects table names them. One
  * name is longer than the object rows keep. */
 std::vector<StringSpec> ObjectStrings();
+/* The localized class names, keyed by the charstats class cells. The
+ * first is longer than a charstats row keeps. */
+std::vector<StringSpec> CharacterStrings();
+inline constexpr const char16_t kszLongClassName[] = u"Ranger of the Wildwood";
 constexpr int kLongObjectNameClass = 60;
 constexpr size_t kLongObjectNameLength = 69;
 /* Object rows of the collision bits' less common branches. */

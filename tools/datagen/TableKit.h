@@ -76,6 +76,9 @@ constexpr int kNumPlayerModes = 20;
 constexpr int kNumMonsterModes = 16;
 constexpr int kNumObjectModes = 8;
 constexpr int kMaxCharLevel = 99;
+/* The one skill whose reqskill1 names no skill, and that name. */
+constexpr int kUnknownRequiredSkillRow = 1;
+inline constexpr const char kszUnknownRequiredSkill[] = "Unlearnable";
 
 /* ---- Shared catalogues ----------------------------------------------------- */
 

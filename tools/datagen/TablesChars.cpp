@@ -29,16 +29,19 @@ bool sIsMonsterSkill(int nSkill) { return nSkill >= kFirstMonsterSkill && nSkill
 
 std::string sSkillName(int nSkill) { return "Skill" + Padded(nSkill, 3); }
 
+int sSkillSequence(int nSkill);
+
 /* Player animation codes and the monster ones, chosen so that every mode
- * rule of the skill loader is met somewhere. */
+ * rule of the skill loader is met somewhere. A skill with a sequence number,
+ * and only such a skill, animates as a sequence ("se"). */
 std::string sSkillAnim(int nSkill) {
-    static const char* const aszAnims[] = {"a1", "a2", "sc", "kk", "th", "sk1", "sk2", "sk3", "sk4", "se", "rn", "sc"};
-    return aszAnims[nSkill % 12];
+    static const char* const aszAnims[] = {"a1", "a2", "sc", "kk", "th", "sk1", "sk2", "sk3", "sk4", "rn", "sc"};
+    return sSkillSequence(nSkill) ? "se" : aszAnims[nSkill % 11];
 }
 
 std::string sSkillMonAnim(int nSkill) {
-    static const char* const aszAnims[] = {"a1", "a2", "sc", "sk1", "sk2", "sk3", "sk4", "se", "rn", "sc"};
-    return aszAnims[nSkill % 10];
+    static const char* const aszAnims[] = {"a1", "a2", "sc", "sk1", "sk2", "sk3", "sk4", "rn", "sc"};
+    return sSkillSequence(nSkill) ? "se" : aszAnims[nSkill % 9];
 }
 
 std::string sSkillRange(int nSkill) {
@@ -46,8 +49,12 @@ std::string sSkillRange(int nSkill) {
     return aszRanges[nSkill % 5];
 }
 
-/* Class skills that need the one three rows before them. */
+/* Class skills that need the one three rows before them; one skill names
+ * a skill that no row bears. */
 std::string sRequiredSkill(int nSkill, int nSlot) {
+    if (nSkill == kUnknownRequiredSkillRow && nSlot == 1) {
+        return kszUnknownRequiredSkill;
+    }
     int nClass = sSkillClass(nSkill);
     if (nClass < 0) {
         return "";
@@ -136,6 +143,18 @@ uint32_t sExperienceThreshold(int nLevel) {
 }
 
 }  // namespace
+
+std::vector<StringSpec> CharacterStrings() {
+    std::vector<StringSpec> vStrings;
+    for (int nClass = 0; nClass < NUM_CHAR_CLASSES; ++nClass) {
+        std::u16string sText;
+        for (const char* p = gszCharClassNames[nClass]; *p; ++p) {
+            sText.push_back(static_cast<char16_t>(*p));
+        }
+        vStrings.push_back({gszCharClassNames[nClass], nClass == 0 ? kszLongClassName : sText, 0});
+    }
+    return vStrings;
+}
 
 Table MakeCharStats() {
     struct ClassStats {
