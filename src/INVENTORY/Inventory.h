@@ -181,6 +181,13 @@ int32_t InventoryGetTwoHandGrip(UNIT_STRUCT* hUnit, INVENTORY_STRUCT* ptInventor
 /* 1 when body location 3 holds an item of item type 3. */
 int32_t InventoryTestBodyArmorType(INVENTORY_STRUCT* ptInventory);
 UNIT_STRUCT* InventoryGetComponentItem(INVENTORY_STRUCT* ptInventory, int32_t nComponent);
+/* For each worn item (mode 1) of the unit's list, in list order: body
+ * armour (location 3) writes its armour components, the head and the hands
+ * (locations 1, 4 and 5) their component; byte 38 + c gets the token's place
+ * in the component token list, byte 54 + c the colour (255 without one,
+ * else the colour + 1). Bytes of components nothing is worn in are left as
+ * they are. A code the token list lacks is fatal "0". */
+void InventoryFillSaveHeader(UNIT_STRUCT* hUnit, uint8_t* ptSaveHeader);
 
 /* ---- Grids ----------------------------------------------------------------- */
 

@@ -4,6 +4,7 @@
 
 #include "DATATBLS/InvTbls.h"
 #include "DATATBLS/ItemBaseTbls.h"
+#include "DATATBLS/TokTbls.h"
 #include "Stats/Stats.h"
 
 namespace invtest {
@@ -12,19 +13,20 @@ namespace {
 
 const char* const kColumns =
     "code\ttype\tinvwidth\tinvheight\tbodyloc1\tbodyloc2\t2handed\t1or2handed\tbelt\tuseable\tautobelt\t"
-    "stackable\tmaxstack\twclass\tcomponent\treqstr\thasinv\tgemsockets\r\n";
+    "stackable\tmaxstack\twclass\tcomponent\treqstr\thasinv\tgemsockets\trArm\tlArm\ttorso\tlegs\trspad\tlspad\r\n";
 
 /* code type w h loc1 loc2 2h 1or2 belt useable autobelt stackable maxstack wclass component reqstr hasinv sockets */
 std::string sRow(const char* szCode, int nType, int nWidth, int nHeight, int nLoc1, int nLoc2, int b2Handed,
                  int b1or2, int bBelt, int bUseable, int bAutoBelt, int nMaxStack, const char* szWClass,
-                 int nComponent, int nReqStr = 0, int nSockets = 0) {
+                 int nComponent, int nReqStr = 0, int nSockets = 0,
+                 const char* szArmor = "0\t0\t0\t0\t0\t0") {
     std::string s = std::string(szCode) + "\t" + std::to_string(nType);
     for (int n : {nWidth, nHeight, nLoc1, nLoc2, b2Handed, b1or2, bBelt, bUseable, bAutoBelt, nMaxStack ? 1 : 0,
                   nMaxStack}) {
         s += "\t" + std::to_string(n);
     }
     s += std::string("\t") + szWClass + "\t" + std::to_string(nComponent) + "\t" + std::to_string(nReqStr) + "\t" +
-         (nSockets ? "1" : "0") + "\t" + std::to_string(nSockets);
+         (nSockets ? "1" : "0") + "\t" + std::to_string(nSockets) + "\t" + szArmor;
     return s + "\r\n";
 }
 
@@ -62,7 +64,7 @@ void InventoryTest::SetUp() {
     sWeapons += sRow("dgr", 32, 1, 2, 4, 5, 0, 0, 0, 0, 0, 0, "1ht", 5, 50);
     sWeapons += sRow("leg", 38, 1, 3, 4, 5, 0, 0, 0, 0, 0, 0, "1hs", 5);
     std::string sArmor = kColumns;
-    sArmor += sRow("qui", 3, 2, 3, 3, 3, 0, 0, 0, 0, 0, 0, "", 1);
+    sArmor += sRow("qui", 3, 2, 3, 3, 3, 0, 0, 0, 0, 0, 0, "", 1, 0, 0, "1\t2\t2\t1\t0\t1");
     sArmor += sRow("buc", 2, 2, 2, 4, 5, 0, 0, 0, 0, 0, 0, "", 7, 0, 2);
     sArmor += sRow("cap", 37, 2, 2, 1, 1, 0, 0, 0, 0, 0, 0, "", 0);
     sArmor += sRow("lbl", 19, 2, 1, 8, 8, 0, 0, 0, 0, 0, 0, "", 16);
@@ -84,6 +86,7 @@ void InventoryTest::SetUp() {
                             quorltest::MakeTableBuffer(sMisc), static_cast<uint32_t>(sMisc.size()));
     sLoad(DataTablesLoadInventory, sInventoryTable());
     sLoad(DataTablesLoadBelts, sBeltTable());
+    sLoad(DataTablesLoadArmorTokens, std::string("name\ttoken\r\nLite\tlit\r\nMedium\tmed\r\nHeavy\thvy\r\n"));
     m_dwBaseBlocks = m_tPool.LiveBlocks();
 }
 
@@ -100,6 +103,7 @@ void InventoryTest::TearDown() {
     DataTablesFreeItemStats();
     DataTablesFreeInventory();
     DataTablesFreeBelts();
+    DataTablesFreeTokens();
 }
 
 UNIT_STRUCT* InventoryTest::Item(int32_t nClass) {

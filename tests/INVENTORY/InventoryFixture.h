@@ -2,7 +2,8 @@
  * The inventory tests' world: a small item base table with one class for
  * each footprint, hand, body location and belt rule the inventory reads,
  * inventory layout rows of known sizes, belt rows of known box counts, and
- * players and items the test owns, each player with an inventory.
+ * the armour token rows lit, med and hvy, and players and items the test
+ * owns, each player with an inventory.
  */
 #ifndef QUORL_TESTS_INVENTORY_INVENTORYFIXTURE_H
 #define QUORL_TESTS_INVENTORY_INVENTORYFIXTURE_H
@@ -32,7 +33,7 @@ enum INV_CLASS : int32_t {
     IC_POLE,      /* "pax", type 33, 2 x 4, two-handed only, stf */
     IC_DAGGER,    /* "dgr", type 32, 1 x 2, 1ht, reqstr 50 */
     IC_LEGEND,    /* "leg", type 38, 1 x 3, 1hs */
-    IC_ARMOR,     /* "qui", type 3, 2 x 3, body location 3 */
+    IC_ARMOR,     /* "qui", type 3, 2 x 3, body location 3; rArm .. lspad 1 2 2 1 0 1 */
     IC_SHIELD,    /* "buc", type 2, 2 x 2, hands, holds two sockets */
     IC_HELM,      /* "cap", type 37, 2 x 2, body location 1 */
     IC_BELT,      /* "lbl", type 19, 2 x 1, body location 8: belt row 1 */
