@@ -526,3 +526,44 @@ TEST(InventoryExports, EveryOperationIsExportedByItsOrdinal) {
 
 }  // namespace
 }  // namespace invtest
+
+namespace invtest {
+namespace {
+
+using UnitItemComponentTest = InventoryTest;
+
+TEST_F(UnitItemComponentTest, AClassFourPlayerDrawsTheOtherOfTwoOneHandedItemsAsTheLeftHand) {
+    struct CASE {
+        const char* szName;
+        int32_t nClass;
+        uint32_t eType;
+        int32_t nRight, nLeft;
+        bool bRightPrimary;
+        uint8_t bRight, bLeft; /* the components answered for each hand's item */
+    } const atCases[] = {
+        {"class 4, right primary", 4, UNIT_PLAYER, IC_SWORD, IC_DAGGER, true, 5, 6},
+        {"class 4, left primary", 4, UNIT_PLAYER, IC_SWORD, IC_DAGGER, false, 6, 5},
+        {"class 4, a two-handed item", 4, UNIT_PLAYER, IC_GREAT, IC_DAGGER, true, 5, 5},
+        {"class 4, a one-handed shield: the left hand too", 4, UNIT_PLAYER, IC_SWORD, IC_SHIELD, true, 5, 6},
+        {"class 0", 0, UNIT_PLAYER, IC_SWORD, IC_DAGGER, true, 5, 5},
+        {"a monster of class 4", 4, UNIT_MONSTER, IC_SWORD, IC_DAGGER, true, 5, 5},
+    };
+    for (const CASE& t : atCases) {
+        SCOPED_TRACE(t.szName);
+        UNIT_STRUCT* hUnit = Player(t.nClass, t.eType);
+        UNIT_STRUCT* hRight = Item(t.nRight);
+        UNIT_STRUCT* hLeft = Item(t.nLeft);
+        for (auto [hItem, nBodyLoc] : {std::pair{hRight, 4}, std::pair{hLeft, 5}}) {
+            ITEMSDataSetBodyLocation(hItem, static_cast<uint8_t>(nBodyLoc));
+            InventorySetBodyLocItem(hUnit->ptInventory, hItem, nBodyLoc);
+            InventoryListAdd(hUnit->ptInventory, hItem, INVNODE_KIND_WORN);
+        }
+        InvListSetPrimary(InvListFindItem(hUnit->ptInventory, t.bRightPrimary ? hRight : hLeft), 1);
+        EXPECT_EQ(UnitGetItemComponent(hUnit, hRight), t.bRight);
+        EXPECT_EQ(UnitGetItemComponent(hUnit, hLeft), t.bLeft);
+    }
+    EXPECT_EQ(QuorlGetProcByOrdinal(10435), reinterpret_cast<void*>(&UnitGetItemComponent));
+}
+
+}  // namespace
+}  // namespace invtest
