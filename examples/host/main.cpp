@@ -4,7 +4,10 @@
  * looks a level up, shows object, shrine, missile and overlay rows and an
  * object unit standing on a door's row, draws from a seed, creates an item
  * and rolls its fields from the item's own seed, saves it and reads it
- * back, prints what it saw, and frees everything again.
+ * back, fills a player's inventory (page 0 by first fit, both hands, a
+ * worn belt with potions), prints its grid, body locations and belt, writes
+ * its item list and reads it back item by item, prints what it saw, and
+ * frees everything again.
  *
  *   quorl_example_host [data folder]
  *
@@ -15,14 +18,19 @@
 #include <cstdlib>
 
 #include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
 
 #include "DATATBLS/DataTbls.h"
+#include "DATATBLS/InvTbls.h"
 #include "DATATBLS/ItemBaseTbls.h"
 #include "DATATBLS/LvlTbls.h"
 #include "DATATBLS/MissileTbls.h"
 #include "DATATBLS/ObjTbls.h"
 #include "DATATBLS/OverlayTbls.h"
 #include "Exports/Exports.h"
+#include "INVENTORY/Inventory.h"
 #include "ITEMS/Items.h"
 #include "ITEMS/SaveLoad.h"
 #include "Platform/QuorlLang.h"
@@ -213,6 +221,191 @@ void sItemRoundTrip(HMEMPOOL hPool) {
     pfnStatsDetach(&tItem);
 }
 
+
+/* The fields a read-back record is compared by, with their names. */
+std::string sDifferences(const ITEMSAVE_STRUCT& tWritten, const ITEMSAVE_STRUCT& tRead) {
+    std::string s;
+    auto fnField = [&s](const char* szName, int64_t nWritten, int64_t nRead) {
+        if (nWritten != nRead) {
+            s += std::string(s.empty() ? "" : ", ") + szName + " " + std::to_string(nWritten) + " -> " +
+                 std::to_string(nRead);
+        }
+    };
+    fnField("class", tWritten.nId, tRead.nId);
+    fnField("location", tWritten.bLocation, tRead.bLocation);
+    fnField("page", tWritten.bPage, tRead.bPage);
+    fnField("x", tWritten.nPosX, tRead.nPosX);
+    fnField("y", tWritten.nPosY, tRead.nPosY);
+    fnField("mode", tWritten.bMode, tRead.bMode);
+    fnField("level", tWritten.nLevelId, tRead.nLevelId);
+    fnField("quality", tWritten.bSpecMods, tRead.bSpecMods);
+    fnField("value", tWritten.nValue, tRead.nValue);
+    fnField("flags", tWritten.dwItemFlags, tRead.dwItemFlags);
+    fnField("attached", tWritten.bNumItemsAttached, tRead.bNumItemsAttached);
+    return s.empty() ? "same" : s;
+}
+
+/* A player of class 0 with an inventory: page 0 filled by first fit, a
+ * sword and a shield in the hands, a belt worn with potions in it. */
+void sInventoryShow(HMEMPOOL hPool) {
+    auto pfnIndexByCode = sBind<int (*)(uint32_t)>(10572);
+    auto pfnStatsAttach = sBind<void (*)(UNIT_STRUCT*, uint32_t)>(10504);
+    auto pfnStatsDetach = sBind<void (*)(UNIT_STRUCT*)>(10505);
+    auto pfnStatsSetBase = sBind<void (*)(UNIT_STRUCT*, int32_t, int32_t)>(10495);
+    auto pfnInit = sBind<void (*)(HMEMPOOL, UNIT_STRUCT*)>(10647);
+    auto pfnRelease = sBind<void (*)(HMEMPOOL, UNIT_STRUCT*)>(10648);
+    auto pfnSetLevelId = sBind<void (*)(UNIT_STRUCT*, int32_t)>(10676);
+    auto pfnSetBodyLocation = sBind<void (*)(UNIT_STRUCT*, uint8_t)>(10650);
+    auto pfnSetPage = sBind<void (*)(UNIT_STRUCT*, uint8_t)>(10678);
+    auto pfnGetRecordIndex = sBind<int32_t (*)(UNIT_STRUCT*, uint8_t)>(10404);
+    auto pfnGetGrid = sBind<void (*)(int32_t, INVENTORY_GRID_STRUCT*)>(10603);
+    auto pfnGetBelt = sBind<void (*)(int32_t, BELT_INIT_STATS_STRUCT*)>(10605);
+    auto pfnGetBeltRow = sBind<int32_t (*)(UNIT_STRUCT*)>(10362);
+    auto pfnCreate = sBind<INVENTORY_STRUCT* (*)(HMEMPOOL, uint32_t, uint32_t, int32_t, int32_t)>(10237);
+    auto pfnFree = sBind<void (*)(INVENTORY_STRUCT*)>(10238);
+    auto pfnListAdd = sBind<int32_t (*)(INVENTORY_STRUCT*, UNIT_STRUCT*, int32_t)>(10239);
+    auto pfnFindAndPlace = sBind<int32_t (*)(INVENTORY_STRUCT*, UNIT_STRUCT*, int32_t, int32_t, int32_t)>(10243);
+    auto pfnFindItemAtCell =
+        sBind<UNIT_STRUCT* (*)(INVENTORY_STRUCT*, int32_t, int32_t, int32_t*, int32_t*, int32_t, int32_t)>(10249);
+    auto pfnSetBodyLoc = sBind<int32_t (*)(INVENTORY_STRUCT*, UNIT_STRUCT*, int32_t)>(10250);
+    auto pfnGetBodyLoc = sBind<UNIT_STRUCT* (*)(INVENTORY_STRUCT*, int32_t)>(10254);
+    auto pfnPrimaryOnAdd = sBind<void (*)(INVENTORY_STRUCT*, UNIT_STRUCT*)>(10285);
+    auto pfnPlaceInBelt = sBind<int32_t (*)(INVENTORY_STRUCT*, UNIT_STRUCT*)>(10267);
+    auto pfnGetBeltItem = sBind<UNIT_STRUCT* (*)(INVENTORY_STRUCT*, int32_t)>(10268);
+    auto pfnWriteList = sBind<uint32_t (*)(INVENTORY_STRUCT*, uint8_t*, int32_t, int32_t)>(11086);
+    auto pfnReadItem = sBind<int32_t (*)(ITEMSAVE_STRUCT*, const uint8_t*)>(11087);
+    auto pfnBuildSave = sBind<ITEMSAVE_STRUCT (*)(UNIT_STRUCT*)>(11104);
+
+    UNIT_STRUCT tPlayer;
+    std::memset(&tPlayer, 0, sizeof(tPlayer));
+    tPlayer.eType = UNIT_PLAYER;
+    tPlayer.dwUnitId = 1;
+    tPlayer.hMemPool = hPool;
+    tPlayer.ptInventory = pfnCreate(hPool, tPlayer.dwUnitId, UNIT_PLAYER, 0, 0);
+    INVENTORY_STRUCT* ptInventory = tPlayer.ptInventory;
+
+    std::deque<UNIT_STRUCT> tItems;
+    std::deque<UNITPOS_STRUCT> tPositions;
+    std::vector<std::string> vCodes;
+    auto fnItem = [&](const char* szCode) {
+        tItems.emplace_back();
+        UNIT_STRUCT* hItem = &tItems.back();
+        std::memset(hItem, 0, sizeof(*hItem));
+        const uint32_t dwCode = static_cast<uint32_t>(static_cast<uint8_t>(szCode[0])) |
+                                static_cast<uint32_t>(static_cast<uint8_t>(szCode[1])) << 8 |
+                                static_cast<uint32_t>(static_cast<uint8_t>(szCode[2])) << 16 | 0x20000000u;
+        hItem->eType = UNIT_ITEM;
+        hItem->nClass = pfnIndexByCode(dwCode);
+        hItem->dwUnitId = 100 + static_cast<uint32_t>(tItems.size());
+        hItem->dwUnitValue = hItem->dwUnitId;
+        hItem->hMemPool = hPool;
+        tPositions.emplace_back();
+        std::memset(&tPositions.back(), 0, sizeof(UNITPOS_STRUCT));
+        hItem->hPath = &tPositions.back();
+        pfnStatsAttach(hItem, 0);
+        pfnInit(hPool, hItem);
+        pfnSetLevelId(hItem, 5);
+        pfnSetPage(hItem, 0);
+        vCodes.push_back(szCode);
+        return hItem;
+    };
+
+    const int32_t nRecord = pfnGetRecordIndex(&tPlayer, 0);
+    INVENTORY_GRID_STRUCT tGrid;
+    pfnGetGrid(nRecord, &tGrid);
+    std::vector<UNIT_STRUCT*> vPlaced;
+    for (const char* szCode : {"lbw", "qui", "ssd", "buc", "cap", "amu", "rin", "hp1", "mp1", "gcv", "ibk", "hax",
+                               "lbt", "hp2", "rin", "skp", "dgr", "isc", "tsc", "key"}) {
+        UNIT_STRUCT* hItem = fnItem(szCode);
+        if (!pfnFindAndPlace(ptInventory, hItem, nRecord, 0, 0)) {
+            std::printf("no room in page 0 for \"%s\"\n", szCode);
+            continue;
+        }
+        pfnListAdd(ptInventory, hItem, INVNODE_KIND_CARRIED);
+        vPlaced.push_back(hItem);
+    }
+    UNIT_STRUCT* hSword = fnItem("lsd");
+    UNIT_STRUCT* hShield = fnItem("lrg");
+    UNIT_STRUCT* hBelt = fnItem("mbl");
+    for (auto [hItem, nBodyLoc] : {std::pair{hSword, 4}, std::pair{hShield, 5}, std::pair{hBelt, 8}}) {
+        hItem->eMode = 1;
+        pfnSetBodyLocation(hItem, static_cast<uint8_t>(nBodyLoc));
+        pfnSetBodyLoc(ptInventory, hItem, nBodyLoc);
+        pfnListAdd(ptInventory, hItem, INVNODE_KIND_WORN);
+        pfnPrimaryOnAdd(ptInventory, hItem);
+    }
+    for (const char* szCode : {"hp1", "hp2", "hp3", "mp1", "mp2", "hp4"}) {
+        UNIT_STRUCT* hPotion = fnItem(szCode);
+        pfnStatsSetBase(hPotion, 70, 1);
+        pfnSetPage(hPotion, 2);
+        if (pfnPlaceInBelt(ptInventory, hPotion)) {
+            pfnListAdd(ptInventory, hPotion, INVNODE_KIND_CARRIED);
+        }
+    }
+
+    std::printf("inventory page 0 (%u x %u, layout row %d); a letter per item, \".\" free:\n", tGrid.bGridRows,
+                tGrid.bGridCols, nRecord);
+    auto fnLetter = [&](UNIT_STRUCT* hItem) {
+        return static_cast<char>('A' + static_cast<int>(hItem->dwUnitId - 101) % 26);
+    };
+    for (int32_t y = 0; y < tGrid.bGridCols; ++y) {
+        std::printf("  ");
+        for (int32_t x = 0; x < tGrid.bGridRows; ++x) {
+            int32_t nLeft = 0, nTop = 0;
+            UNIT_STRUCT* hItem = pfnFindItemAtCell(ptInventory, x, y, &nLeft, &nTop, nRecord, 0);
+            std::printf("%c", hItem ? fnLetter(hItem) : '.');
+        }
+        std::printf("\n");
+    }
+    for (UNIT_STRUCT* hItem : vPlaced) {
+        const UNITPOS_STRUCT* ptPos = static_cast<const UNITPOS_STRUCT*>(hItem->hPath);
+        std::printf("  %c \"%s\" at (%d, %d)\n", fnLetter(hItem), vCodes[hItem->dwUnitId - 101].c_str(), ptPos->nX,
+                    ptPos->nY);
+    }
+    for (int32_t nBodyLoc = 0; nBodyLoc < NUM_BODYLOCS; ++nBodyLoc) {
+        UNIT_STRUCT* hItem = pfnGetBodyLoc(ptInventory, nBodyLoc);
+        if (hItem) {
+            std::printf("body location %d: \"%s\"\n", nBodyLoc, vCodes[hItem->dwUnitId - 101].c_str());
+        }
+    }
+    BELT_INIT_STATS_STRUCT tBeltRow;
+    pfnGetBelt(pfnGetBeltRow(hBelt), &tBeltRow);
+    std::printf("belt (%u boxes):", tBeltRow.bNumBoxes);
+    for (int32_t nSlot = 0; nSlot < tBeltRow.bNumBoxes && nSlot < NUM_BELT_SLOTS; ++nSlot) {
+        UNIT_STRUCT* hItem = pfnGetBeltItem(ptInventory, nSlot);
+        std::printf(" %s", hItem ? vCodes[hItem->dwUnitId - 101].c_str() : "---");
+    }
+    std::printf("\n");
+
+    std::vector<uint8_t> vBuffer(4096);
+    const uint32_t nBytes = pfnWriteList(ptInventory, vBuffer.data(), static_cast<int32_t>(vBuffer.size()), 0);
+    const uint32_t nCount = vBuffer[2] | (vBuffer[3] << 8);
+    std::printf("item list: %u bytes, %u items\n", nBytes, nCount);
+    for (uint32_t nPos = ITEMSAVE_LIST_HEADER_SIZE; nPos + ITEMSAVE_SAVED_SIZE <= nBytes;
+         nPos += ITEMSAVE_SAVED_SIZE) {
+        ITEMSAVE_STRUCT tRead;
+        pfnReadItem(&tRead, vBuffer.data() + nPos + ITEMSAVE_MAGIC_SIZE);
+        UNIT_STRUCT* hItem = nullptr;
+        for (UNIT_STRUCT& tItem : tItems) {
+            if (tItem.dwUnitValue == tRead.dwUnitValue) {
+                hItem = &tItem;
+            }
+        }
+        if (!hItem) {
+            std::printf("  read back an item that was not written (unit value %u)\n", tRead.dwUnitValue);
+            continue;
+        }
+        std::printf("  \"%s\": %s\n", vCodes[hItem->dwUnitId - 101].c_str(),
+                    sDifferences(pfnBuildSave(hItem), tRead).c_str());
+    }
+
+    pfnFree(ptInventory);
+    for (UNIT_STRUCT& tItem : tItems) {
+        pfnRelease(hPool, &tItem);
+        pfnStatsDetach(&tItem);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -269,6 +462,8 @@ int main(int argc, char** argv) {
     HMEMPOOL hItemPool = TovikPoolCreate("example items");
     sItemRoundTrip(hItemPool);
     std::printf("item released; blocks left in its pool: %u\n", TovikPoolGetLiveBlocks(hItemPool));
+    sInventoryShow(hItemPool);
+    std::printf("inventory freed; blocks left in its pool: %u\n", TovikPoolGetLiveBlocks(hItemPool));
     TovikPoolDestroy(hItemPool);
 
     pfnFreeAll();
