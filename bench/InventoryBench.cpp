@@ -39,7 +39,7 @@ std::string sTable(bool bRows) {
         return s + "fil\t20\t1\t1\r\n";
     }
     for (int n = 0; n < kNumClasses; ++n) {
-        s += "c" + std::to_string(n) + "x\t20\t" + std::to_string(kFootprints[n].nWidth) + "\t" +
+        s += std::string("c") + std::to_string(n) + "x\t20\t" + std::to_string(kFootprints[n].nWidth) + "\t" +
              std::to_string(kFootprints[n].nHeight) + "\r\n";
     }
     return s;

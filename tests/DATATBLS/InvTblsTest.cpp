@@ -33,7 +33,7 @@ std::string sInventoryText() {
     for (int nRow = 0; nRow < 2; ++nRow) {
         sText += std::to_string(10 + nRow) + "\t-5\t" + (nRow ? "8" : "4") + "\t" + (nRow ? "6" : "10") + "\t337\t29";
         for (int n = 0; n < 10; ++n) {
-            sText += "\t" + std::to_string(n * 100 + nRow) + "\t" + (n == 7 ? "7" : "1");
+            sText += std::string("\t") + std::to_string(n * 100 + nRow) + "\t" + (n == 7 ? "7" : "1");
         }
         sText += "\r\n";
     }
@@ -45,13 +45,13 @@ std::string sInventoryText() {
 std::string sBeltText() {
     std::string sText = "numboxes";
     for (int n = 1; n <= 12; ++n) {
-        sText += "\tbox" + std::to_string(n) + "left\tbox" + std::to_string(n) + "bottom";
+        sText += std::string("\tbox") + std::to_string(n) + "left\tbox" + std::to_string(n) + "bottom";
     }
     sText += "\r\n";
     for (int nRow = 0; nRow < 2; ++nRow) {
         sText += nRow ? "16" : "12";
         for (int n = 1; n <= 12; ++n) {
-            sText += "\t" + std::to_string(n + nRow * 100) + "\t" + std::to_string(-n);
+            sText += std::string("\t") + std::to_string(n + nRow * 100) + "\t" + std::to_string(-n);
         }
         sText += "\r\n";
     }

@@ -23,7 +23,7 @@ std::string sRow(const char* szCode, int nType, int nWidth, int nHeight, int nLo
     std::string s = std::string(szCode) + "\t" + std::to_string(nType);
     for (int n : {nWidth, nHeight, nLoc1, nLoc2, b2Handed, b1or2, bBelt, bUseable, bAutoBelt, nMaxStack ? 1 : 0,
                   nMaxStack}) {
-        s += "\t" + std::to_string(n);
+        s += std::string("\t") + std::to_string(n);
     }
     s += std::string("\t") + szWClass + "\t" + std::to_string(nComponent) + "\t" + std::to_string(nReqStr) + "\t" +
          (nSockets ? "1" : "0") + "\t" + std::to_string(nSockets) + "\t" + szArmor;
