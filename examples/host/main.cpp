@@ -2,7 +2,8 @@
  * The example host: plays the game's server around the library. It mounts
  * the generated data folder, loads its string table and every data table,
  * looks a level up, shows object, shrine, missile and overlay rows and an
- * object unit standing on a door's row, draws from a seed, creates an item
+ * object unit standing on a door's row, the five character classes, a
+ * player starting its walk and run modes, draws from a seed, creates an item
  * and rolls its fields from the item's own seed, saves it and reads it
  * back, fills a player's inventory (page 0 by first fit, both hands, a
  * worn belt with potions), prints its grid, body locations and belt, writes
@@ -22,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "DATATBLS/AnimTbls.h"
+#include "DATATBLS/CharTbls.h"
 #include "DATATBLS/DataTbls.h"
 #include "DATATBLS/InvTbls.h"
 #include "DATATBLS/ItemBaseTbls.h"
@@ -406,6 +409,68 @@ void sInventoryShow(HMEMPOOL hPool) {
     }
 }
 
+/* The five classes: names, maximum levels and the experience that ends
+ * levels 1 to 4 (where levels 2 to 5 begin). */
+void sCharacterClasses() {
+    auto pfnGetCharStats = sBind<CHAR_STATS_STRUCT* (*)(int32_t)>(10559);
+    auto pfnGetExperience = sBind<uint32_t (*)(int32_t, int32_t)>(10595);
+    auto pfnGetMaxLevel = sBind<int32_t (*)(int32_t)>(10596);
+    for (int32_t nClass = 0; nClass < 5; ++nClass) {
+        std::printf("class %d \"", nClass);
+        for (const char16_t* pwc = pfnGetCharStats(nClass)->wszName; *pwc; ++pwc) {
+            std::printf("%c", *pwc < 0x80 ? static_cast<char>(*pwc) : '?');
+        }
+        std::printf("\": maximum level %d, levels 2 to 5 from", pfnGetMaxLevel(nClass));
+        for (int32_t nLevel = 1; nLevel <= 4; ++nLevel) {
+            std::printf(" %u", pfnGetExperience(nClass, nLevel));
+        }
+        std::printf("\n");
+    }
+}
+
+/* A player of class 0 starting its walk and run modes. No act can be created
+ * in this build, so it stands in no room and has no path to move along; it
+ * gets the base speed stats 67, 68 and 69 of 100 that a host gives every
+ * unit (without them it would walk at a quarter of its speed). */
+void sPlayerModes(HMEMPOOL hPool) {
+    auto pfnStatsAttach = sBind<void (*)(UNIT_STRUCT*, uint32_t)>(10504);
+    auto pfnStatsDetach = sBind<void (*)(UNIT_STRUCT*)>(10505);
+    auto pfnStatsSetBase = sBind<void (*)(UNIT_STRUCT*, int32_t, int32_t)>(10495);
+    auto pfnSetMode = sBind<int32_t (*)(UNIT_STRUCT*, int32_t)>(10343);
+    auto pfnAdvance = sBind<void (*)(UNIT_STRUCT*)>(10368);
+    auto pfnGetCofName = sBind<void (*)(UNIT_STRUCT*, char*, uint32_t*, int32_t, int32_t, struct INVENTORY_STRUCT*,
+                                        int32_t)>(10786);
+    UNIT_STRUCT tPlayer;
+    std::memset(&tPlayer, 0, sizeof(tPlayer));
+    tPlayer.eType = UNIT_PLAYER;
+    tPlayer.nClass = 0;
+    tPlayer.dwUnitId = 3;
+    tPlayer.eMode = 1;
+    tPlayer.hMemPool = hPool;
+    pfnStatsAttach(&tPlayer, 0);
+    for (int32_t eStat : {67, 68, 69}) {
+        pfnStatsSetBase(&tPlayer, eStat, 100);
+    }
+    const int32_t anModes[] = {2, 3};
+    for (int32_t nMode : anModes) {
+        pfnSetMode(&tPlayer, nMode);
+        char szName[64];
+        uint32_t dwWClass = 0;
+        pfnGetCofName(&tPlayer, szName, &dwWClass, 0, 1, nullptr, -1);
+        const CHAR_STATS_STRUCT* ptRow = sBind<CHAR_STATS_STRUCT* (*)(int32_t)>(10559)(0);
+        std::printf("player mode %d: component %s, %d frames, frame rate 0x%X, row velocity %d; ticks (frame.fraction/event):", nMode, szName,
+                    tPlayer.nFrameCount >> 8, static_cast<unsigned>(tPlayer.nFrameRate),
+                    nMode == 3 ? ptRow->bRunVelocity : ptRow->bWalkVelocity);
+        for (int nTick = 0; nTick < 6; ++nTick) {
+            pfnAdvance(&tPlayer);
+            std::printf(" %d.%02X/%u", tPlayer.nFrame >> 8, static_cast<unsigned>(tPlayer.nFrame & 0xFF),
+                        tPlayer.bFrameEvent);
+        }
+        std::printf("\n");
+    }
+    pfnStatsDetach(&tPlayer);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -450,6 +515,13 @@ int main(int argc, char** argv) {
     std::printf("no act is created: this build has no outdoor act layout yet, so no town is shown\n");
 
     sObjectsAndMissiles();
+    sCharacterClasses();
+    {
+        HMEMPOOL hUnitPool = TovikPoolCreate("example units");
+        sPlayerModes(hUnitPool);
+        std::printf("player released; blocks left in its pool: %u\n", TovikPoolGetLiveBlocks(hUnitPool));
+        TovikPoolDestroy(hUnitPool);
+    }
 
     SEED_STRUCT tSeed;
     pfnInitSeed(&tSeed, 5);

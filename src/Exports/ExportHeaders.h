@@ -37,6 +37,7 @@
 #include "SKILLS/Skills.h"
 #include "Stats/States.h"
 #include "Stats/Stats.h"
+#include "UNITS/Missile.h"
 #include "UNITS/Units.h"
 
 #endif

@@ -8,9 +8,8 @@ namespace {
 
 constexpr const char* sgszSourceFile = "PATH\\Path";
 
-/* The unit module's own functions, its object-table reads among them; the
- * modes and the monster rules stay empty until their modules join the
- * library. */
+/* The unit module's own functions, its object-table reads and modes among
+ * them; the monster rules stay empty until their module joins the library. */
 constexpr PATH_PARTS_STRUCT sgtLibraryParts = {
     .pfnUnitGetPosX = UnitGetPosX,
     .pfnUnitGetPosY = UnitGetPosY,
@@ -25,8 +24,8 @@ constexpr PATH_PARTS_STRUCT sgtLibraryParts = {
     .pfnUnitIsDoor = UnitIsDoor,
     .pfnUnitTestObjectOrientation = UnitTestObjectOrientation,
     .pfnUnitGetHasCollision = UnitGetHasCollision,
-    .pfnUnitIsInMoveMode = nullptr,
-    .pfnUnitSetMode = nullptr,
+    .pfnUnitIsInMoveMode = UnitIsInMoveMode,
+    .pfnUnitSetMode = UnitSetMode,
     .pfnMonsterGetBaseId = nullptr,
     .pfnMonsterCanEnterTown = nullptr,
     .pfnMonsterIsFlying = nullptr,

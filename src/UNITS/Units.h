@@ -358,6 +358,51 @@ void UnitSetSecondReferencedUnit(UNIT_STRUCT* ptUnit, UNIT_STRUCT* hRef);
 int32_t UnitGetAnimMode(UNIT_STRUCT* ptUnit);
 /* Stores nMode where UnitGetAnimMode reads it. */
 void UnitSetAnimMode(UNIT_STRUCT* ptUnit, int32_t nMode);
+/* A different mode: the unit goes on its room's changed list (flag
+ * UNIT_FLAG_MODE_CHANGED), the mode-bound stats lists are dropped and the
+ * mode starts; 1. The same mode: the changed-list entry (not for a monster
+ * staying in mode 1); 0. Fatal for room tiles. */
+int32_t UnitSetMode(UNIT_STRUCT* ptUnit, int32_t nMode);
+/* Starts the animation of eMode by unit type; 1. */
+int32_t UnitStartMode(UNIT_STRUCT* ptUnit);
+/* The current skill's sequence from its first frame (fatal
+ * "ptUnit->hAnimSequence" without one); no frame-rate update. */
+void UnitStartSequence(UNIT_STRUCT* ptUnit);
+/* The frame rate from the animation record and the speed stats, and a
+ * mover's path velocity (a unit without a path has none to set). Fatal for
+ * objects, missiles and room tiles; nothing for items. */
+void UnitUpdateFrameRate(UNIT_STRUCT* ptUnit);
+/* One tick: the frame or sequence advances and bFrameEvent holds the last
+ * event met (event bytes of frames 0 to 143 only). An animation of no frames
+ * stands still, and a start frame at or past the frame count ends a wrap at
+ * the start frame. */
+void UnitAdvanceAnimation(UNIT_STRUCT* ptUnit);
+void UnitStepFrame(UNIT_STRUCT* ptUnit);
+void UnitStepFrameLoop(UNIT_STRUCT* ptUnit, int32_t nLoopStart, int32_t nEnd);
+/* The whole start frame: players in modes 7 and 8 (and 15 for class 4) by
+ * weapon-class index and class; 0 otherwise. */
+int32_t UnitGetStartFrame(UNIT_STRUCT* ptUnit);
+int32_t UnitIsAnimationEnding(UNIT_STRUCT* ptUnit);
+/* Whole frames; an object's frame count from its row's mode. */
+void UnitGetFrame(UNIT_STRUCT* ptUnit, int32_t* pnFrame, int32_t* pnFrameCount);
+/* The same in 8.8; a null unit gives (0, 0). */
+void UnitGetFrameFixed(UNIT_STRUCT* ptUnit, int32_t* pnFrame, int32_t* pnFrameCount);
+/* bFrameEvent := the record's event of the frame when it is 1 to 4. */
+void UnitSetFrameEvent(UNIT_STRUCT* ptUnit, int32_t nFrame);
+/* The event of frame nFrame (fatal "nFrame < MAX_FRAMES" past 143): of the
+ * skill sequence in player mode 18 and monster mode 14, else of the record. */
+int32_t UnitGetFrameEvent(UNIT_STRUCT* ptUnit, int32_t nFrame);
+/* The unit's record in that type, class and mode, kept in ptAnimData. */
+const struct ANIMDATA_RECORD* UnitGetAnimInfo(UNIT_STRUCT* ptUnit, uint32_t eType, int32_t nClass, int32_t nMode);
+void UnitSetSequencePosition(UNIT_STRUCT* ptUnit, int32_t nFrame);
+/* Missiles only ("UnitGetType (hUnit) == UNIT_MISSILE"). */
+void UnitSetFrameRate(UNIT_STRUCT* hUnit, int32_t nRate);
+/* Null 0; players in mode 2, 3 or 6 (the sequence's mode in a sequence),
+ * monsters in mode 2 or 15, or 8 or 9 of base class 110; fatal for missiles
+ * ("UnitGetType (hUnit) != UNIT_MISSILE"); others 0. */
+int32_t UnitIsInMoveMode(UNIT_STRUCT* hUnit);
+/* 3 when UnitIsInMoveMode, else 0. */
+int32_t UnitGetMoveModeValue(UNIT_STRUCT* hUnit);
 
 /* Skills. */
 struct SKILL_STRUCT* UnitGetFirstSkill(UNIT_STRUCT* hUnit);

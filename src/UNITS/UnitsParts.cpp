@@ -17,6 +17,21 @@ constexpr UNITS_PARTS_STRUCT sgtLibraryParts = {
     .pfnUnitsGetObjectCollisionMask = UnitsGetObjectCollisionMask,
     .pfnUnitsIsUndeadMonster = nullptr,
     .pfnUnitsMissileHasExplosion = UnitsMissileHasExplosion,
+    /* the skills, the monster table and rules, the inventory and the item
+     * rules are not in the library yet */
+    .pfnUnitGetCurrentSkill = nullptr,
+    .pfnSkillsGetFlags = nullptr,
+    .pfnSkillsGetSkillId = nullptr,
+    .pfnMonsterGetWalkSpeed = nullptr,
+    .pfnMonsterGetVelocity = nullptr,
+    .pfnMonsterIsNPC = nullptr,
+    .pfnMonsterGetBaseId = nullptr,
+    .pfnInventoryGetItemFromBodyLoc = nullptr,
+    .pfnITEMSIsWeapon = nullptr,
+    .pfnITEMSCheckIfActive = nullptr,
+    .pfnUnitGetWeaponClassIndex = nullptr,
+    .pfnUnitUseActiveWeaponStats = nullptr,
+    .pfnUnitUsePrimaryWeaponStats = nullptr,
 };
 
 const UNITS_PARTS_STRUCT* sgptParts = &sgtLibraryParts;

@@ -4,6 +4,10 @@
  * object's collision bits, whether a monster is undead and whether a
  * missile explodes.
  *
+ * Beside them, the calls of the modes and animation into the skills, the
+ * monster table and rules, the inventory and the item rules, none of which
+ * is part of the library yet.
+ *
  * The unit module reaches every one of them through this table only. The
  * object and missile reads are the library's own (UnitTableRows.cpp). The
  * monster table is not part of the library yet: its two entries are empty,
@@ -39,6 +43,25 @@ typedef struct UNITS_PARTS_STRUCT {
     int32_t (*pfnUnitsIsUndeadMonster)(UNIT_STRUCT* hUnit);
     /* A missile whose row has Explosion. */
     int32_t (*pfnUnitsMissileHasExplosion)(UNIT_STRUCT* hUnit);
+
+    /* Modes and animation: the skills (the current skill, its flags and its
+     * skill id), the monster table's nWalkSpeed, Velocity and IsNPC by
+     * class and the monster rules' base id, the inventory and item rules
+     * (a hand's item, weapons, active items) and the unit's own weapon
+     * reads that wait for them. */
+    struct SKILL_STRUCT* (*pfnUnitGetCurrentSkill)(UNIT_STRUCT* hUnit);
+    uint32_t (*pfnSkillsGetFlags)(struct SKILL_STRUCT* hSkill);
+    int32_t (*pfnSkillsGetSkillId)(struct SKILL_STRUCT* hSkill);
+    int32_t (*pfnMonsterGetWalkSpeed)(int32_t nClass);
+    int32_t (*pfnMonsterGetVelocity)(int32_t nClass);
+    int32_t (*pfnMonsterIsNPC)(int32_t nClass);
+    int32_t (*pfnMonsterGetBaseId)(UNIT_STRUCT* hUnit);
+    UNIT_STRUCT* (*pfnInventoryGetItemFromBodyLoc)(struct INVENTORY_STRUCT* ptInventory, int32_t nBodyLoc);
+    int32_t (*pfnITEMSIsWeapon)(UNIT_STRUCT* hItem);
+    int32_t (*pfnITEMSCheckIfActive)(UNIT_STRUCT* hItem);
+    int32_t (*pfnUnitGetWeaponClassIndex)(UNIT_STRUCT* hUnit);
+    void (*pfnUnitUseActiveWeaponStats)(UNIT_STRUCT* hUnit);
+    void (*pfnUnitUsePrimaryWeaponStats)(UNIT_STRUCT* hUnit);
 } UNITS_PARTS_STRUCT;
 
 /* The table in use. */

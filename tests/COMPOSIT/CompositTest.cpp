@@ -19,6 +19,7 @@
 #include "SKILLS/Skills.h"
 #include "Stats/States.h"
 #include "Stats/Stats.h"
+#include "support/ActDriver.h"
 #include "support/TestHost.h"
 
 namespace {
@@ -73,16 +74,8 @@ struct INVENTORY_STRUCT* const kInventory = reinterpret_cast<struct INVENTORY_ST
 
 class Composites : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        sptMount = new quorltest::ScopedMount(quorltest::GeneratedDataRoot());
-        sptStrings = new quorltest::ScopedStrings();
-        DataTablesLoadAll(nullptr, 0, 0);
-    }
-    static void TearDownTestSuite() {
-        DataTablesFreeAll();
-        delete sptStrings;
-        delete sptMount;
-    }
+    /* the data set, loaded once for the program */
+    static void SetUpTestSuite() { quorltest::EnsureDataTables(); }
     void SetUp() override {
         gtWorld = World{};
         m_ptOld = CompositPartsSetForTesting(&kParts);
@@ -136,13 +129,8 @@ protected:
     std::deque<UNIT_STRUCT> m_tUnits;
 
 private:
-    static quorltest::ScopedMount* sptMount;
-    static quorltest::ScopedStrings* sptStrings;
     const COMPOSIT_PARTS_STRUCT* m_ptOld = nullptr;
 };
-
-quorltest::ScopedMount* Composites::sptMount = nullptr;
-quorltest::ScopedStrings* Composites::sptStrings = nullptr;
 
 using CompositesDeathTest = Composites;
 

@@ -5,6 +5,7 @@
 #include "PATH/Path.h"
 #include "PATH/PathInternal.h"
 #include "PATH/PathWorld.h"
+#include "UNITS/UnitsParts.h"
 
 namespace pathtest {
 namespace {
@@ -288,15 +289,20 @@ TEST_F(PathRecordDeathTest, Assertions) {
 }
 
 TEST_F(PathRecordDeathTest, CallsIntoModulesNotInTheLibraryYetAreNamed) {
-    UNIT_STRUCT* hPlayer = m_tWorld.AddPlayer(20, 20, m_hRoom);
+    /* the library's own moving-mode rule reaches the monster rules, which
+     * are not in the library yet */
+    Monster(3);
+    UNIT_STRUCT* hMonster = m_tWorld.AddMover(UNIT_MONSTER, 3, 20, 20, m_hRoom);
+    hMonster->eMode = 8;
     EXPECT_QUORL_FATAL_ERROR(
         {
             PathPartsSetForTesting(nullptr);
+            UnitsPartsSetForTesting(nullptr);
             int32_t nX = 0;
             int32_t nY = 0;
-            PathGetScreenVelocity(hPlayer, &nX, &nY);
+            PathGetScreenVelocity(hMonster, &nX, &nY);
         },
-        "UnitIsInMoveMode is not in the library yet", kPathSource);
+        "MonsterGetBaseId is not in the library yet", "UNITS\\Units");
 }
 
 }  // namespace

@@ -241,6 +241,8 @@ std::vector<GeneratedFile> MakePresetFiles();
  * families and objects, except this object class's in this mode; and its
  * first record's name twice. */
 constexpr int kObjectWithoutAnimation = 0;
+/* The missile whose AnimLen is 0. */
+constexpr int kMissileWithoutFrames = 385;
 constexpr int kModeWithoutAnimation = 7;
 
 /* The string table (format: src/Platform/QuorlLang.h). */

@@ -75,7 +75,8 @@ Table MakeMissiles() {
     Add(t, "Activate", [](int nRow) { return Cell(Mix(nRow, 7, 2)); });
     Add(t, "LoopAnim", [](int nRow) { return Cell(Mix(nRow, 8, 2)); });
     Add(t, "CelFile", [](int nRow) { return "Missile" + Padded(nRow, 3); });
-    Add(t, "AnimLen", [](int nRow) { return Cell(1 + Mix(nRow, 9, 16)); });
+    /* one missile without frames, whose animation stands still */
+    Add(t, "AnimLen", [](int nRow) { return Cell(nRow == kMissileWithoutFrames ? 0 : 1 + Mix(nRow, 9, 16)); });
     Add(t, "RandStart", [](int nRow) { return Cell(Mix(nRow, 10, 2)); });
     static const char* const aszBytes[] = {
         "SubLoop",  "SubStart", "SubStop",     "CollideType", "Collision", "CollideKill", "CollideFriend",

@@ -1,0 +1,484 @@
+/* Modes and animation: starting each unit type's mode, the frame-rate rules,
+ * the tick's advance with its events and wraps, skill sequences, the start
+ * frame and the moving modes. The data set gives the tokens, classes,
+ * animation records, objects and missiles; the skills, the monster columns
+ * and the weapon reads come from the parts tables each test fills. */
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <vector>
+
+#include "COMPOSIT/CompositParts.h"
+#include "DATATBLS/AnimTbls.h"
+#include "DATATBLS/CharTbls.h"
+#include "DATATBLS/DataTbls.h"
+#include "DATATBLS/DataTblsParts.h"
+#include "DATATBLS/MissileTbls.h"
+#include "DATATBLS/ObjTbls.h"
+#include "Exports/Exports.h"
+#include "PATH/PathParts.h"
+#include "RANDOM/Random.h"
+#include "Stats/States.h"
+#include "Stats/Stats.h"
+#include "UNITS/Units.h"
+#include "UNITS/UnitsParts.h"
+#include "support/ActDriver.h"
+#include "support/TestHost.h"
+
+namespace {
+
+constexpr const char* kUnitsSource = "UNITS\\Units";
+
+struct World {
+    uint32_t dwSkillFlags = 0;
+    int32_t nSkillId = 0;
+    int32_t nSeqNum = 0;
+    int32_t nWalkSpeed = 300;
+    int32_t nVelocity = 5;
+    int32_t bNPC = 0;
+    int32_t nBaseId = 0;
+    int32_t nWeaponClassIndex = 0;
+    std::vector<const char*> vCalls;
+};
+World gtWorld;
+struct SKILL_STRUCT* const kSkill = reinterpret_cast<struct SKILL_STRUCT*>(0x20);
+
+const UNITS_PARTS_STRUCT* sUnitsParts() {
+    static const UNITS_PARTS_STRUCT s_tParts = [] {
+        UNITS_PARTS_STRUCT t = *UnitsPartsGet();
+        t.pfnUnitGetCurrentSkill = [](UNIT_STRUCT*) { return kSkill; };
+        t.pfnSkillsGetFlags = [](struct SKILL_STRUCT*) { return gtWorld.dwSkillFlags; };
+        t.pfnSkillsGetSkillId = [](struct SKILL_STRUCT*) { return gtWorld.nSkillId; };
+        t.pfnMonsterGetWalkSpeed = [](int32_t) { return gtWorld.nWalkSpeed; };
+        t.pfnMonsterGetVelocity = [](int32_t) { return gtWorld.nVelocity; };
+        t.pfnMonsterIsNPC = [](int32_t) { return gtWorld.bNPC; };
+        t.pfnMonsterGetBaseId = [](UNIT_STRUCT*) { return gtWorld.nBaseId; };
+        t.pfnUnitGetWeaponClassIndex = [](UNIT_STRUCT*) { return gtWorld.nWeaponClassIndex; };
+        t.pfnUnitUseActiveWeaponStats = [](UNIT_STRUCT*) { gtWorld.vCalls.push_back("active"); };
+        t.pfnUnitUsePrimaryWeaponStats = [](UNIT_STRUCT*) { gtWorld.vCalls.push_back("primary"); };
+        return t;
+    }();
+    return &s_tParts;
+}
+
+const COMPOSIT_PARTS_STRUCT kCompositParts = {
+    .pfnMonsterGetBaseW = [](int32_t) { return static_cast<uint32_t>('h' | 't' << 8 | 'h' << 16 | ' ' << 24); },
+    .pfnMonsterGetCompositeDeath = [](int32_t) { return 0; },
+    .pfnInventoryGetItemFromBodyLoc = nullptr,
+    .pfnInventoryGetPrimaryWeapon = nullptr,
+    .pfnInventoryGetTwoHandGrip = nullptr,
+    .pfnITEMSIsWeapon = nullptr,
+};
+
+const DATATBLS_PARTS_STRUCT kDataTblsParts = {
+    .pfnUnitGetCurrentSkill = [](UNIT_STRUCT*) { return kSkill; },
+    .pfnSkillsGetSeqNum = [](UNIT_STRUCT*, struct SKILL_STRUCT*) { return gtWorld.nSeqNum; },
+    .pfnCOMPOSITGetWeaponClass = DataTablesPartsGet()->pfnCOMPOSITGetWeaponClass,
+};
+
+/* Sequence 2 for a 1ht weapon: an entry no weapon class of it uses. */
+const DATATBLS_PARTS_STRUCT kOneHandedThrustParts = {
+    .pfnUnitGetCurrentSkill = [](UNIT_STRUCT*) { return kSkill; },
+    .pfnSkillsGetSeqNum = [](UNIT_STRUCT*, struct SKILL_STRUCT*) { return 2; },
+    .pfnCOMPOSITGetWeaponClass = [](UNIT_STRUCT*, struct INVENTORY_STRUCT*, int32_t* pnNumber, int32_t,
+                                    int32_t) -> uint32_t {
+        *pnNumber = 3;
+        return 0;
+    },
+};
+
+class UnitModes : public testing::Test {
+protected:
+    /* the data set, loaded once for the program */
+    static void SetUpTestSuite() { quorltest::EnsureDataTables(); }
+    void SetUp() override {
+        gtWorld = World{};
+        m_ptOldUnits = UnitsPartsSetForTesting(sUnitsParts());
+        m_ptOldComposit = CompositPartsSetForTesting(&kCompositParts);
+        m_ptOldDataTbls = DataTablesPartsSetForTesting(&kDataTblsParts);
+    }
+    void TearDown() override {
+        for (UNIT_STRUCT& tUnit : m_tUnits) {
+            StatsDetachFromUnit(&tUnit);
+        }
+        UnitsPartsSetForTesting(m_ptOldUnits);
+        CompositPartsSetForTesting(m_ptOldComposit);
+        DataTablesPartsSetForTesting(m_ptOldDataTbls);
+    }
+    /* A unit with a stats record and the base speed stats 67, 68 and 69 of
+     * 100 (as the hosts give them). */
+    UNIT_STRUCT* Unit(uint32_t eType, int32_t nClass, bool bBaseStats = true) {
+        UNIT_STRUCT& tUnit = m_tUnits.emplace_back();
+        tUnit.eType = eType;
+        tUnit.nClass = nClass;
+        tUnit.dwUnitId = static_cast<uint32_t>(m_tUnits.size());
+        tUnit.hMemPool = m_tPool.Get();
+        tUnit.tSeed = SEED_STRUCT{};
+        StatsAttachToUnit(&tUnit, 0);
+        if (bBaseStats) {
+            for (int32_t eStat : {67, 68, 69}) {
+                StatsSetBaseStat(&tUnit, eStat, 100);
+            }
+        }
+        return &tUnit;
+    }
+    UNIT_STRUCT* Object(int32_t nClass) {
+        UNIT_STRUCT* hObject = Unit(UNIT_OBJECT, nClass, false);
+        OBJECTDATA_STRUCT& tData = m_tObjectData.emplace_back();
+        tData.ptObjectStats = DataTablesGetObjectStats(nClass);
+        hObject->uTypeData.ptObjectData = &tData;
+        return hObject;
+    }
+
+    quorltest::ScopedPool m_tPool{"modes"};
+    std::deque<UNIT_STRUCT> m_tUnits;
+    std::deque<OBJECTDATA_STRUCT> m_tObjectData;
+
+private:
+    const UNITS_PARTS_STRUCT* m_ptOldUnits = nullptr;
+    const COMPOSIT_PARTS_STRUCT* m_ptOldComposit = nullptr;
+    const DATATBLS_PARTS_STRUCT* m_ptOldDataTbls = nullptr;
+};
+
+using UnitModesDeathTest = UnitModes;
+
+/* A record of the unit's animation, to give it chosen frames and events. */
+ANIMDATA_RECORD* sRecord(UNIT_STRUCT* hUnit) { return const_cast<ANIMDATA_RECORD*>(hUnit->ptAnimData); }
+
+TEST_F(UnitModes, SetModeStartsADifferentModeAndMarksTheSameOne) {
+    UNIT_STRUCT* hPlayer = Unit(UNIT_PLAYER, 0);
+    EXPECT_EQ(UnitSetMode(hPlayer, 1), 1);
+    EXPECT_EQ(hPlayer->eMode, 1);
+    EXPECT_TRUE(hPlayer->dwFlags & UNIT_FLAG_MODE_CHANGED);
+    ASSERT_NE(hPlayer->ptAnimData, nullptr);
+    EXPECT_STREQ(hPlayer->ptAnimData->szName, "RANUHTH");
+    EXPECT_EQ(hPlayer->nFrameCount, static_cast<int32_t>(hPlayer->ptAnimData->dwFrames << 8));
+    hPlayer->dwFlags = 0;
+    hPlayer->nFrame = 0x300;
+    EXPECT_EQ(UnitSetMode(hPlayer, 1), 0);
+    EXPECT_EQ(hPlayer->nFrame, 0x300) << "not started again";
+    EXPECT_TRUE(hPlayer->dwFlags & UNIT_FLAG_MODE_CHANGED);
+    UNIT_STRUCT* hMonster = Unit(UNIT_MONSTER, 0);
+    hMonster->eMode = 1;
+    EXPECT_EQ(UnitSetMode(hMonster, 1), 0);
+    EXPECT_FALSE(hMonster->dwFlags & UNIT_FLAG_MODE_CHANGED) << "a monster staying in mode 1";
+}
+
+TEST_F(UnitModes, RunningAddsAModeBoundVelocityList) {
+    UNIT_STRUCT* hPlayer = Unit(UNIT_PLAYER, 0);
+    const CHAR_STATS_STRUCT* ptRow = DataTablesGetCharStats(0);
+    const int32_t nExpected = ptRow->bRunVelocity * 100 / ptRow->bWalkVelocity - 100;
+    UnitSetMode(hPlayer, 3);
+    EXPECT_EQ(StatsGetStat(hPlayer, 67), 100 + nExpected) << "the base and the run list";
+    UnitSetMode(hPlayer, 1);
+    EXPECT_EQ(StatsGetStat(hPlayer, 67), 100) << "the mode change drops it";
+}
+
+TEST_F(UnitModes, FrameRatesByTypeAndMode) {
+    struct Case {
+        uint32_t eType;
+        int32_t nMode;
+        uint32_t dwSkillFlags;
+        int32_t nExpectedPercentOfSpeed; /* -1: the base rate rules */
+        int32_t nBaseRate;
+    };
+    /* every speed stat 0 but 67, 68, 69 at 100 */
+    const Case atCases[] = {
+        {UNIT_PLAYER, 10, 0, 100, 0},   /* cast: + 100 */
+        {UNIT_PLAYER, 9, 0, 50, 0},     /* block: + 50 */
+        {UNIT_PLAYER, 4, 0, 50, 0},     /* get hit: + 50 */
+        {UNIT_PLAYER, 7, 0, 100, 0},    /* attack: S68 */
+        {UNIT_PLAYER, 1, 0, 100, 0},    /* plain: S69 */
+        {UNIT_PLAYER, 0, 0, 100, 0},    /* column E: the speed */
+        {UNIT_PLAYER, 2, 0, -1, 213},   /* walking */
+        {UNIT_PLAYER, 3, 0, -1, 101 * 150 / 100}, /* running: the run list adds 50 */
+        {UNIT_PLAYER, 13, 0x1, -1, 213},          /* a moving skill */
+        {UNIT_PLAYER, 13, 0x1001, 100, 0},        /* not moving after all: plain */
+        {UNIT_MONSTER, 7, 0, 100, 0},
+        {UNIT_MONSTER, 2, 0, -1, 300},
+        {UNIT_MONSTER, 15, 0, -1, 150}, /* running: half the walk speed */
+        {UNIT_MONSTER, 8, 0, -1, 300},  /* skill modes 8 to 11 always move */
+    };
+    for (const Case& t : atCases) {
+        SCOPED_TRACE(testing::Message() << "type " << t.eType << ", mode " << t.nMode);
+        gtWorld.dwSkillFlags = t.dwSkillFlags;
+        UNIT_STRUCT* hUnit = Unit(t.eType, 0);
+        hUnit->eMode = t.nMode;
+        UnitStartMode(hUnit);
+        ASSERT_NE(hUnit->ptAnimData, nullptr);
+        const uint32_t s = hUnit->ptAnimData->dwSpeed;
+        if (t.nExpectedPercentOfSpeed >= 0) {
+            EXPECT_EQ(hUnit->nFrameRate, static_cast<int32_t>(s * t.nExpectedPercentOfSpeed / 100));
+        } else {
+            EXPECT_EQ(hUnit->nFrameRate, t.nBaseRate);
+        }
+    }
+    /* the attack rate swaps the weapon stats around itself */
+    gtWorld.vCalls.clear();
+    UnitSetMode(Unit(UNIT_PLAYER, 1), 7);
+    EXPECT_EQ(gtWorld.vCalls, (std::vector<const char*>{"active", "primary"}));
+}
+
+TEST_F(UnitModes, WithoutBaseSpeedStatsWalkingRunsAtAQuarterAndPlainAnimationsStandStill) {
+    UNIT_STRUCT* hPlayer = Unit(UNIT_PLAYER, 0, false);
+    UnitSetMode(hPlayer, 2);
+    EXPECT_EQ(hPlayer->nFrameRate, 213 * 25 / 100);
+    UnitSetMode(hPlayer, 1);
+    EXPECT_EQ(hPlayer->nFrameRate, 0);
+    UnitSetMode(hPlayer, 7);
+    EXPECT_EQ(hPlayer->nFrameRate, static_cast<int32_t>(hPlayer->ptAnimData->dwSpeed * 15 / 100));
+}
+
+TEST_F(UnitModes, BlockingUnderState101AddsAHundredAndIsNeverBelowOne) {
+    UNIT_STRUCT* hMonster = Unit(UNIT_MONSTER, 0);
+    UnitSetMode(hMonster, 6);
+    const uint32_t s = hMonster->ptAnimData->dwSpeed;
+    EXPECT_EQ(hMonster->nFrameRate, static_cast<int32_t>(s * 50 / 100));
+    StatesSetState(hMonster, 101, 1);
+    UnitUpdateFrameRate(hMonster);
+    EXPECT_EQ(hMonster->nFrameRate, static_cast<int32_t>(s));
+    StatesSetState(hMonster, 101, 0);
+    sRecord(hMonster)->dwSpeed = 1;
+    UnitUpdateFrameRate(hMonster);
+    EXPECT_EQ(hMonster->nFrameRate, 1);
+    sRecord(hMonster)->dwSpeed = s;
+}
+
+TEST_F(UnitModes, AdvanceScansEventsAndWraps) {
+    struct Case {
+        const char* szWhat;
+        int32_t nFrame, nRate, nFrameCount;
+        std::vector<std::pair<int, uint8_t>> vEvents;
+        int32_t nFrameAfter;
+        uint8_t bEvent;
+    };
+    const Case atCases[] = {
+        {"0x100 scans only the new frame", 0x200, 0x100, 0x800, {{2, 1}, {3, 2}}, 0x300, 2},
+        {"0x100 misses the old frame's event", 0x200, 0x100, 0x800, {{2, 1}}, 0x300, 0},
+        {"0x80 sees the current frame again", 0x200, 0x80, 0x800, {{2, 3}}, 0x280, 3},
+        {"a wrap scans to the end, then from 0", 0x600, 0x300, 0x800, {{7, 1}, {0, 4}}, 0x100, 4},
+        {"several wraps: the last event met", 0x100, 0x1900, 0x800, {{5, 2}, {1, 3}}, 0x200, 3},
+        {"the last event of a run", 0x000, 0x400, 0x800, {{1, 1}, {3, 2}, {4, 4}}, 0x400, 4},
+    };
+    UNIT_STRUCT* hPlayer = Unit(UNIT_PLAYER, 2);
+    UnitSetMode(hPlayer, 1);
+    ANIMDATA_RECORD tSaved = *hPlayer->ptAnimData;
+    for (const Case& t : atCases) {
+        SCOPED_TRACE(t.szWhat);
+        ANIMDATA_RECORD* ptRecord = sRecord(hPlayer);
+        std::fill(std::begin(ptRecord->bEvents), std::end(ptRecord->bEvents), 0);
+        for (const auto& [nFrame, bEvent] : t.vEvents) {
+            ptRecord->bEvents[nFrame] = bEvent;
+        }
+        hPlayer->nFrame = t.nFrame;
+        hPlayer->nFrameRate = t.nRate;
+        hPlayer->nFrameCount = t.nFrameCount;
+        UnitAdvanceAnimation(hPlayer);
+        EXPECT_EQ(hPlayer->nFrame, t.nFrameAfter);
+        EXPECT_EQ(hPlayer->bFrameEvent, t.bEvent);
+    }
+    *sRecord(hPlayer) = tSaved;
+}
+
+TEST_F(UnitModes, AnimationsOfNoFramesStandStill) {
+    /* a room tile, a missile of AnimLen 0 and a zero-frame count */
+    UNIT_STRUCT* hTile = Unit(UNIT_ROOMTILE, 0, false);
+    hTile->nFrameRate = 0x100;
+    UnitAdvanceAnimation(hTile);
+    EXPECT_EQ(hTile->nFrame, 0);
+    int32_t nMissile = -1;
+    for (int32_t n = 0; n < NUM_MISSILE_CLASSES && nMissile < 0; ++n) {
+        if (DataTablesGetMissileStats(n)->bAnimLen == 0) {
+            nMissile = n;
+        }
+    }
+    ASSERT_GE(nMissile, 0) << "the data set has a missile with AnimLen 0";
+    UNIT_STRUCT* hMissile = Unit(UNIT_MISSILE, nMissile, false);
+    UnitStartMode(hMissile);
+    EXPECT_EQ(hMissile->nFrameCount, 0);
+    EXPECT_EQ(hMissile->nFrameRate, 0x100);
+    UnitAdvanceAnimation(hMissile);
+    EXPECT_EQ(hMissile->nFrame, 0) << "nothing advances";
+    /* a start frame at or past the end ends the wrap there */
+    UNIT_STRUCT* hPlayer = Unit(UNIT_PLAYER, 0);
+    UnitSetMode(hPlayer, 7);
+    hPlayer->nFrameCount = 0x100; /* one frame, start frame 1 */
+    hPlayer->nFrame = 0;
+    hPlayer->nFrameRate = 0x200;
+    UnitAdvanceAnimation(hPlayer);
+    EXPECT_EQ(hPlayer->nFrame, 0x100);
+}
+
+TEST_F(UnitModes, ObjectsWithOneSeedShareARateAndASynchronisedOneDrawsNothing) {
+    int32_t nJitter = -1, nSync = -1;
+    for (int32_t n = 0; n < 400 && (nJitter < 0 || nSync < 0); ++n) {
+        const OBJECT_STATS_STRUCT* ptRow = DataTablesGetObjectStats(n);
+        if (!ptRow->bSync && ptRow->nFrameDelta[0] >= 8 && nJitter < 0) {
+            nJitter = n;
+        }
+        if (ptRow->bSync && nSync < 0) {
+            nSync = n;
+        }
+    }
+    ASSERT_GE(nJitter, 0);
+    UNIT_STRUCT* hA = Object(nJitter);
+    UNIT_STRUCT* hB = Object(nJitter);
+    RandomInitSeed(&hA->tSeed, 77);
+    RandomInitSeed(&hB->tSeed, 77);
+    UnitStartMode(hA);
+    UnitStartMode(hB);
+    EXPECT_EQ(hA->nFrameRate, hB->nFrameRate);
+    EXPECT_EQ(hA->tSeed.dwLow, hB->tSeed.dwLow);
+    EXPECT_EQ(hA->nFrameCount, DataTablesGetObjectStats(nJitter)->nFrameCnt[0]);
+    if (nSync >= 0) {
+        UNIT_STRUCT* hSync = Object(nSync);
+        RandomInitSeed(&hSync->tSeed, 77);
+        const SEED_STRUCT tBefore = hSync->tSeed;
+        UnitStartMode(hSync);
+        EXPECT_EQ(hSync->tSeed.dwLow, tBefore.dwLow) << "no draw";
+        EXPECT_EQ(hSync->nFrameRate, DataTablesGetObjectStats(nSync)->nFrameDelta[0]);
+    }
+}
+
+TEST_F(UnitModes, StartFramesByWeaponClassIndexAndClass) {
+    const int32_t anTable[8][5] = {{1, 1, 0, 0, 0}, {0, 0, 0, 0, 0}, {2, 2, 0, 0, 0}, {2, 2, 0, 0, 0},
+                                   {2, 2, 0, 0, 0}, {2, 2, 0, 0, 0}, {2, 2, 0, 0, 0}, {0, 0, 0, 0, 0}};
+    struct INVENTORY_STRUCT* const kInventory = reinterpret_cast<struct INVENTORY_STRUCT*>(0x10);
+    for (int32_t i = 0; i < 8; ++i) {
+        for (int32_t nClass = 0; nClass < 5; ++nClass) {
+            gtWorld.nWeaponClassIndex = i;
+            UNIT_STRUCT tUnit{};
+            tUnit.eType = UNIT_PLAYER;
+            tUnit.nClass = nClass;
+            tUnit.ptInventory = kInventory;
+            for (int32_t nMode : {7, 8}) {
+                tUnit.eMode = nMode;
+                EXPECT_EQ(UnitGetStartFrame(&tUnit), anTable[i][nClass]) << i << ", " << nClass;
+            }
+            tUnit.eMode = 15;
+            EXPECT_EQ(UnitGetStartFrame(&tUnit), 0);
+            tUnit.eMode = 1;
+            EXPECT_EQ(UnitGetStartFrame(&tUnit), 0);
+        }
+    }
+    UNIT_STRUCT tEmptyHands{};
+    tEmptyHands.eMode = 7;
+    EXPECT_EQ(UnitGetStartFrame(&tEmptyHands), 1) << "no inventory: index 0";
+}
+
+TEST_F(UnitModes, MoveModesByType) {
+    struct Case {
+        uint32_t eType;
+        int32_t nMode;
+        int32_t nBaseId;
+        int32_t nMoves;
+    };
+    const Case atCases[] = {
+        {UNIT_PLAYER, 2, 0, 1},  {UNIT_PLAYER, 3, 0, 1},   {UNIT_PLAYER, 6, 0, 1},   {UNIT_PLAYER, 1, 0, 0},
+        {UNIT_PLAYER, 19, 0, 0}, {UNIT_MONSTER, 2, 0, 1},  {UNIT_MONSTER, 15, 0, 1}, {UNIT_MONSTER, 8, 0, 0},
+        {UNIT_MONSTER, 8, 110, 1}, {UNIT_MONSTER, 9, 110, 1}, {UNIT_MONSTER, 10, 110, 0}, {UNIT_OBJECT, 2, 0, 0},
+        {UNIT_ITEM, 2, 0, 0},
+    };
+    for (const Case& t : atCases) {
+        gtWorld.nBaseId = t.nBaseId;
+        UNIT_STRUCT tUnit{};
+        tUnit.eType = t.eType;
+        tUnit.eMode = t.nMode;
+        EXPECT_EQ(UnitIsInMoveMode(&tUnit), t.nMoves) << t.eType << ", " << t.nMode;
+        EXPECT_EQ(UnitGetMoveModeValue(&tUnit), t.nMoves * 3);
+    }
+    EXPECT_EQ(UnitIsInMoveMode(nullptr), 0);
+    EXPECT_EQ(PathPartsGet()->pfnUnitIsInMoveMode, &UnitIsInMoveMode);
+    EXPECT_EQ(PathPartsGet()->pfnUnitSetMode, &UnitSetMode);
+}
+
+TEST_F(UnitModes, ASkillSequenceDrivesTheUnit) {
+    gtWorld.nSeqNum = 7;
+    UNIT_STRUCT* hPlayer = Unit(UNIT_PLAYER, 0); /* hand to hand: 13 frames, event at 8 */
+    UnitSetMode(hPlayer, 18);
+    ASSERT_NE(hPlayer->hAnimSequence, nullptr);
+    EXPECT_EQ(hPlayer->nSeqLength, 13 * 256);
+    EXPECT_EQ(hPlayer->nFrameCount, 13 * 256);
+    EXPECT_EQ(UnitGetAnimMode(hPlayer), 7);
+    EXPECT_TRUE(hPlayer->dwFlags & UNIT_FLAG_SEQUENCE_MODE);
+    for (int n = 1; n <= 8; ++n) {
+        UnitAdvanceAnimation(hPlayer);
+    }
+    EXPECT_EQ(hPlayer->bFrameEvent, 1);
+    EXPECT_EQ(hPlayer->nFrame, 8 * 256);
+    EXPECT_EQ(UnitGetFrameEvent(hPlayer, 8), 1);
+    EXPECT_EQ(UnitIsAnimationEnding(hPlayer), 0);
+    for (int n = 9; n <= 13; ++n) {
+        UnitAdvanceAnimation(hPlayer);
+    }
+    EXPECT_EQ(hPlayer->nFrameCount, 0);
+    EXPECT_EQ(UnitIsAnimationEnding(hPlayer), 1);
+    EXPECT_EQ(hPlayer->nSeqPosition, 0) << "the position wraps";
+    UnitSetMode(hPlayer, 1);
+    EXPECT_EQ(hPlayer->hAnimSequence, nullptr);
+}
+
+TEST_F(UnitModes, FramesFixedAndWhole) {
+    UNIT_STRUCT* hObject = Object(16);
+    hObject->eMode = 2;
+    UnitStartMode(hObject);
+    int32_t nFrame = -1, nCount = -1;
+    UnitGetFrame(hObject, &nFrame, &nCount);
+    EXPECT_EQ(nCount, 17) << "the door's mode 2 of 17 frames";
+    UnitGetFrameFixed(hObject, &nFrame, &nCount);
+    EXPECT_EQ(nCount, 17 * 256);
+    UnitGetFrameFixed(nullptr, &nFrame, &nCount);
+    EXPECT_EQ(nFrame, 0);
+    EXPECT_EQ(nCount, 0);
+    UNIT_STRUCT* hItem = Unit(UNIT_ITEM, 0, false);
+    hItem->eMode = 3;
+    UnitStartMode(hItem);
+    EXPECT_EQ(hItem->nFrame, 0x1000);
+    EXPECT_EQ(hItem->nFrameCount, 0x1100);
+    EXPECT_EQ(hItem->nFrameRate, 0);
+}
+
+TEST_F(UnitModesDeathTest, Guards) {
+    UNIT_STRUCT* hTile = Unit(UNIT_ROOMTILE, 0, false);
+    EXPECT_QUORL_FATAL_ASSERT(UnitSetMode(hTile, 1), "ptUnit->eType != UNIT_ROOMTILE", kUnitsSource);
+    UNIT_STRUCT* hObject = Object(0);
+    hObject->eMode = 8;
+    EXPECT_QUORL_FATAL_ASSERT(UnitStartMode(hObject), "nNewMode < NUM_OBJECTMODES", kUnitsSource);
+    hObject->eMode = 0;
+    EXPECT_QUORL_FATAL_ASSERT(UnitUpdateFrameRate(hObject), "(eTOU == UNIT_PLAYER) || (eTOU == UNIT_MONSTER)",
+                              kUnitsSource);
+    UNIT_STRUCT* hMissile = Unit(UNIT_MISSILE, 0, false);
+    EXPECT_QUORL_FATAL_ASSERT(UnitIsInMoveMode(hMissile), "UnitGetType (hUnit) != UNIT_MISSILE", kUnitsSource);
+    EXPECT_QUORL_FATAL_ASSERT(UnitSetFrameRate(hObject, 1), "UnitGetType (hUnit) == UNIT_MISSILE", kUnitsSource);
+    UNIT_STRUCT* hPlayer = Unit(UNIT_PLAYER, 0);
+    EXPECT_QUORL_FATAL_ASSERT(UnitGetFrameEvent(hPlayer, 144), "nFrame < MAX_FRAMES", kUnitsSource);
+    gtWorld.nSeqNum = 2;
+    hPlayer->eMode = 18;
+    gtWorld.nWeaponClassIndex = 0;
+    /* sequence 2 has no 1ht entry: a player with a 1ht weapon has none */
+    DataTablesPartsSetForTesting(&kOneHandedThrustParts);
+    EXPECT_QUORL_FATAL_ASSERT(UnitStartSequence(hPlayer), "ptUnit->hAnimSequence", kUnitsSource);
+}
+
+TEST_F(UnitModes, TheExportsByTheirOrdinals) {
+    const struct {
+        uint32_t dwOrdinal;
+        void* pfnAddress;
+    } atCases[] = {
+        {10313, reinterpret_cast<void*>(&UnitIsInMoveMode)},    {10314, reinterpret_cast<void*>(&UnitGetMoveModeValue)},
+        {10320, reinterpret_cast<void*>(&UnitGetAnimInfo)},     {10343, reinterpret_cast<void*>(&UnitSetMode)},
+        {10344, reinterpret_cast<void*>(&UnitStartMode)},       {10366, reinterpret_cast<void*>(&UnitStartSequence)},
+        {10367, reinterpret_cast<void*>(&UnitSetSequencePosition)},
+        {10368, reinterpret_cast<void*>(&UnitAdvanceAnimation)}, {10369, reinterpret_cast<void*>(&UnitStepFrame)},
+        {10370, reinterpret_cast<void*>(&UnitStepFrameLoop)},   {10371, reinterpret_cast<void*>(&UnitUpdateFrameRate)},
+        {10372, reinterpret_cast<void*>(&UnitSetFrameRate)},    {10373, reinterpret_cast<void*>(&UnitIsAnimationEnding)},
+        {10374, reinterpret_cast<void*>(&UnitGetFrame)},        {10375, reinterpret_cast<void*>(&UnitGetFrameFixed)},
+        {10376, reinterpret_cast<void*>(&UnitSetFrameEvent)},   {10377, reinterpret_cast<void*>(&UnitGetFrameEvent)},
+        {10429, reinterpret_cast<void*>(&UnitGetStartFrame)},
+    };
+    for (const auto& t : atCases) {
+        EXPECT_EQ(QuorlGetProcByOrdinal(t.dwOrdinal), t.pfnAddress) << t.dwOrdinal;
+    }
+}
+
+}  // namespace
