@@ -1,6 +1,8 @@
 /* The table of reads into the monster, object and missile tables. */
 #include "UNITS/UnitsParts.h"
 
+#include "INVENTORY/Inventory.h"
+#include "ITEMS/ItemRules.h"
 #include "Platform/Tovik.h"
 #include "UNITS/UnitsInternal.h"
 
@@ -17,8 +19,9 @@ constexpr UNITS_PARTS_STRUCT sgtLibraryParts = {
     .pfnUnitsGetObjectCollisionMask = UnitsGetObjectCollisionMask,
     .pfnUnitsIsUndeadMonster = nullptr,
     .pfnUnitsMissileHasExplosion = UnitsMissileHasExplosion,
-    /* the skills, the monster table and rules, the inventory and the item
-     * rules are not in the library yet */
+    /* the skills and the monster table and rules are not in the library
+     * yet, nor the unit calls that wait for the skills; the inventory and
+     * the item rules are */
     .pfnUnitGetCurrentSkill = nullptr,
     .pfnSkillsGetFlags = nullptr,
     .pfnSkillsGetSkillId = nullptr,
@@ -26,9 +29,9 @@ constexpr UNITS_PARTS_STRUCT sgtLibraryParts = {
     .pfnMonsterGetVelocity = nullptr,
     .pfnMonsterIsNPC = nullptr,
     .pfnMonsterGetBaseId = nullptr,
-    .pfnInventoryGetItemFromBodyLoc = nullptr,
-    .pfnITEMSIsWeapon = nullptr,
-    .pfnITEMSCheckIfActive = nullptr,
+    .pfnInventoryGetItemFromBodyLoc = InventoryGetItemFromBodyLoc,
+    .pfnITEMSIsWeapon = ITEMSIsWeapon,
+    .pfnITEMSCheckIfActive = ITEMSCheckIfActive,
     .pfnUnitGetWeaponClassIndex = nullptr,
     .pfnUnitUseActiveWeaponStats = nullptr,
     .pfnUnitUsePrimaryWeaponStats = nullptr,

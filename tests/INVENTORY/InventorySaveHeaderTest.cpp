@@ -123,3 +123,20 @@ TEST_F(InventorySaveHeaderTest, TheCompositesReachTheLibrarysOwnInventory) {
 
 }  // namespace
 }  // namespace invtest
+
+#include "UNITS/UnitsParts.h"
+#include "ITEMS/ItemRules.h"
+
+namespace {
+
+TEST(InventoryParts, TheUnitModesReachTheLibrarysOwnInventoryAndItemRules) {
+    const UNITS_PARTS_STRUCT* ptOld = UnitsPartsSetForTesting(nullptr);
+    const UNITS_PARTS_STRUCT* ptParts = UnitsPartsGet();
+    EXPECT_EQ(ptParts->pfnInventoryGetItemFromBodyLoc, &InventoryGetItemFromBodyLoc);
+    EXPECT_EQ(ptParts->pfnITEMSIsWeapon, &ITEMSIsWeapon);
+    EXPECT_EQ(ptParts->pfnITEMSCheckIfActive, &ITEMSCheckIfActive);
+    EXPECT_EQ(ptParts->pfnUnitGetWeaponClassIndex, nullptr) << "waits for the skills";
+    UnitsPartsSetForTesting(ptOld);
+}
+
+}  // namespace
