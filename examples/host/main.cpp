@@ -2,15 +2,18 @@
  * The example host: plays the game's server around the library. It mounts
  * the generated data folder, loads its string table and every data table,
  * looks a level up, shows object, shrine, missile and overlay rows and an
- * object unit standing on a door's row, draws from a seed, creates an item
+ * object unit standing on a door's row, the five character classes, a
+ * player starting its walk and run modes, draws from a seed, creates an item
  * and rolls its fields from the item's own seed, saves it and reads it
  * back; makes a magic, a rare, a unique and a set item, picks rows the affix
  * tests allow and applies them from each item's seed, and prints each
  * item's stats, level requirement, a player's requirement check and its
- * prices; keeps a player's quest record and waypoint history, packs a text
- * list into its message and unpacks it, and receives, changes and packs a
- * guild's roster and save record; prints what it saw, and frees everything
- * again.
+ * prices; fills a player's inventory (page 0 by first fit, both hands, a
+ * worn belt with potions), prints its grid, body locations and belt, writes
+ * its item list and reads it back item by item; keeps a player's quest
+ * record and waypoint history, packs a text list into its message and
+ * unpacks it, and receives, changes and packs a guild's roster and save
+ * record; prints what it saw, and frees everything again.
  *
  *   quorl_example_host [data folder]
  *
@@ -21,8 +24,14 @@
 #include <cstdlib>
 
 #include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
 
+#include "DATATBLS/AnimTbls.h"
+#include "DATATBLS/CharTbls.h"
 #include "DATATBLS/DataTbls.h"
+#include "DATATBLS/InvTbls.h"
 #include "DATATBLS/ItemBaseTbls.h"
 #include "DATATBLS/ItemTbls.h"
 #include "DATATBLS/LvlTbls.h"
@@ -31,6 +40,7 @@
 #include "DATATBLS/OverlayTbls.h"
 #include "Exports/Exports.h"
 #include "Guilds/Guilds.h"
+#include "INVENTORY/Inventory.h"
 #include "ITEMS/ItemCost.h"
 #include "ITEMS/ItemMods.h"
 #include "ITEMS/ItemRules.h"
@@ -226,11 +236,6 @@ void sPutWord(uint8_t* pb, uint16_t w) {
  * roster and the save record are packed, and a second record receives the
  * save record in chunks of 100 bytes and reads its members and posts. */
 void sGuild(HMEMPOOL hPool) {
-    /* A guild holds two inventories, which this build cannot make yet. */
-    if (!QuorlGetProcByOrdinal(10237)) {
-        std::printf("no guild is made: this build has no inventory yet, and every guild holds two\n");
-        return;
-    }
     auto pfnAlloc = sBind<GUILD_STRUCT* (*)(HMEMPOOL)>(11031);
     auto pfnFree = sBind<void (*)(GUILD_STRUCT*)>(11032);
     auto pfnReceiveSave =
@@ -607,6 +612,252 @@ void sItemsWithProperties(HMEMPOOL hPool) {
     t.pfnQuestFree(hPool, ptQuests);
 }
 
+/* The fields a read-back record is compared by, with their names. */
+std::string sDifferences(const ITEMSAVE_STRUCT& tWritten, const ITEMSAVE_STRUCT& tRead) {
+    std::string s;
+    auto fnField = [&s](const char* szName, int64_t nWritten, int64_t nRead) {
+        if (nWritten != nRead) {
+            s += std::string(s.empty() ? "" : ", ") + szName + " " + std::to_string(nWritten) + " -> " +
+                 std::to_string(nRead);
+        }
+    };
+    fnField("class", tWritten.nId, tRead.nId);
+    fnField("location", tWritten.bLocation, tRead.bLocation);
+    fnField("page", tWritten.bPage, tRead.bPage);
+    fnField("x", tWritten.nPosX, tRead.nPosX);
+    fnField("y", tWritten.nPosY, tRead.nPosY);
+    fnField("mode", tWritten.bMode, tRead.bMode);
+    fnField("level", tWritten.nLevelId, tRead.nLevelId);
+    fnField("quality", tWritten.bSpecMods, tRead.bSpecMods);
+    fnField("value", tWritten.nValue, tRead.nValue);
+    fnField("flags", tWritten.dwItemFlags, tRead.dwItemFlags);
+    fnField("attached", tWritten.bNumItemsAttached, tRead.bNumItemsAttached);
+    return s.empty() ? "same" : s;
+}
+
+/* A player of class 0 with an inventory: page 0 filled by first fit, a
+ * sword and a shield in the hands, a belt worn with potions in it. */
+void sInventoryShow(HMEMPOOL hPool) {
+    auto pfnIndexByCode = sBind<int (*)(uint32_t)>(10572);
+    auto pfnStatsAttach = sBind<void (*)(UNIT_STRUCT*, uint32_t)>(10504);
+    auto pfnStatsDetach = sBind<void (*)(UNIT_STRUCT*)>(10505);
+    auto pfnStatsSetBase = sBind<void (*)(UNIT_STRUCT*, int32_t, int32_t)>(10495);
+    auto pfnInit = sBind<void (*)(HMEMPOOL, UNIT_STRUCT*)>(10647);
+    auto pfnRelease = sBind<void (*)(HMEMPOOL, UNIT_STRUCT*)>(10648);
+    auto pfnSetLevelId = sBind<void (*)(UNIT_STRUCT*, int32_t)>(10676);
+    auto pfnSetBodyLocation = sBind<void (*)(UNIT_STRUCT*, uint8_t)>(10650);
+    auto pfnSetPage = sBind<void (*)(UNIT_STRUCT*, uint8_t)>(10678);
+    auto pfnGetRecordIndex = sBind<int32_t (*)(UNIT_STRUCT*, uint8_t)>(10404);
+    auto pfnGetGrid = sBind<void (*)(int32_t, INVENTORY_GRID_STRUCT*)>(10603);
+    auto pfnGetBelt = sBind<void (*)(int32_t, BELT_INIT_STATS_STRUCT*)>(10605);
+    auto pfnGetBeltRow = sBind<int32_t (*)(UNIT_STRUCT*)>(10362);
+    auto pfnCreate = sBind<INVENTORY_STRUCT* (*)(HMEMPOOL, uint32_t, uint32_t, int32_t, int32_t)>(10237);
+    auto pfnFree = sBind<void (*)(INVENTORY_STRUCT*)>(10238);
+    auto pfnListAdd = sBind<int32_t (*)(INVENTORY_STRUCT*, UNIT_STRUCT*, int32_t)>(10239);
+    auto pfnFindAndPlace = sBind<int32_t (*)(INVENTORY_STRUCT*, UNIT_STRUCT*, int32_t, int32_t, int32_t)>(10243);
+    auto pfnFindItemAtCell =
+        sBind<UNIT_STRUCT* (*)(INVENTORY_STRUCT*, int32_t, int32_t, int32_t*, int32_t*, int32_t, int32_t)>(10249);
+    auto pfnSetBodyLoc = sBind<int32_t (*)(INVENTORY_STRUCT*, UNIT_STRUCT*, int32_t)>(10250);
+    auto pfnGetBodyLoc = sBind<UNIT_STRUCT* (*)(INVENTORY_STRUCT*, int32_t)>(10254);
+    auto pfnPrimaryOnAdd = sBind<void (*)(INVENTORY_STRUCT*, UNIT_STRUCT*)>(10285);
+    auto pfnPlaceInBelt = sBind<int32_t (*)(INVENTORY_STRUCT*, UNIT_STRUCT*)>(10267);
+    auto pfnGetBeltItem = sBind<UNIT_STRUCT* (*)(INVENTORY_STRUCT*, int32_t)>(10268);
+    auto pfnWriteList = sBind<uint32_t (*)(INVENTORY_STRUCT*, uint8_t*, int32_t, int32_t)>(11086);
+    auto pfnReadItem = sBind<int32_t (*)(ITEMSAVE_STRUCT*, const uint8_t*)>(11087);
+    auto pfnBuildSave = sBind<ITEMSAVE_STRUCT (*)(UNIT_STRUCT*)>(11104);
+
+    UNIT_STRUCT tPlayer;
+    std::memset(&tPlayer, 0, sizeof(tPlayer));
+    tPlayer.eType = UNIT_PLAYER;
+    tPlayer.dwUnitId = 1;
+    tPlayer.hMemPool = hPool;
+    tPlayer.ptInventory = pfnCreate(hPool, tPlayer.dwUnitId, UNIT_PLAYER, 0, 0);
+    INVENTORY_STRUCT* ptInventory = tPlayer.ptInventory;
+
+    std::deque<UNIT_STRUCT> tItems;
+    std::deque<UNITPOS_STRUCT> tPositions;
+    std::vector<std::string> vCodes;
+    auto fnItem = [&](const char* szCode) {
+        tItems.emplace_back();
+        UNIT_STRUCT* hItem = &tItems.back();
+        std::memset(hItem, 0, sizeof(*hItem));
+        const uint32_t dwCode = static_cast<uint32_t>(static_cast<uint8_t>(szCode[0])) |
+                                static_cast<uint32_t>(static_cast<uint8_t>(szCode[1])) << 8 |
+                                static_cast<uint32_t>(static_cast<uint8_t>(szCode[2])) << 16 | 0x20000000u;
+        hItem->eType = UNIT_ITEM;
+        hItem->nClass = pfnIndexByCode(dwCode);
+        hItem->dwUnitId = 100 + static_cast<uint32_t>(tItems.size());
+        hItem->dwUnitValue = hItem->dwUnitId;
+        hItem->hMemPool = hPool;
+        tPositions.emplace_back();
+        std::memset(&tPositions.back(), 0, sizeof(UNITPOS_STRUCT));
+        hItem->hPath = &tPositions.back();
+        pfnStatsAttach(hItem, 0);
+        pfnInit(hPool, hItem);
+        pfnSetLevelId(hItem, 5);
+        pfnSetPage(hItem, 0);
+        vCodes.push_back(szCode);
+        return hItem;
+    };
+
+    const int32_t nRecord = pfnGetRecordIndex(&tPlayer, 0);
+    INVENTORY_GRID_STRUCT tGrid;
+    pfnGetGrid(nRecord, &tGrid);
+    std::vector<UNIT_STRUCT*> vPlaced;
+    for (const char* szCode : {"lbw", "qui", "ssd", "buc", "cap", "amu", "rin", "hp1", "mp1", "gcv", "ibk", "hax",
+                               "lbt", "hp2", "rin", "skp", "dgr", "isc", "tsc", "key"}) {
+        UNIT_STRUCT* hItem = fnItem(szCode);
+        if (!pfnFindAndPlace(ptInventory, hItem, nRecord, 0, 0)) {
+            std::printf("no room in page 0 for \"%s\"\n", szCode);
+            continue;
+        }
+        pfnListAdd(ptInventory, hItem, INVNODE_KIND_CARRIED);
+        vPlaced.push_back(hItem);
+    }
+    UNIT_STRUCT* hSword = fnItem("lsd");
+    UNIT_STRUCT* hShield = fnItem("lrg");
+    UNIT_STRUCT* hBelt = fnItem("mbl");
+    for (auto [hItem, nBodyLoc] : {std::pair{hSword, 4}, std::pair{hShield, 5}, std::pair{hBelt, 8}}) {
+        hItem->eMode = 1;
+        pfnSetBodyLocation(hItem, static_cast<uint8_t>(nBodyLoc));
+        pfnSetBodyLoc(ptInventory, hItem, nBodyLoc);
+        pfnListAdd(ptInventory, hItem, INVNODE_KIND_WORN);
+        pfnPrimaryOnAdd(ptInventory, hItem);
+    }
+    for (const char* szCode : {"hp1", "hp2", "hp3", "mp1", "mp2", "hp4"}) {
+        UNIT_STRUCT* hPotion = fnItem(szCode);
+        pfnStatsSetBase(hPotion, 70, 1);
+        pfnSetPage(hPotion, 2);
+        if (pfnPlaceInBelt(ptInventory, hPotion)) {
+            pfnListAdd(ptInventory, hPotion, INVNODE_KIND_CARRIED);
+        }
+    }
+
+    std::printf("inventory page 0 (%u x %u, layout row %d); a letter per item, \".\" free:\n", tGrid.bGridRows,
+                tGrid.bGridCols, nRecord);
+    auto fnLetter = [&](UNIT_STRUCT* hItem) {
+        return static_cast<char>('A' + static_cast<int>(hItem->dwUnitId - 101) % 26);
+    };
+    for (int32_t y = 0; y < tGrid.bGridCols; ++y) {
+        std::printf("  ");
+        for (int32_t x = 0; x < tGrid.bGridRows; ++x) {
+            int32_t nLeft = 0, nTop = 0;
+            UNIT_STRUCT* hItem = pfnFindItemAtCell(ptInventory, x, y, &nLeft, &nTop, nRecord, 0);
+            std::printf("%c", hItem ? fnLetter(hItem) : '.');
+        }
+        std::printf("\n");
+    }
+    for (UNIT_STRUCT* hItem : vPlaced) {
+        const UNITPOS_STRUCT* ptPos = static_cast<const UNITPOS_STRUCT*>(hItem->hPath);
+        std::printf("  %c \"%s\" at (%d, %d)\n", fnLetter(hItem), vCodes[hItem->dwUnitId - 101].c_str(), ptPos->nX,
+                    ptPos->nY);
+    }
+    for (int32_t nBodyLoc = 0; nBodyLoc < NUM_BODYLOCS; ++nBodyLoc) {
+        UNIT_STRUCT* hItem = pfnGetBodyLoc(ptInventory, nBodyLoc);
+        if (hItem) {
+            std::printf("body location %d: \"%s\"\n", nBodyLoc, vCodes[hItem->dwUnitId - 101].c_str());
+        }
+    }
+    BELT_INIT_STATS_STRUCT tBeltRow;
+    pfnGetBelt(pfnGetBeltRow(hBelt), &tBeltRow);
+    std::printf("belt (%u boxes):", tBeltRow.bNumBoxes);
+    for (int32_t nSlot = 0; nSlot < tBeltRow.bNumBoxes && nSlot < NUM_BELT_SLOTS; ++nSlot) {
+        UNIT_STRUCT* hItem = pfnGetBeltItem(ptInventory, nSlot);
+        std::printf(" %s", hItem ? vCodes[hItem->dwUnitId - 101].c_str() : "---");
+    }
+    std::printf("\n");
+
+    std::vector<uint8_t> vBuffer(4096);
+    const uint32_t nBytes = pfnWriteList(ptInventory, vBuffer.data(), static_cast<int32_t>(vBuffer.size()), 0);
+    const uint32_t nCount = vBuffer[2] | (vBuffer[3] << 8);
+    std::printf("item list: %u bytes, %u items\n", nBytes, nCount);
+    for (uint32_t nPos = ITEMSAVE_LIST_HEADER_SIZE; nPos + ITEMSAVE_SAVED_SIZE <= nBytes;
+         nPos += ITEMSAVE_SAVED_SIZE) {
+        ITEMSAVE_STRUCT tRead;
+        pfnReadItem(&tRead, vBuffer.data() + nPos + ITEMSAVE_MAGIC_SIZE);
+        UNIT_STRUCT* hItem = nullptr;
+        for (UNIT_STRUCT& tItem : tItems) {
+            if (tItem.dwUnitValue == tRead.dwUnitValue) {
+                hItem = &tItem;
+            }
+        }
+        if (!hItem) {
+            std::printf("  read back an item that was not written (unit value %u)\n", tRead.dwUnitValue);
+            continue;
+        }
+        std::printf("  \"%s\": %s\n", vCodes[hItem->dwUnitId - 101].c_str(),
+                    sDifferences(pfnBuildSave(hItem), tRead).c_str());
+    }
+
+    pfnFree(ptInventory);
+    for (UNIT_STRUCT& tItem : tItems) {
+        pfnRelease(hPool, &tItem);
+        pfnStatsDetach(&tItem);
+    }
+}
+
+/* The five classes: names, maximum levels and the experience that ends
+ * levels 1 to 4 (where levels 2 to 5 begin). */
+void sCharacterClasses() {
+    auto pfnGetCharStats = sBind<CHAR_STATS_STRUCT* (*)(int32_t)>(10559);
+    auto pfnGetExperience = sBind<uint32_t (*)(int32_t, int32_t)>(10595);
+    auto pfnGetMaxLevel = sBind<int32_t (*)(int32_t)>(10596);
+    for (int32_t nClass = 0; nClass < 5; ++nClass) {
+        std::printf("class %d \"", nClass);
+        for (const char16_t* pwc = pfnGetCharStats(nClass)->wszName; *pwc; ++pwc) {
+            std::printf("%c", *pwc < 0x80 ? static_cast<char>(*pwc) : '?');
+        }
+        std::printf("\": maximum level %d, levels 2 to 5 from", pfnGetMaxLevel(nClass));
+        for (int32_t nLevel = 1; nLevel <= 4; ++nLevel) {
+            std::printf(" %u", pfnGetExperience(nClass, nLevel));
+        }
+        std::printf("\n");
+    }
+}
+
+/* A player of class 0 starting its walk and run modes. No act can be created
+ * in this build, so it stands in no room and has no path to move along; it
+ * gets the base speed stats 67, 68 and 69 of 100 that a host gives every
+ * unit (without them it would walk at a quarter of its speed). */
+void sPlayerModes(HMEMPOOL hPool) {
+    auto pfnStatsAttach = sBind<void (*)(UNIT_STRUCT*, uint32_t)>(10504);
+    auto pfnStatsDetach = sBind<void (*)(UNIT_STRUCT*)>(10505);
+    auto pfnStatsSetBase = sBind<void (*)(UNIT_STRUCT*, int32_t, int32_t)>(10495);
+    auto pfnSetMode = sBind<int32_t (*)(UNIT_STRUCT*, int32_t)>(10343);
+    auto pfnAdvance = sBind<void (*)(UNIT_STRUCT*)>(10368);
+    auto pfnGetCofName = sBind<void (*)(UNIT_STRUCT*, char*, uint32_t*, int32_t, int32_t, struct INVENTORY_STRUCT*,
+                                        int32_t)>(10786);
+    UNIT_STRUCT tPlayer;
+    std::memset(&tPlayer, 0, sizeof(tPlayer));
+    tPlayer.eType = UNIT_PLAYER;
+    tPlayer.nClass = 0;
+    tPlayer.dwUnitId = 3;
+    tPlayer.eMode = 1;
+    tPlayer.hMemPool = hPool;
+    pfnStatsAttach(&tPlayer, 0);
+    for (int32_t eStat : {67, 68, 69}) {
+        pfnStatsSetBase(&tPlayer, eStat, 100);
+    }
+    const int32_t anModes[] = {2, 3};
+    for (int32_t nMode : anModes) {
+        pfnSetMode(&tPlayer, nMode);
+        char szName[64];
+        uint32_t dwWClass = 0;
+        pfnGetCofName(&tPlayer, szName, &dwWClass, 0, 1, nullptr, -1);
+        const CHAR_STATS_STRUCT* ptRow = sBind<CHAR_STATS_STRUCT* (*)(int32_t)>(10559)(0);
+        std::printf("player mode %d: component %s, %d frames, frame rate 0x%X, row velocity %d; ticks (frame.fraction/event):", nMode, szName,
+                    tPlayer.nFrameCount >> 8, static_cast<unsigned>(tPlayer.nFrameRate),
+                    nMode == 3 ? ptRow->bRunVelocity : ptRow->bWalkVelocity);
+        for (int nTick = 0; nTick < 6; ++nTick) {
+            pfnAdvance(&tPlayer);
+            std::printf(" %d.%02X/%u", tPlayer.nFrame >> 8, static_cast<unsigned>(tPlayer.nFrame & 0xFF),
+                        tPlayer.bFrameEvent);
+        }
+        std::printf("\n");
+    }
+    pfnStatsDetach(&tPlayer);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -651,6 +902,13 @@ int main(int argc, char** argv) {
     std::printf("no act is created: this build has no outdoor act layout yet, so no town is shown\n");
 
     sObjectsAndMissiles();
+    sCharacterClasses();
+    {
+        HMEMPOOL hUnitPool = TovikPoolCreate("example units");
+        sPlayerModes(hUnitPool);
+        std::printf("player released; blocks left in its pool: %u\n", TovikPoolGetLiveBlocks(hUnitPool));
+        TovikPoolDestroy(hUnitPool);
+    }
 
     SEED_STRUCT tSeed;
     pfnInitSeed(&tSeed, 5);
@@ -664,6 +922,8 @@ int main(int argc, char** argv) {
     sItemRoundTrip(hItemPool);
     sItemsWithProperties(hItemPool);
     std::printf("items released; blocks left in their pool: %u\n", TovikPoolGetLiveBlocks(hItemPool));
+    sInventoryShow(hItemPool);
+    std::printf("inventory freed; blocks left in its pool: %u\n", TovikPoolGetLiveBlocks(hItemPool));
     TovikPoolDestroy(hItemPool);
 
     HMEMPOOL hPlayerPool = TovikPoolCreate("example player records");

@@ -1,7 +1,11 @@
-/* The table of calls into modules that are not part of the library yet. */
+/* The table of calls into other modules: the inventory's and the item
+ * rules' are the library's own, the monster table's are not part of the
+ * library yet. */
 #include "COMPOSIT/CompositParts.h"
 
+#include "INVENTORY/Inventory.h"
 #include "ITEMS/ItemRules.h"
+
 #include "Platform/Platform.h"
 #include "Platform/Tovik.h"
 
@@ -9,14 +13,13 @@ namespace {
 
 constexpr const char* sgszSourceFile = "COMPOSIT\\Composit";
 
-/* The monster table and the inventory stay empty until they join the
- * library; the item rules are the library's own. */
+/* The monster table's entries stay empty until it joins the library. */
 constexpr COMPOSIT_PARTS_STRUCT sgtLibraryParts = {
     .pfnMonsterGetBaseW = nullptr,
     .pfnMonsterGetCompositeDeath = nullptr,
-    .pfnInventoryGetItemFromBodyLoc = nullptr,
-    .pfnInventoryGetPrimaryWeapon = nullptr,
-    .pfnInventoryGetTwoHandGrip = nullptr,
+    .pfnInventoryGetItemFromBodyLoc = InventoryGetItemFromBodyLoc,
+    .pfnInventoryGetPrimaryWeapon = InventoryGetPrimaryWeapon,
+    .pfnInventoryGetTwoHandGrip = InventoryGetTwoHandGrip,
     .pfnITEMSIsWeapon = ITEMSIsWeapon,
 };
 

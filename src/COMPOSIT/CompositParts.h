@@ -1,6 +1,6 @@
 /*
- * The calls the composites make into modules that are not part of the
- * library yet: the monster table's BaseW and CompositeDeath columns, the
+ * The calls the composites make into other modules: the monster table's
+ * BaseW and CompositeDeath columns (not part of the library yet), the
  * inventory's body locations, primary weapon and two-hand grip, and the item
  * rule of what can carry the primary-weapon mark.
  *

@@ -26,6 +26,7 @@
 #include "DUNGEON/Dungeon.h"
 #include "DUNGEON/DungeonRegion.h"
 #include "ENVIRONMENT/Environment.h"
+#include "INVENTORY/Inventory.h"
 #include "Excel/Excel.h"
 #include "Guilds/Guilds.h"
 #include "ITEMS/ItemCost.h"
@@ -41,6 +42,7 @@
 #include "Stats/States.h"
 #include "Stats/Stats.h"
 #include "Text/Text.h"
+#include "UNITS/Missile.h"
 #include "UNITS/Units.h"
 #include "Waypoint/Waypoint.h"
 

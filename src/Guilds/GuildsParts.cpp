@@ -1,13 +1,16 @@
-/* The table of calls into the inventory, which is not part of the library
- * yet. */
+/* The table of calls into the inventory: the library's own. */
 #include "Guilds/GuildsParts.h"
+
+#include "INVENTORY/Inventory.h"
 
 namespace {
 
 constexpr const char* sgszSourceFile = "Guilds";
 
-/* Every entry is empty until the inventory joins the library. */
-constexpr GUILDS_PARTS_STRUCT sgtLibraryParts = {};
+constexpr GUILDS_PARTS_STRUCT sgtLibraryParts = {
+    .pfnInventoryCreate = InventoryCreate,
+    .pfnInventoryFree = InventoryFree,
+};
 
 const GUILDS_PARTS_STRUCT* sgptParts = &sgtLibraryParts;
 

@@ -1,9 +1,10 @@
-/* The table of calls into modules that are not part of the library yet:
- * the inventory. The skill table's two columns and the quest records' flags
- * are the library's own. */
+/* The table of calls the item modules make into other modules: the
+ * inventory's, the quest records' and the skill table's two columns, all the
+ * library's own. */
 #include "ITEMS/ItemsParts.h"
 
 #include "DATATBLS/CharTbls.h"
+#include "INVENTORY/Inventory.h"
 #include "Platform/Tovik.h"
 #include "QuestRecord/QuestRecord.h"
 
@@ -21,16 +22,22 @@ int32_t sGetSkillRow(int32_t nSkill) {
     return ptSkill ? ptSkill->bSkillRow : -1;
 }
 
-/* The inventory's entries are empty until the inventory joins the library. */
-ITEMS_PARTS_STRUCT sMakeLibraryParts() {
-    ITEMS_PARTS_STRUCT tParts = {};
-    tParts.pfnDataTablesGetSkillReqLevel = sGetSkillReqLevel;
-    tParts.pfnDataTablesGetSkillRow = sGetSkillRow;
-    tParts.pfnQuestRecordGetFlag = QuestRecordGetFlag;
-    return tParts;
-}
-
-const ITEMS_PARTS_STRUCT sgtLibraryParts = sMakeLibraryParts();
+/* Constant, so that it is in place before any other file's initializers
+ * read it. */
+constexpr ITEMS_PARTS_STRUCT sgtLibraryParts = {
+    .pfnInventoryGetFirstNode = InventoryGetFirstNode,
+    .pfnInvListGetNext = InvListGetNext,
+    .pfnInvListGetItem = InvListGetItem,
+    .pfnInvListGetNodeKind = InvListGetNodeKind,
+    .pfnInventoryGetExtraItem = InventoryGetExtraItem,
+    .pfnInventoryGetItemFromBodyLoc = InventoryGetItemFromBodyLoc,
+    .pfnInventoryGetPrimaryWeapon = InventoryGetPrimaryWeapon,
+    .pfnInventoryFindBeltStack = InventoryFindBeltStack,
+    .pfnInventoryGetItemCount = InventoryGetItemCount,
+    .pfnQuestRecordGetFlag = QuestRecordGetFlag,
+    .pfnDataTablesGetSkillReqLevel = sGetSkillReqLevel,
+    .pfnDataTablesGetSkillRow = sGetSkillRow,
+};
 
 const ITEMS_PARTS_STRUCT* sgptParts = &sgtLibraryParts;
 

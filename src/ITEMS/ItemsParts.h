@@ -1,15 +1,15 @@
 /*
- * The calls the item modules make into modules that are not part of the
- * library yet: the walk of an inventory's item list, its extra item, its
- * body locations, its primary weapon, its belt stacks and item count, the
- * quest records' flags and the skill table's rows.
+ * The calls the item modules make into other modules: the walk of an
+ * inventory's item list, its extra item, its body locations, its primary
+ * weapon, its belt stacks and item count (the inventory's own, filled in),
+ * the quest records' flags and the skill table's rows (not part of the
+ * library yet).
  *
  * The item modules reach every one of them through this table only. An entry
  * that is empty stops the process through a fatal error that names the
  * function ("InventoryGetFirstNode is not in the library yet"), so nothing
- * is ever made up in its place; what needs no inventory (an item that holds
- * nothing, a null inventory's empty list) works without them. The inventory's
- * entries are filled in when the inventory joins the library.
+ * is ever made up in its place. Every entry is filled in now; the table
+ * stays so that tests can put their own calls in place.
  *
  * Tests install a table of their own through the seam at the end, which is
  * not exported.

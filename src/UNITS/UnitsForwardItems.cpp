@@ -1,16 +1,16 @@
 /*
- * The unit accessors that ask the inventory, the items and the stats: the
- * active weapon and the weapon-stats swap around attack rates, the item
- * component, the stat-31 total, and melee reach. The values that come from
- * stats alone are in UnitStatValues.cpp.
+ * The unit accessors that ask the inventory, the items, the skills and the
+ * stats: the active weapon and the weapon-stats swap around attack rates,
+ * the stat-31 total, and melee reach. The values that come from stats alone
+ * are in UnitStatValues.cpp, the item component in UnitItemComponent.cpp.
  *
- * Not built yet: it waits for the inventory, items, skills and monster
- * modules (see src/CMakeLists.txt).
+ * Not built yet: it waits for the skills and monster modules (see
+ * src/CMakeLists.txt).
  */
 #include <stdint.h>
 
 #include "INVENTORY/Inventory.h" /* InventoryGet... */
-#include "ITEMS/Items.h"         /* ITEMSIsWeapon, ITEMSCheckIfActive, ITEMSGet..., ITEMSDataGetBodyLocation */
+#include "ITEMS/Items.h"         /* ITEMSIsWeapon, ITEMSCheckIfActive, ITEMSGet... */
 #include "Monsters/Monsters.h"   /* MonsterGetBaseId */
 #include "Platform/Tovik.h"
 #include "SKILLS/Skills.h"       /* SkillsGetSkillId, SkillsFindSkill, SkillsGetLevel, SkillsCalcParam34 */
@@ -26,8 +26,6 @@ constexpr const char* sgszSourceFile = "UNITS\\Units";
 constexpr int32_t CHAR_CLASS_DUAL_WIELDER = 4;
 constexpr int32_t COMPONENT_RIGHT_HAND = 5;
 constexpr int32_t COMPONENT_LEFT_HAND = 6;
-constexpr int32_t BODYLOC_RIGHT_HAND = 4;
-constexpr int32_t BODYLOC_LEFT_HAND = 5;
 
 constexpr int32_t STAT_2 = 2;
 constexpr int32_t STAT_31 = 31;
@@ -137,21 +135,6 @@ void UnitUsePrimaryWeaponStats(UNIT_STRUCT* hUnit) {
     if (hActiveWeapon && hActiveWeapon != hPrimaryWeapon && StatsIsModifying(hActiveWeapon)) {
         sReapplyItemStats(hUnit, hActiveWeapon, 0);
     }
-}
-
-uint8_t UnitGetItemComponent(UNIT_STRUCT* hUnit, UNIT_STRUCT* hItem) {
-    TOVIK_ASSERT(hUnit);
-    TOVIK_ASSERT(hItem);
-    int32_t nBodyLocation = ITEMSDataGetBodyLocation(hItem);
-    if (sIsDualWielder(hUnit) && (nBodyLocation == BODYLOC_RIGHT_HAND || nBodyLocation == BODYLOC_LEFT_HAND)) {
-        UNIT_STRUCT* hRight = InventoryGetItemFromBodyLoc(hUnit->ptInventory, BODYLOC_RIGHT_HAND);
-        UNIT_STRUCT* hLeft = InventoryGetItemFromBodyLoc(hUnit->ptInventory, BODYLOC_LEFT_HAND);
-        if (hRight && hLeft && ITEMSCheckIfActive(hRight) && ITEMSCheckIfActive(hLeft) && !ITEMSIsTwoHanded(hRight) &&
-            !ITEMSIsTwoHanded(hLeft) && hItem != InventoryGetPrimaryWeapon(hUnit->ptInventory)) {
-            return COMPONENT_LEFT_HAND;
-        }
-    }
-    return ITEMSGetComponent(hItem);
 }
 
 /* ---- Values derived from stats ---------------------------------------------------- */

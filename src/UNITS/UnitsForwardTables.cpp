@@ -4,9 +4,8 @@
  * share (UnitsInternal.h). The object and missile reads are built
  * (UnitTableRows.cpp).
  *
- * Not built yet: it waits for the table loaders and their headers, and the
- * melee range and hit class also for the inventory, items and composites
- * (see src/CMakeLists.txt). Record fields carry their columns' names.
+ * Not built yet: it waits for the monster table's loader and header, and
+ * the hit class also for the skills (see src/CMakeLists.txt). Record fields carry their columns' names.
  */
 #include <stdint.h>
 

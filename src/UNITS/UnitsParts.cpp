@@ -1,6 +1,7 @@
 /* The table of reads into the monster, object and missile tables. */
 #include "UNITS/UnitsParts.h"
 
+#include "INVENTORY/Inventory.h"
 #include "ITEMS/ItemRules.h"
 #include "Platform/Tovik.h"
 #include "UNITS/UnitsInternal.h"
@@ -19,8 +20,9 @@ constexpr UNITS_PARTS_STRUCT sgtLibraryParts = {
     .pfnUnitsIsUndeadMonster = nullptr,
     .pfnUnitsMissileHasExplosion = UnitsMissileHasExplosion,
     .pfnMonsterKillsLogClear = UnitsClearKillsLog,
-    /* the skills, the monster table and rules and the inventory are not in
-     * the library yet; the item rules are */
+    /* the skills and the monster table and rules are not in the library
+     * yet, nor the unit calls that wait for the skills; the inventory and
+     * the item rules are */
     .pfnUnitGetCurrentSkill = nullptr,
     .pfnSkillsGetFlags = nullptr,
     .pfnSkillsGetSkillId = nullptr,
@@ -28,7 +30,7 @@ constexpr UNITS_PARTS_STRUCT sgtLibraryParts = {
     .pfnMonsterGetVelocity = nullptr,
     .pfnMonsterIsNPC = nullptr,
     .pfnMonsterGetBaseId = nullptr,
-    .pfnInventoryGetItemFromBodyLoc = nullptr,
+    .pfnInventoryGetItemFromBodyLoc = InventoryGetItemFromBodyLoc,
     .pfnITEMSIsWeapon = ITEMSIsWeapon,
     .pfnITEMSCheckIfActive = ITEMSCheckIfActive,
     .pfnUnitGetWeaponClassIndex = nullptr,

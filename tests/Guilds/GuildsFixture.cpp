@@ -4,7 +4,6 @@
 #include <cstring>
 #include <memory>
 
-#include "Guilds/standins/GuildsTestInventory.h"
 
 namespace guildstest {
 
@@ -165,7 +164,6 @@ Snapshot Snap(GUILD_STRUCT* ptGuild) {
 }
 
 void GuildFixture::SetUp() {
-    ResetCalls();
     m_ptGuild = GuildAlloc(m_tPool.Get());
     ASSERT_NE(m_ptGuild, nullptr);
 }
@@ -173,7 +171,6 @@ void GuildFixture::SetUp() {
 void GuildFixture::TearDown() {
     GuildFree(m_ptGuild);
     EXPECT_EQ(m_tPool.LiveBlocks(), 0u);
-    EXPECT_EQ(Calls().nLive, 0);
 }
 
 void GuildFixture::Fill() {

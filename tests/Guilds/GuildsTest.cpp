@@ -13,7 +13,7 @@
 #include "Exports/Exports.h"
 #include "GuildsFixture.h"
 #include "Guilds/GuildsParts.h"
-#include "Guilds/standins/GuildsTestInventory.h"
+#include "INVENTORY/Inventory.h"
 #include "UNITS/Units.h"
 
 namespace guildstest {
@@ -38,14 +38,14 @@ std::vector<std::pair<std::string, std::string>> ReadPosts(GUILD_STRUCT* ptGuild
 }
 
 TEST_F(Guild, AllocMakesBothInventoriesAndFreeReleasesEverything) {
-    ASSERT_EQ(Calls().vCreated.size(), 2u);
     for (int i = 0; i < 2; ++i) {
-        const CreateCall& t = Calls().vCreated[i];
-        EXPECT_EQ(t.hPool, m_tPool.Get());
-        EXPECT_EQ(t.dwOwnerId, 0u);
-        EXPECT_EQ(t.eOwnerType, UNIT_OBJECT);
-        EXPECT_EQ(t.nOwnerClass, i == 0 ? 338 : 339);
-        EXPECT_EQ(t.bNoLocInfo, 0) << "with a location block";
+        const INVENTORY_STRUCT* ptInventory = i == 0 ? GuildGetInventory1(G()) : GuildGetInventory2(G());
+        ASSERT_NE(ptInventory, nullptr);
+        EXPECT_EQ(ptInventory->hMemPool, m_tPool.Get());
+        EXPECT_EQ(ptInventory->dwOwnerId, 0u);
+        EXPECT_EQ(ptInventory->eOwnerType, static_cast<uint32_t>(UNIT_OBJECT));
+        EXPECT_EQ(ptInventory->nOwnerClass, i == 0 ? 338 : 339);
+        EXPECT_NE(ptInventory->ptLocInfo, nullptr) << "with a location block";
     }
     EXPECT_NE(GuildGetInventory1(G()), nullptr);
     EXPECT_NE(GuildGetInventory2(G()), GuildGetInventory1(G()));
@@ -64,28 +64,17 @@ TEST_F(Guild, AllocMakesBothInventoriesAndFreeReleasesEverything) {
     /* everything at once: members, blocks, posts, a reception in progress */
     Fill();
     GuildReceiveSaveData(G(), 0, 10, 0, 600, SaveRecord().data());
-    INVENTORY_STRUCT* aptInventories[] = {GuildGetInventory1(G()), GuildGetInventory2(G())};
     GuildFree(G());
     m_ptGuild = nullptr;
-    EXPECT_EQ(m_tPool.LiveBlocks(), 0u);
-    EXPECT_EQ(Calls().vFreed, std::vector<INVENTORY_STRUCT*>(std::begin(aptInventories), std::end(aptInventories)));
+    EXPECT_EQ(m_tPool.LiveBlocks(), 0u) << "the inventories and their location blocks too";
     GuildFree(nullptr);
 }
 
 TEST_F(Guild, AllocWithoutMemoryGivesNull) {
     TovikFailAllocations(0, 1);
+    const uint32_t nBlocks = m_tPool.LiveBlocks();
     EXPECT_EQ(GuildAlloc(m_tPool.Get()), nullptr);
-    EXPECT_EQ(Calls().vCreated.size(), 2u) << "no inventory was made for it";
-}
-
-TEST(GuildInventoryDeathTest, AllocStopsWhileTheInventoryIsNotInTheLibrary) {
-    quorltest::ScopedPool tPool{"guilds"};
-    EXPECT_EXIT(
-        {
-            GuildsPartsSetForTesting(nullptr);
-            GuildAlloc(tPool.Get());
-        },
-        ::testing::ExitedWithCode(255), quorltest::FatalErrorPattern("InventoryCreate is not in the library yet", kGuildsSource));
+    EXPECT_EQ(m_tPool.LiveBlocks(), nBlocks) << "no inventory was made for it";
 }
 
 /* Every setter the interface marks as changed raises 0x10; the values

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "GuildsFixture.h"
-#include "Guilds/standins/GuildsTestInventory.h"
+#include "ITEMS/standins/ItemsTestParts.h"
 #include "ITEMS/ItemsFixture.h"
 #include "ITEMS/SaveLoad.h"
 
@@ -226,7 +226,6 @@ TEST_F(GuildWire, PackWithItemsWritesBothListsAfterTheFixedPart) {
     const uint32_t nItemBlocks = TovikPoolGetLiveBlocks(tWorld.Pool());
     GuildFree(G());
     m_ptGuild = nullptr;
-    EXPECT_EQ(Calls().nLive, 0);
     EXPECT_EQ(TovikPoolGetLiveBlocks(tWorld.Pool()), nItemBlocks);
     EXPECT_EQ(ITEMSDataGetLevelId(hSword), 1);
     EXPECT_EQ(ITEMSDataGetLevelId(hShield), 1);

@@ -11,7 +11,7 @@
 #include "ITEMS/ItemRules.h"
 #include "ItemRulesFixture.h"
 #include "Stats/Stats.h"
-#include "standins/ItemsTestInventory.h"
+#include "standins/ItemsTestParts.h"
 #include "support/TestHost.h"
 
 namespace {
@@ -178,11 +178,11 @@ TEST_F(ItemCostTest, BonusStatWorthAndItemSkills) {
 
 TEST_F(ItemCostTest, ContentsDoubleThePriceAndAddTheirGems) {
     UNIT_STRUCT* hShield = Item(RC_SHIELD);
-    INVENTORY_STRUCT tInventory;
-    hShield->ptInventory = &tInventory;
+    itemstest::TestInventory tInventory;
+    hShield->ptInventory = tInventory.Get();
     EXPECT_EQ(ITEMSGetCost(hShield, 0, nullptr, 405, 0), 50u) << "empty inventory: no contents";
-    InventoryAdd(&tInventory, Item(RC_GEM), 2);
-    InventoryAdd(&tInventory, Item(RC_RING), 2);
+    InventoryAdd(tInventory.Get(), Item(RC_GEM), 2);
+    InventoryAdd(tInventory.Get(), Item(RC_RING), 2);
     EXPECT_EQ(ITEMSGetCost(hShield, 0, nullptr, 405, 0), 150u) << "50 x 2 + 500 / 10";
     hShield->ptInventory = nullptr;
     /* Books: charges times their price plus the base. */

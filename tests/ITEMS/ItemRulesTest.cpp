@@ -17,7 +17,7 @@
 #include "QuestRecord/QuestRecord.h"
 #include "Stats/States.h"
 #include "Stats/Stats.h"
-#include "standins/ItemsTestInventory.h"
+#include "standins/ItemsTestParts.h"
 #include "support/TestHost.h"
 
 namespace {
@@ -333,11 +333,11 @@ TEST_F(ItemRulesTest, GroupsQuantityActivityAndSmallRules) {
     EXPECT_EQ(nHigh, -2);
     EXPECT_EQ(ITEMSReturnFive(9), 5);
 
-    INVENTORY_STRUCT tInventory;
-    EXPECT_EQ(ITEMSCanAutoBelt(&tInventory, Item(RC_HP1)), 1) << "autobelt";
-    EXPECT_EQ(ITEMSCanAutoBelt(&tInventory, Item(RC_HP3)), 0);
-    tInventory.bBeltStack = 1;
-    EXPECT_EQ(ITEMSCanAutoBelt(&tInventory, Item(RC_HP3)), 1);
+    itemstest::TestInventory tInventory;
+    EXPECT_EQ(ITEMSCanAutoBelt(tInventory.Get(), Item(RC_HP1)), 1) << "autobelt";
+    EXPECT_EQ(ITEMSCanAutoBelt(tInventory.Get(), Item(RC_HP3)), 0);
+    tInventory.Get()->ptLocInfo->ahBelt[2] = Item(RC_HP3); /* a stack of the same group in the belt's first row */
+    EXPECT_EQ(ITEMSCanAutoBelt(tInventory.Get(), Item(RC_HP3)), 1);
 }
 
 /* ---- Colour --------------------------------------------------------------------- */
@@ -382,13 +382,13 @@ TEST_F(ItemRulesTest, ColourByQuality) {
     }
     /* A socketed shield (Transform 1) takes its first gem's colour. */
     UNIT_STRUCT* hShield = Item(RC_SHIELD);
-    INVENTORY_STRUCT tInventory;
-    hShield->ptInventory = &tInventory;
+    itemstest::TestInventory tInventory;
+    hShield->ptInventory = tInventory.Get();
     uint8_t bByte = 0;
     EXPECT_EQ(ITEMSGetColorTransform(nullptr, hShield, &bByte, 0), 0) << "not socketed";
     ITEMSDataSetFlag(hShield, ITEMFLAG_SOCKETED, 1);
     EXPECT_EQ(ITEMSGetColorTransform(nullptr, hShield, &bByte, 0), 0) << "nothing inside";
-    InventoryAdd(&tInventory, Item(RC_GEM), 2);
+    InventoryAdd(tInventory.Get(), Item(RC_GEM), 2);
     EXPECT_EQ(ITEMSGetColorTransform(nullptr, hShield, &bByte, 0), 2 * 256 + 11);
     EXPECT_EQ(bByte, 1 * 32 + 11);
     hShield->ptInventory = nullptr;
@@ -408,13 +408,13 @@ TEST_F(ItemRulesTest, ASetIsCompleteWhenEveryMemberIsWornOnce) {
     /* Set 0: three members, two of them rings. */
     LoadText(DataTablesLoadSetItemMods, "name\tnumitems\titem1\titem2\titem3\r\nS\t3\trin\tamu\trin\r\n");
     UNIT_STRUCT* hPlayer = Player(0);
-    INVENTORY_STRUCT tInventory;
-    hPlayer->ptInventory = &tInventory;
+    itemstest::TestInventory tInventory;
+    hPlayer->ptInventory = tInventory.Get();
     auto sWear = [&](int32_t nClass, int32_t nKind, int32_t nFile) {
         UNIT_STRUCT* hItem = Item(nClass);
         ITEMSDataSetQuality(hItem, ITEM_QUALITY_SET);
         ITEMSDataSetFileIndex(hItem, nFile);
-        InventoryAdd(&tInventory, hItem, nKind);
+        InventoryAdd(tInventory.Get(), hItem, nKind);
         return hItem;
     };
     UNIT_STRUCT* hRing = sWear(RC_RING, 3, 0);
@@ -463,8 +463,8 @@ TEST_F(ItemRulesTest, EnhancementTestsInOrder) {
 
 TEST_F(ItemRulesTest, UnidentifiedCountAndSpellIcon) {
     UNIT_STRUCT* hPlayer = Player(0);
-    INVENTORY_STRUCT tInventory;
-    hPlayer->ptInventory = &tInventory;
+    itemstest::TestInventory tInventory;
+    hPlayer->ptInventory = tInventory.Get();
     struct Node {
         int32_t nKind;
         uint8_t bPage;
@@ -475,7 +475,7 @@ TEST_F(ItemRulesTest, UnidentifiedCountAndSpellIcon) {
         UNIT_STRUCT* hItem = Item(RC_SWORD);
         ITEMSDataSetPage(hItem, t.bPage);
         ITEMSDataSetFlag(hItem, ITEMFLAG_IDENTIFIED, t.bIdentified);
-        InventoryAdd(&tInventory, hItem, t.nKind);
+        InventoryAdd(tInventory.Get(), hItem, t.nKind);
     }
     EXPECT_EQ(ITEMSCountUnidentified(hPlayer), 3);
     hPlayer->ptInventory = nullptr;
@@ -523,9 +523,9 @@ TEST(ItemsLibraryParts, TheSkillColumnsComeFromTheSkillTable) {
     EXPECT_EQ(ptParts->pfnDataTablesGetSkillRow(0), 3);
     EXPECT_EQ(ptParts->pfnDataTablesGetSkillReqLevel(2), -1);
     EXPECT_EQ(ptParts->pfnDataTablesGetSkillRow(-1), -1);
-    EXPECT_EQ(ptParts->pfnInventoryFindBeltStack, nullptr) << "the inventory is not in the library yet";
+    EXPECT_EQ(ptParts->pfnInventoryFindBeltStack, &InventoryFindBeltStack) << "the inventory is the library's own";
     EXPECT_EQ(ptParts->pfnQuestRecordGetFlag, &QuestRecordGetFlag) << "the quest records are the library's own";
-    itemstest::InstallTestInventory();
+    itemstest::InstallTestParts();
     DataTablesFreeSkills();
 }
 

@@ -12,7 +12,7 @@
 #include "ITEMS/SaveLoad.h"
 #include "ItemsFixture.h"
 #include "Stats/Stats.h"
-#include "standins/ItemsTestInventory.h"
+#include "standins/ItemsTestParts.h"
 #include "support/TestHost.h"
 
 namespace {
@@ -167,15 +167,15 @@ TEST_F(SaveLoadWriteTest, BuildTakesStat14ForType4AndTheNameForType7) {
 }
 
 TEST_F(SaveLoadWriteTest, BuildCountsTheNodesOfAnItemThatHoldsItems) {
-    INVENTORY_STRUCT tSockets;
-    InventoryAdd(&tSockets, Item(CLASS_GEM, 1), 1);
-    InventoryAdd(&tSockets, Item(CLASS_GEM, 2), 1);
+    itemstest::TestInventory tSockets;
+    InventoryAdd(tSockets.Get(), Item(CLASS_GEM, 1), 1);
+    InventoryAdd(tSockets.Get(), Item(CLASS_GEM, 2), 1);
     UNIT_STRUCT* hSocketed = Item(CLASS_SOCKETED, 3);
-    hSocketed->ptInventory = &tSockets;
+    hSocketed->ptInventory = tSockets.Get();
     EXPECT_EQ(SaveLoadBuildItemSave(hSocketed).bNumItemsAttached, 2);
     /* A type without an inventory counts nothing, whatever it points to. */
     UNIT_STRUCT* hSword = Item(CLASS_SWORD, 4);
-    hSword->ptInventory = &tSockets;
+    hSword->ptInventory = tSockets.Get();
     EXPECT_EQ(SaveLoadBuildItemSave(hSword).bNumItemsAttached, 0);
 }
 
@@ -188,15 +188,15 @@ TEST_F(SaveLoadWriteTest, NullInventoryWritesTheHeaderAndACountOfZero) {
 /* One item holding two gems: count 1, 4 + 3 x 27 bytes, the gems right
  * after their holder. */
 TEST_F(SaveLoadWriteTest, AttachedItemsFollowTheirHolderAndAreNotCounted) {
-    INVENTORY_STRUCT tSockets;
-    InventoryAdd(&tSockets, Item(CLASS_GEM, 11), 1);
-    InventoryAdd(&tSockets, Item(CLASS_GEM, 12), 1);
+    itemstest::TestInventory tSockets;
+    InventoryAdd(tSockets.Get(), Item(CLASS_GEM, 11), 1);
+    InventoryAdd(tSockets.Get(), Item(CLASS_GEM, 12), 1);
     UNIT_STRUCT* hSocketed = Item(CLASS_SOCKETED, 10);
-    hSocketed->ptInventory = &tSockets;
-    INVENTORY_STRUCT tInventory;
-    InventoryAdd(&tInventory, hSocketed, 1);
-    InventoryAdd(&tInventory, Item(CLASS_SWORD, 20), 1);
-    PARSED_LIST tList = Write(&tInventory);
+    hSocketed->ptInventory = tSockets.Get();
+    itemstest::TestInventory tInventory;
+    InventoryAdd(tInventory.Get(), hSocketed, 1);
+    InventoryAdd(tInventory.Get(), Item(CLASS_SWORD, 20), 1);
+    PARSED_LIST tList = Write(tInventory.Get());
     EXPECT_EQ(tList.nCount, 2u);
     EXPECT_EQ(tList.nTopLevel, 2u);
     EXPECT_EQ(m_nBytes, 4u + 4 * 27);
@@ -206,19 +206,19 @@ TEST_F(SaveLoadWriteTest, AttachedItemsFollowTheirHolderAndAreNotCounted) {
 /* An attached item that holds items itself is written with a count of 0,
  * since what it holds is not written; a reader stays in step. */
 TEST_F(SaveLoadWriteTest, AttachedItemsAreOneLevelDeep) {
-    INVENTORY_STRUCT tInner;
-    InventoryAdd(&tInner, Item(CLASS_GEM, 3), 1);
+    itemstest::TestInventory tInner;
+    InventoryAdd(tInner.Get(), Item(CLASS_GEM, 3), 1);
     UNIT_STRUCT* hShield = Item(CLASS_SHIELD, 2);
-    hShield->ptInventory = &tInner;
+    hShield->ptInventory = tInner.Get();
     hShield->dwFlagsEx |= UNIT_FLAGEX_NOT_SAVED; /* not looked at when attached */
-    INVENTORY_STRUCT tOuter;
-    InventoryAdd(&tOuter, hShield, 1);
+    itemstest::TestInventory tOuter;
+    InventoryAdd(tOuter.Get(), hShield, 1);
     UNIT_STRUCT* hHolder = Item(CLASS_SOCKETED, 1);
-    hHolder->ptInventory = &tOuter;
-    INVENTORY_STRUCT tInventory;
-    InventoryAdd(&tInventory, hHolder, 1);
-    InventoryAdd(&tInventory, Item(CLASS_SWORD, 4), 1);
-    PARSED_LIST tList = Write(&tInventory);
+    hHolder->ptInventory = tOuter.Get();
+    itemstest::TestInventory tInventory;
+    InventoryAdd(tInventory.Get(), hHolder, 1);
+    InventoryAdd(tInventory.Get(), Item(CLASS_SWORD, 4), 1);
+    PARSED_LIST tList = Write(tInventory.Get());
     EXPECT_EQ(sTags(tList), (std::vector<uint32_t>{1, 2, 4}));
     EXPECT_EQ(tList.vItems[1].bNumItemsAttached, 0);
     EXPECT_EQ(tList.nCount, 2u);
@@ -226,15 +226,15 @@ TEST_F(SaveLoadWriteTest, AttachedItemsAreOneLevelDeep) {
 
 /* The named form carries no count of attached items, so none follow it. */
 TEST_F(SaveLoadWriteTest, NamedItemIsWrittenWithoutItsAttachedItems) {
-    INVENTORY_STRUCT tSockets;
-    InventoryAdd(&tSockets, Item(CLASS_GEM, 2), 1);
+    itemstest::TestInventory tSockets;
+    InventoryAdd(tSockets.Get(), Item(CLASS_GEM, 2), 1);
     UNIT_STRUCT* hSocketed = Item(CLASS_SOCKETED, 1);
-    hSocketed->ptInventory = &tSockets;
+    hSocketed->ptInventory = tSockets.Get();
     ITEMSDataSetFlag(hSocketed, ITEMFLAG_NAMED_SAVE, 1);
-    INVENTORY_STRUCT tInventory;
-    InventoryAdd(&tInventory, hSocketed, 1);
-    InventoryAdd(&tInventory, Item(CLASS_SWORD, 3), 1);
-    PARSED_LIST tList = Write(&tInventory);
+    itemstest::TestInventory tInventory;
+    InventoryAdd(tInventory.Get(), hSocketed, 1);
+    InventoryAdd(tInventory.Get(), Item(CLASS_SWORD, 3), 1);
+    PARSED_LIST tList = Write(tInventory.Get());
     EXPECT_EQ(m_nBytes, 4u + 2 * 27);
     EXPECT_EQ(tList.nCount, 2u);
     EXPECT_EQ(sField(tList.vItems[1].dwUnitValue), 3u);
@@ -251,36 +251,37 @@ TEST_F(SaveLoadWriteTest, ListOrderIsListThenHandsThenTheExtraItem) {
                             {"primary in 5", true, false, {1, 2, 5, 4, 9}},
                             {"primary in 4", false, true, {1, 2, 4, 5, 9}}};
     for (const CASE& tCase : atCases) {
-        INVENTORY_STRUCT tInventory;
+        itemstest::TestInventory tInventory;
         UNIT_STRUCT* hShield = Item(CLASS_SHIELD, 4, 4);
         UNIT_STRUCT* hWeapon = Item(CLASS_SWORD, 5, 5);
-        InventoryAdd(&tInventory, Item(CLASS_GEM, 1), 1);
-        InventoryAdd(&tInventory, hShield, 3, tCase.bPrimaryInHandA);
-        InventoryAdd(&tInventory, Item(CLASS_SWORD, 2, 1), 3); /* worn elsewhere: in the list walk */
-        InventoryAdd(&tInventory, hWeapon, 3, tCase.bPrimaryInHandB);
-        tInventory.ahBodyLocs[1] = tInventory.tNodes[2].hItem;
-        tInventory.ahBodyLocs[4] = hShield;
-        tInventory.ahBodyLocs[5] = hWeapon;
-        tInventory.hExtraItem = Item(CLASS_GOLD, 9);
-        PARSED_LIST tList = Write(&tInventory);
+        InventoryAdd(tInventory.Get(), Item(CLASS_GEM, 1), 1);
+        InventoryAdd(tInventory.Get(), hShield, 3, tCase.bPrimaryInHandA);
+        UNIT_STRUCT* hElsewhere = Item(CLASS_SWORD, 2, 1); /* worn elsewhere: in the list walk */
+        InventoryAdd(tInventory.Get(), hElsewhere, 3);
+        InventoryAdd(tInventory.Get(), hWeapon, 3, tCase.bPrimaryInHandB);
+        InventorySetBodyLocItem(tInventory.Get(), hElsewhere, 1);
+        InventorySetBodyLocItem(tInventory.Get(), hShield, 4);
+        InventorySetBodyLocItem(tInventory.Get(), hWeapon, 5);
+        InventorySetExtraItem(tInventory.Get(), Item(CLASS_GOLD, 9));
+        PARSED_LIST tList = Write(tInventory.Get());
         EXPECT_EQ(sTags(tList), tCase.vTags) << tCase.szName;
         EXPECT_EQ(tList.nCount, 5u) << tCase.szName;
     }
 }
 
 TEST_F(SaveLoadWriteTest, ItemsThatAreNotSavedAreLeftOutOfCountAndList) {
-    INVENTORY_STRUCT tInventory;
+    itemstest::TestInventory tInventory;
     UNIT_STRUCT* hHand = Item(CLASS_SWORD, 4, 4);
     UNIT_STRUCT* hHidden = Item(CLASS_GEM, 2);
     hHidden->dwFlagsEx |= UNIT_FLAGEX_NOT_SAVED;
     hHand->dwFlagsEx |= UNIT_FLAGEX_NOT_SAVED;
-    InventoryAdd(&tInventory, Item(CLASS_GEM, 1), 1);
-    InventoryAdd(&tInventory, hHidden, 1);
-    InventoryAdd(&tInventory, hHand, 3);
-    tInventory.ahBodyLocs[4] = hHand;
-    tInventory.hExtraItem = Item(CLASS_GOLD, 9);
-    tInventory.hExtraItem->dwFlagsEx |= UNIT_FLAGEX_NOT_SAVED;
-    PARSED_LIST tList = Write(&tInventory);
+    InventoryAdd(tInventory.Get(), Item(CLASS_GEM, 1), 1);
+    InventoryAdd(tInventory.Get(), hHidden, 1);
+    InventoryAdd(tInventory.Get(), hHand, 3);
+    InventorySetBodyLocItem(tInventory.Get(), hHand, 4);
+    InventorySetExtraItem(tInventory.Get(), Item(CLASS_GOLD, 9));
+    InventoryGetExtraItem(tInventory.Get())->dwFlagsEx |= UNIT_FLAGEX_NOT_SAVED;
+    PARSED_LIST tList = Write(tInventory.Get());
     EXPECT_EQ(sTags(tList), (std::vector<uint32_t>{1}));
     EXPECT_EQ(tList.nCount, 1u);
 }
@@ -288,31 +289,31 @@ TEST_F(SaveLoadWriteTest, ItemsThatAreNotSavedAreLeftOutOfCountAndList) {
 /* Whatever the host's inventory says, the count is the number of items
  * written and each item is written once. */
 TEST_F(SaveLoadWriteTest, InconsistentInventoriesStillGiveAConsistentList) {
-    INVENTORY_STRUCT tInventory;
+    itemstest::TestInventory tInventory;
     UNIT_STRUCT* hNotListed = Item(CLASS_SWORD, 1, 5);     /* in a hand, not in the list */
     UNIT_STRUCT* hCarriedInHand = Item(CLASS_SWORD, 2, 4); /* kind 1 node, also in a hand */
     UNIT_STRUCT* hNotInHand = Item(CLASS_SHIELD, 3, 4);    /* worn in a hand by its record only */
     UNIT_STRUCT* hExtra = Item(CLASS_GOLD, 4);             /* extra and listed */
-    InventoryAdd(&tInventory, hCarriedInHand, 1);
-    InventoryAdd(&tInventory, hNotInHand, 3);
-    InventoryAdd(&tInventory, hExtra, 1);
-    tInventory.ahBodyLocs[4] = hCarriedInHand;
-    tInventory.ahBodyLocs[5] = hNotListed;
-    tInventory.hExtraItem = hExtra;
-    PARSED_LIST tList = Write(&tInventory);
+    InventoryAdd(tInventory.Get(), hCarriedInHand, 1);
+    InventoryAdd(tInventory.Get(), hNotInHand, 3);
+    InventoryAdd(tInventory.Get(), hExtra, 1);
+    InventorySetBodyLocItem(tInventory.Get(), hCarriedInHand, 4);
+    InventorySetBodyLocItem(tInventory.Get(), hNotListed, 5);
+    InventorySetExtraItem(tInventory.Get(), hExtra);
+    PARSED_LIST tList = Write(tInventory.Get());
     EXPECT_EQ(sTags(tList), (std::vector<uint32_t>{2, 4, 1}));
     EXPECT_EQ(tList.nCount, tList.nTopLevel);
 }
 
 /* Each item asks for the 27 bytes it writes. */
 TEST_F(SaveLoadWriteTest, ExactlySizedBuffersAreEnough) {
-    INVENTORY_STRUCT tSockets;
-    InventoryAdd(&tSockets, Item(CLASS_GEM, 2), 1);
+    itemstest::TestInventory tSockets;
+    InventoryAdd(tSockets.Get(), Item(CLASS_GEM, 2), 1);
     UNIT_STRUCT* hSocketed = Item(CLASS_SOCKETED, 1);
-    hSocketed->ptInventory = &tSockets;
-    INVENTORY_STRUCT tInventory;
-    InventoryAdd(&tInventory, hSocketed, 1);
-    EXPECT_EQ(Write(&tInventory, 4 + 2 * 27).nCount, 1u);
+    hSocketed->ptInventory = tSockets.Get();
+    itemstest::TestInventory tInventory;
+    InventoryAdd(tInventory.Get(), hSocketed, 1);
+    EXPECT_EQ(Write(tInventory.Get(), 4 + 2 * 27).nCount, 1u);
     EXPECT_EQ(m_nBytes, 4u + 2 * 27);
 }
 
@@ -320,20 +321,20 @@ using SaveLoadWriteDeathTest = SaveLoadWriteTest;
 
 TEST_F(SaveLoadWriteDeathTest, BuffersTooSmallForWhatIsWrittenStopWithTheMessage) {
     const std::string sFull = "Out of memory in save buffer.\n";
-    INVENTORY_STRUCT tSockets;
-    InventoryAdd(&tSockets, Item(CLASS_GEM, 2), 1);
+    itemstest::TestInventory tSockets;
+    InventoryAdd(tSockets.Get(), Item(CLASS_GEM, 2), 1);
     UNIT_STRUCT* hSocketed = Item(CLASS_SOCKETED, 1);
-    hSocketed->ptInventory = &tSockets;
-    INVENTORY_STRUCT tOne;
-    InventoryAdd(&tOne, Item(CLASS_SWORD, 3), 1);
-    INVENTORY_STRUCT tHolder;
-    InventoryAdd(&tHolder, hSocketed, 1);
+    hSocketed->ptInventory = tSockets.Get();
+    itemstest::TestInventory tOne;
+    InventoryAdd(tOne.Get(), Item(CLASS_SWORD, 3), 1);
+    itemstest::TestInventory tHolder;
+    InventoryAdd(tHolder.Get(), hSocketed, 1);
     struct CASE {
         INVENTORY_STRUCT* ptInventory;
         int32_t nSize;
     };
     /* Before the header, before the first item, before an attached item. */
-    const CASE atCases[] = {{nullptr, 3}, {&tOne, 30}, {&tHolder, 4 + 27 + 26}, {&tOne, -1}};
+    const CASE atCases[] = {{nullptr, 3}, {tOne.Get(), 30}, {tHolder.Get(), 4 + 27 + 26}, {tOne.Get(), -1}};
     for (const CASE& tCase : atCases) {
         EXPECT_QUORL_FATAL_ERROR(
             {
@@ -352,41 +353,37 @@ TEST_F(SaveLoadWriteDeathTest, BuilderAndListChecks) {
     UNIT_STRUCT* hBare = m_tWorld.AddUnit(UNIT_ITEM);
     ITEMSDataInit(m_tWorld.Pool(), hBare);
     EXPECT_QUORL_FATAL_ASSERT(SaveLoadBuildItemSave(hBare), "ptItemData->nLevelId != 0", kItemsSource);
-    INVENTORY_STRUCT tInventory;
-    InventoryAdd(&tInventory, nullptr, 1);
+    itemstest::TestInventory tInventory;
+    InventoryAdd(tInventory.Get(), nullptr, 1);
     std::vector<uint8_t> vBuffer(64);
-    EXPECT_QUORL_FATAL_ASSERT(SaveLoadWriteItemList(&tInventory, vBuffer.data(), 64, 0), "hItem", kSaveSource);
+    EXPECT_QUORL_FATAL_ASSERT(SaveLoadWriteItemList(tInventory.Get(), vBuffer.data(), 64, 0), "hItem", kSaveSource);
     /* Eight attached items do not fit the three-bit count. */
-    INVENTORY_STRUCT tSockets;
+    itemstest::TestInventory tSockets;
     for (uint32_t i = 0; i < 8; ++i) {
-        InventoryAdd(&tSockets, Item(CLASS_GEM, i), 1);
+        InventoryAdd(tSockets.Get(), Item(CLASS_GEM, i), 1);
     }
     UNIT_STRUCT* hSocketed = Item(CLASS_SOCKETED, 1);
-    hSocketed->ptInventory = &tSockets;
+    hSocketed->ptInventory = tSockets.Get();
     EXPECT_QUORL_FATAL_ASSERT(SaveLoadBuildItemSave(hSocketed); uint8_t abOut[25];
                               ITEMSAVE_STRUCT t = SaveLoadBuildItemSave(hSocketed);
                               SaveLoadPackItemSave(abOut, &t, 25), "ptItemSave->bNumItemsAttached < 8", kSaveSource);
 }
 
-/* With the library's own table (no inventory yet), what needs no inventory
- * still works, and the first inventory call stops the process naming it. */
-TEST_F(SaveLoadWriteDeathTest, WithoutTheInventoryOnlyItsCallsStop) {
+/* With the library's own table the writer walks the inventory itself, and
+ * a call into a module that is still missing stops the process naming it. */
+TEST_F(SaveLoadWriteDeathTest, TheLibrarysOwnTableWalksTheInventory) {
     ItemsPartsSetForTesting(nullptr);
-    UNIT_STRUCT* hSword = Item(CLASS_SWORD, 1);
-    EXPECT_EQ(SaveLoadBuildItemSave(hSword).bNumItemsAttached, 0);
-    std::vector<uint8_t> vBuffer(64);
-    EXPECT_EQ(SaveLoadWriteItemList(nullptr, vBuffer.data(), 64, 0), 4u);
-
-    INVENTORY_STRUCT tSockets;
-    InventoryAdd(&tSockets, Item(CLASS_GEM, 2), 1);
+    std::vector<uint8_t> vBuffer(256);
+    itemstest::TestInventory tSockets;
+    InventoryAdd(tSockets.Get(), Item(CLASS_GEM, 2), 1);
     UNIT_STRUCT* hSocketed = Item(CLASS_SOCKETED, 3);
-    hSocketed->ptInventory = &tSockets;
-    EXPECT_QUORL_FATAL_ERROR(SaveLoadBuildItemSave(hSocketed), "InventoryGetFirstNode is not in the library yet",
-                             kSaveSource);
-    INVENTORY_STRUCT tInventory;
-    EXPECT_QUORL_FATAL_ERROR(SaveLoadWriteItemList(&tInventory, vBuffer.data(), 64, 0),
-                             "InventoryGetFirstNode is not in the library yet", kSaveSource);
-    InstallTestInventory();
+    hSocketed->ptInventory = tSockets.Get();
+    EXPECT_EQ(SaveLoadBuildItemSave(hSocketed).bNumItemsAttached, 1);
+    itemstest::TestInventory tInventory;
+    InventoryAdd(tInventory.Get(), hSocketed, 1);
+    EXPECT_EQ(SaveLoadWriteItemList(tInventory.Get(), vBuffer.data(), 256, 0), 4u + 2 * 27);
+    EXPECT_EQ(ITEMS_PART(DataTablesGetSkillRow)(1), -1) << "the library's skill table, with no rows loaded";
+    InstallTestParts();
 }
 
 }  // namespace
