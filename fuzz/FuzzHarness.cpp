@@ -59,6 +59,15 @@ const std::set<std::string> sgsStatedChecks = {
     "nCells > 0 && nCells <= INT32_MAX",
     "dwSize >= FIELD_HEADER_SIZE + nCells",
     "pbCodes[ii] <= FIELD_CODE_CENTER",
+    /* the character, skill and experience tables */
+    "nRows >= NUM_CHAR_CLASSES",
+    "nLoadedValue < MAX_SKILL_RESTRICTED_STATES",
+    "nLevel >= nMaxLevel",
+    "nLevel < MAX_CHAR_TEMPLATE_LEVELS",
+    "nMaxLevel >= 0 && nMaxLevel + 1 < nRows",
+    "nSize == NUM_DIFFICULTY_LEVELS",
+    /* the animation data: a record name longer than its 8 bytes */
+    "StringLength((LPCTSTR)pdwName2) <= 8",
 };
 
 /* Findings that are known and being fixed elsewhere: the source file and text
