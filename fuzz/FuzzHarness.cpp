@@ -66,6 +66,15 @@ const std::set<std::string> sgsStatedChecks = {
     "pMsgList->bCount <= MAX_TEXT_LIST_NODES",
     "ptGR->bMembers <= MAX_GUILD_MEMBERS",
     "wTotalSize <= GUILD_POST_BUFFER_SIZE",
+    /* the character, skill and experience tables */
+    "nRows >= NUM_CHAR_CLASSES",
+    "nLoadedValue < MAX_SKILL_RESTRICTED_STATES",
+    "nLevel >= nMaxLevel",
+    "nLevel < MAX_CHAR_TEMPLATE_LEVELS",
+    "nMaxLevel >= 0 && nMaxLevel + 1 < nRows",
+    "nSize == NUM_DIFFICULTY_LEVELS",
+    /* the animation data: a record name longer than its 8 bytes */
+    "StringLength((LPCTSTR)pdwName2) <= 8",
 };
 
 /* Findings that are known and being fixed elsewhere: the source file and text

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "DATATBLS/AnimTbls.h"
+#include "DATATBLS/CharTbls.h"
 #include "DATATBLS/DataTbls.h"
 #include "DATATBLS/FieldTbls.h"
 #include "DATATBLS/InvTbls.h"
@@ -31,6 +33,7 @@
 #include "DATATBLS/ObjTbls.h"
 #include "DATATBLS/OverlayTbls.h"
 #include "DATATBLS/TableConstants.h"
+#include "DATATBLS/TokTbls.h"
 #include "Excel/Excel.h"
 #include "FuzzHarness.h"
 #include "SRC/Archive.h"
@@ -378,6 +381,94 @@ void sReadGamble() {
             [] { sLoadText(EXCEL_PATH(name), loader); }                                               \
     }
 
+/* ---- Characters, skills, tokens and animation data ---------------------------------- */
+
+void sReadCharStats() {
+    for (int32_t i = 0; i < NUM_CHAR_CLASSES; ++i) {
+        DataTablesGetCharStats(i);
+    }
+}
+
+void sReadSkills() {
+    for (int32_t i = 0; i < DataTablesGetSkillsCount(); ++i) {
+        const SKILL_STATS_STRUCT* ptSkill = DataTablesGetSkillStats(i);
+        for (const SKILL_REQUIRED_STRUCT& tRequired : ptSkill->atReqSkills) {
+            if (tRequired.ptSkill && std::strcmp(tRequired.ptSkill->szSkill, tRequired.szName) != 0) {
+                fuzzharness::Finding("a required skill names another row");
+            }
+        }
+    }
+}
+
+void sReadExperience() {
+    for (int32_t nClass = 0; nClass < NUM_CHAR_CLASSES; ++nClass) {
+        const int32_t nMaxLevel = DataTablesGetMaxLevel(nClass);
+        DataTablesGetExperience(nClass, nMaxLevel);
+        DataTablesGetLevelFromExperience(nClass, 0xFFFFFFFFu);
+        DataTablesGetLevelFromExperience(nClass, 1000u);
+    }
+}
+
+void sReadDifficultyLevels() {
+    for (int32_t i = 0; i < NUM_DIFFICULTY_LEVELS; ++i) {
+        DataTablesGetDifficultyLevel(i);
+    }
+}
+
+void sLoadTokenPair(const char* szTypes, const char* szModes,
+                    void (*pfnLoader)(void*, uint32_t, void*, uint32_t)) {
+    uint32_t dwTypes = 0, dwModes = 0;
+    void* pTypes = sRead(szTypes, &dwTypes);
+    void* pModes = sRead(szModes, &dwModes);
+    pfnLoader(pTypes, dwTypes, pModes, dwModes);
+}
+
+/* The token tables are freed together, so a fuzzed token file loads them
+ * all. */
+void sLoadTokens() {
+    sLoadTokenPair(EXCEL_PATH("plrtype"), EXCEL_PATH("plrmode"), DataTablesLoadPlayerTokens);
+    sLoadTokenPair(EXCEL_PATH("montype"), EXCEL_PATH("monmode"), DataTablesLoadMonsterTokens);
+    sLoadTokenPair(EXCEL_PATH("objtype"), EXCEL_PATH("objmode"), DataTablesLoadObjectTokens);
+    sLoadText(EXCEL_PATH("composit"), DataTablesLoadComponentTokens);
+    sLoadText(EXCEL_PATH("armtype"), DataTablesLoadArmorTokens);
+}
+
+void sReadTokens() {
+    for (TOKEN_STATS_STRUCT* (*pfnGet)(int32_t, int32_t) :
+         {DataTablesGetPlayerToken, DataTablesGetMonsterToken, DataTablesGetObjectToken}) {
+        for (int32_t i = 0; i < 600; ++i) {
+            pfnGet(i, TOKEN_KIND_TYPE);
+            pfnGet(i, TOKEN_KIND_MODE);
+        }
+    }
+}
+
+constexpr const char* ANIMDATA_PATH = "DATA\\GLOBAL\\AnimData.quorl";
+
+void sLoadAnimData() { DataTablesSetAnimDataTableForTesting(DataTablesLoadAnimData(nullptr)); }
+
+void sFreeAnimData() { DataTablesFreeAnimData(DataTablesSetAnimDataTableForTesting(nullptr)); }
+
+/* Every record found by its own name, and a few names of the data set. */
+void sReadAnimData() {
+    const ANIM_DATA_TABLE_STRUCT* ptTable = DataTablesGetAnimDataTable();
+    for (const uint8_t* pBucket : ptTable->apBuckets) {
+        uint32_t dwCount = 0;
+        std::memcpy(&dwCount, pBucket, 4);
+        const ANIMDATA_RECORD* ptRecords = reinterpret_cast<const ANIMDATA_RECORD*>(pBucket + 4);
+        for (uint32_t i = 0; i < dwCount && i < 64; ++i) {
+            char szName[ANIMDATA_NAME_SIZE + 1] = {};
+            std::memcpy(szName, ptRecords[i].szName, ANIMDATA_NAME_SIZE);
+            if (std::strlen(szName) <= ANIMDATA_NAME_SIZE && DataTablesFindAnimData(szName)) {
+                uint32_t dwFrames = 0, dwSpeed = 0, dwFirst = 0;
+                DataTablesGetAnimDataInfo(szName, &dwFrames, &dwSpeed, &dwFirst);
+            }
+        }
+    }
+    DataTablesFindAnimData("RAA1HTH");
+    DataTablesFindAnimData("");
+}
+
 /* One loader: the file it reads, how to load it from that file, how to
  * look at it once loaded, and how to free it (also half loaded). */
 struct LOADER {
@@ -472,6 +563,30 @@ const LOADER sgtLoaders[] = {
                      DataTablesFreeLowQualityItemMods),
     ITEM_TEXT_LOADER("itemratio", DataTablesLoadItemRatio, sReadItemRatios, DataTablesFreeItemRatio),
     ITEM_TEXT_LOADER("gamble", DataTablesLoadGamble, sReadGamble, DataTablesFreeGamble),
+    {"charstats", EXCEL_PATH("charstats"), [] { sLoadText(EXCEL_PATH("charstats"), DataTablesLoadCharStats); },
+     sReadCharStats, DataTablesFreeCharStats, [] { sLoadText(EXCEL_PATH("charstats"), DataTablesLoadCharStats); }},
+    {"skills", EXCEL_PATH("skills"), [] { sLoadText(EXCEL_PATH("skills"), DataTablesLoadSkills); }, sReadSkills,
+     DataTablesFreeSkills, [] { sLoadText(EXCEL_PATH("skills"), DataTablesLoadSkills); }},
+    {"chartemplate", EXCEL_PATH("chartemplate"),
+     [] { sLoadText(EXCEL_PATH("chartemplate"), DataTablesLoadCharTemplates); },
+     [] { DataTablesGetCharTemplateCount(); }, DataTablesFreeCharTemplates,
+     [] { sLoadText(EXCEL_PATH("chartemplate"), DataTablesLoadCharTemplates); }},
+    {"experience", EXCEL_PATH("experience"), [] { sLoadText(EXCEL_PATH("experience"), DataTablesLoadExperience); },
+     sReadExperience, DataTablesFreeExperience,
+     [] { sLoadText(EXCEL_PATH("experience"), DataTablesLoadExperience); }},
+    {"difficultylevels", EXCEL_PATH("difficultylevels"),
+     [] { sLoadText(EXCEL_PATH("difficultylevels"), DataTablesLoadDifficultyLevels); }, sReadDifficultyLevels,
+     DataTablesFreeDifficultyLevels,
+     [] { sLoadText(EXCEL_PATH("difficultylevels"), DataTablesLoadDifficultyLevels); }},
+    {"plrtype", EXCEL_PATH("plrtype"), sLoadTokens, sReadTokens, DataTablesFreeTokens, sLoadTokens},
+    {"plrmode", EXCEL_PATH("plrmode"), sLoadTokens, sReadTokens, DataTablesFreeTokens, sLoadTokens},
+    {"montype", EXCEL_PATH("montype"), sLoadTokens, sReadTokens, DataTablesFreeTokens, sLoadTokens},
+    {"monmode", EXCEL_PATH("monmode"), sLoadTokens, sReadTokens, DataTablesFreeTokens, sLoadTokens},
+    {"objtype", EXCEL_PATH("objtype"), sLoadTokens, sReadTokens, DataTablesFreeTokens, sLoadTokens},
+    {"objmode", EXCEL_PATH("objmode"), sLoadTokens, sReadTokens, DataTablesFreeTokens, sLoadTokens},
+    {"composit", EXCEL_PATH("composit"), sLoadTokens, sReadTokens, DataTablesFreeTokens, sLoadTokens},
+    {"armtype", EXCEL_PATH("armtype"), sLoadTokens, sReadTokens, DataTablesFreeTokens, sLoadTokens},
+    {"animdata", ANIMDATA_PATH, sLoadAnimData, sReadAnimData, sFreeAnimData, sLoadAnimData},
 };
 constexpr size_t NUM_LOADERS = sizeof(sgtLoaders) / sizeof(sgtLoaders[0]);
 

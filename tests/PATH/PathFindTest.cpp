@@ -308,18 +308,18 @@ TEST_F(PathFindTest, FallbackBudgetAndAutoRepath) {
 
     PathSetAutoRepath(hMonster, 1);
     EXPECT_NE(hMonster->dwFlagsEx & UNIT_FLAGEX_AUTO_REPATH, 0u);
-    ModeCalls().clear();
+    hMonster->eMode = 1;
     PathSetTargetCoord(ptPath, 25, 25);
     PathDoAutoRepath(hMonster);
-    EXPECT_TRUE(ModeCalls().empty()) << "the first call only counts";
+    EXPECT_EQ(hMonster->eMode, 1) << "the first call only counts";
     PathDoAutoRepath(hMonster);
-    ASSERT_EQ(ModeCalls().size(), 1u);
-    EXPECT_EQ(ModeCalls()[0].nMode, 2);
+    EXPECT_EQ(hMonster->eMode, 2) << "the re-path walks";
     EXPECT_EQ(PathGetGoalX(ptPath), 25);
+    hMonster->eMode = 1;
     hMonster->dwFlags |= UNIT_FLAG_NO_AUTO_REPATH;
     PathDoAutoRepath(hMonster);
     PathDoAutoRepath(hMonster);
-    EXPECT_EQ(ModeCalls().size(), 1u);
+    EXPECT_EQ(hMonster->eMode, 1);
 }
 
 using PathFindDeathTest = PathFindTest;

@@ -14,6 +14,7 @@ PathWorld::PathWorld() {
     Monster(kPlainMonster);
     m_ptOldParts = PathPartsSetForTesting(Parts());
     m_ptOldUnitParts = UnitsPartsSetForTesting(UnitParts());
+    m_ptOldCompositParts = CompositPartsSetForTesting(CompositParts());
 }
 
 PathWorld::~PathWorld() {
@@ -27,6 +28,7 @@ PathWorld::~PathWorld() {
     }
     PathPartsSetForTesting(m_ptOldParts);
     UnitsPartsSetForTesting(m_ptOldUnitParts);
+    CompositPartsSetForTesting(m_ptOldCompositParts);
     ClearRows();
 }
 

@@ -98,6 +98,7 @@ private:
     std::deque<OBJECTDATA_STRUCT> m_tObjectData;
     const PATH_PARTS_STRUCT* m_ptOldParts = nullptr;
     const UNITS_PARTS_STRUCT* m_ptOldUnitParts = nullptr;
+    const COMPOSIT_PARTS_STRUCT* m_ptOldCompositParts = nullptr;
 };
 
 /* The path's points from the first. */

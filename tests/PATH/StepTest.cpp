@@ -482,6 +482,7 @@ TEST_F(StepTest, AWalkThatEndsInsideTheLastSquareStopsTheUnitAndTheHostsVelocity
         /* The host gives the next target and its velocity, then asks for
          * automatic re-paths each tick: a velocity that changed forces the
          * first one, else it waits for the counter. */
+        hPlayer->eMode = 1;
         PathSetTargetCoord(ptPath, 20, 12);
         PathSetVelocity(ptPath, 2048);
         int32_t nCalls = 0;
@@ -490,8 +491,7 @@ TEST_F(StepTest, AWalkThatEndsInsideTheLastSquareStopsTheUnitAndTheHostsVelocity
             ++nCalls;
         }
         EXPECT_EQ(nCalls, tCase.nAutoRepathCallsToRepath);
-        ASSERT_EQ(ModeCalls().size(), 1u);
-        EXPECT_EQ(ModeCalls()[0].nMode, 2);
+        EXPECT_EQ(hPlayer->eMode, 2) << "the re-path walks";
         EXPECT_EQ(Points(ptPath).back(), (Square{20, 12}));
     }
 }

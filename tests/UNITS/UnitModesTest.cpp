@@ -331,14 +331,18 @@ TEST_F(UnitModes, ObjectsWithOneSeedShareARateAndASynchronisedOneDrawsNothing) {
     EXPECT_EQ(hA->nFrameRate, hB->nFrameRate);
     EXPECT_EQ(hA->tSeed.dwLow, hB->tSeed.dwLow);
     EXPECT_EQ(hA->nFrameCount, DataTablesGetObjectStats(nJitter)->nFrameCnt[0]);
-    if (nSync >= 0) {
-        UNIT_STRUCT* hSync = Object(nSync);
-        RandomInitSeed(&hSync->tSeed, 77);
-        const SEED_STRUCT tBefore = hSync->tSeed;
-        UnitStartMode(hSync);
-        EXPECT_EQ(hSync->tSeed.dwLow, tBefore.dwLow) << "no draw";
-        EXPECT_EQ(hSync->nFrameRate, DataTablesGetObjectStats(nSync)->nFrameDelta[0]);
-    }
+    /* d - d/16 plus a draw below d/8 */
+    const int32_t d = DataTablesGetObjectStats(nJitter)->nFrameDelta[0];
+    EXPECT_GE(hA->nFrameRate, d - d / 16);
+    EXPECT_LT(hA->nFrameRate, d - d / 16 + d / 8);
+    ASSERT_GE(nSync, 0) << "the data set has a synchronised object";
+    UNIT_STRUCT* hSync = Object(nSync);
+    RandomInitSeed(&hSync->tSeed, 77);
+    const SEED_STRUCT tBefore = hSync->tSeed;
+    UnitStartMode(hSync);
+    EXPECT_EQ(hSync->tSeed.dwLow, tBefore.dwLow) << "no draw";
+    EXPECT_EQ(hSync->tSeed.dwHigh, tBefore.dwHigh);
+    EXPECT_EQ(hSync->nFrameRate, DataTablesGetObjectStats(nSync)->nFrameDelta[0]);
 }
 
 TEST_F(UnitModes, StartFramesByWeaponClassIndexAndClass) {

@@ -17,6 +17,14 @@ std::map<int32_t, MonsterRow>& sMonsters() {
     return s_tRows;
 }
 
+const MonsterRow& sMonsterClassRow(int32_t nClass) {
+    auto it = sMonsters().find(nClass);
+    if (it == sMonsters().end()) {
+        sTrap("a monster row the test did not write");
+    }
+    return it->second;
+}
+
 const MonsterRow& sMonsterRow(UNIT_STRUCT* hUnit) {
     if (hUnit->eType != UNIT_MONSTER) {
         sTrap("a monster row of a unit that is not a monster");
@@ -26,15 +34,6 @@ const MonsterRow& sMonsterRow(UNIT_STRUCT* hUnit) {
         sTrap("a monster row the test did not write");
     }
     return it->second;
-}
-
-int32_t sIsInMoveMode(UNIT_STRUCT* hUnit) { return hUnit && hUnit->eMode == kMoveMode ? 1 : 0; }
-
-int32_t sSetMode(UNIT_STRUCT* hUnit, int32_t nMode) {
-    ModeCalls().push_back({hUnit, nMode});
-    bool bChanged = hUnit->eMode != nMode;
-    hUnit->eMode = nMode;
-    return bChanged ? 1 : 0;
 }
 
 int32_t sBaseId(UNIT_STRUCT* hUnit) { return sMonsterRow(hUnit).nBaseId; }
@@ -54,23 +53,15 @@ void sMonsterSize(UNIT_STRUCT* hUnit, int32_t* pnSizeX, int32_t* pnSizeY) {
 
 MonsterRow& Monster(int32_t nClass) { return sMonsters()[nClass]; }
 
-void ClearRows() {
-    sMonsters().clear();
-    ModeCalls().clear();
-}
-
-std::vector<ModeCall>& ModeCalls() {
-    static std::vector<ModeCall> s_vCalls;
-    return s_vCalls;
-}
+void ClearRows() { sMonsters().clear(); }
 
 const PATH_PARTS_STRUCT* Parts() {
     static const PATH_PARTS_STRUCT s_tParts = [] {
         const PATH_PARTS_STRUCT* ptInUse = PathPartsSetForTesting(nullptr);
         PATH_PARTS_STRUCT tParts = *PathPartsGet();
         PathPartsSetForTesting(ptInUse);
-        tParts.pfnUnitIsInMoveMode = sIsInMoveMode;
-        tParts.pfnUnitSetMode = sSetMode;
+
+
         tParts.pfnMonsterGetBaseId = sBaseId;
         tParts.pfnMonsterCanEnterTown = sCanEnterTown;
         tParts.pfnMonsterIsFlying = sFlying;
@@ -86,6 +77,21 @@ const UNITS_PARTS_STRUCT* UnitParts() {
         UNITS_PARTS_STRUCT tParts = *UnitsPartsGet();
         UnitsPartsSetForTesting(ptInUse);
         tParts.pfnUnitsGetMonsterSize = sMonsterSize;
+        tParts.pfnMonsterGetWalkSpeed = [](int32_t nClass) { return sMonsterClassRow(nClass).nWalkSpeed; };
+        tParts.pfnMonsterGetVelocity = [](int32_t nClass) { return sMonsterClassRow(nClass).nVelocity; };
+        tParts.pfnMonsterIsNPC = [](int32_t) { return 0; };
+        tParts.pfnMonsterGetBaseId = sBaseId;
+        return tParts;
+    }();
+    return &s_tParts;
+}
+
+const COMPOSIT_PARTS_STRUCT* CompositParts() {
+    static const COMPOSIT_PARTS_STRUCT s_tParts = [] {
+        COMPOSIT_PARTS_STRUCT tParts = *CompositPartsGet();
+        /* every monster fights hand to hand and dies plainly */
+        tParts.pfnMonsterGetBaseW = [](int32_t) { return static_cast<uint32_t>('h' | 't' << 8 | 'h' << 16 | ' ' << 24); };
+        tParts.pfnMonsterGetCompositeDeath = [](int32_t) { return 0; };
         return tParts;
     }();
     return &s_tParts;
