@@ -521,6 +521,21 @@ TEST(OutdoorRoads, A900NodeChainIsTooLongEvenWhenItReachesTheGoal) {
     }
 }
 
+TEST(OutdoorRoads, ADetourPastALongWallEndsAsAFailedRoadInsteadOfRunningOn) {
+    /* A wall of covered cells down the middle of a 24 x 24 grid, open only
+     * in the bottom row: every pass below the detour's cost walks all the
+     * short paths on the near side, and their number grows exponentially
+     * with the bound. The search stops once it has placed its node total
+     * and gives no road; before that cap it ran for minutes. */
+    OutGrid w(24, 24);
+    for (int y = 0; y < 23; ++y) {
+        w.Flags(12, y) = DRLG_CELL_PRESET;
+    }
+    sSetRoad(w, 2, 12, 21, 12);
+    EXPECT_EQ(DrlgOutdoorRoadSearch(&w.tLevel, 0), 0);
+    EXPECT_EQ(w.D()->ptRoads[0], nullptr);
+}
+
 TEST(OutdoorRoads, NoRoadStartsDrawNothing) {
     OutGrid w(8, 6);
     w.AddNeighbour(4, {100, 80, 60, 48}, DRLG_SIDE_WEST); /* not a road's level */
