@@ -4,6 +4,7 @@
  * and the outline in cells with its merge. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -534,6 +535,14 @@ TEST(OutdoorRoads, ADetourPastALongWallEndsAsAFailedRoadInsteadOfRunningOn) {
     sSetRoad(w, 2, 12, 21, 12);
     EXPECT_EQ(DrlgOutdoorRoadSearch(&w.tLevel, 0), 0);
     EXPECT_EQ(w.D()->ptRoads[0], nullptr);
+    /* The same wall with the road beside its opening: the detour fits the
+     * first bound and is found as before, through the opening. */
+    sSetRoad(w, 2, 20, 21, 20);
+    ASSERT_EQ(DrlgOutdoorRoadSearch(&w.tLevel, 0), 1);
+    const std::vector<std::pair<int32_t, int32_t>> v = sRoadCells(w);
+    EXPECT_EQ(v.front(), std::make_pair(21, 20));
+    EXPECT_EQ(v.back(), std::make_pair(2, 20));
+    EXPECT_NE(std::find(v.begin(), v.end(), std::make_pair(12, 23)), v.end());
 }
 
 TEST(OutdoorRoads, NoRoadStartsDrawNothing) {
