@@ -129,6 +129,9 @@ int32_t DrlgOutdoorGetRoadPiece(int32_t nMask);
 int32_t DrlgOutdoorRoadSearch(DRLG_LEVEL_STRUCT* ptDrlgLevel, int32_t nRoad);
 /* The largest number of search nodes one pass may use. */
 #define DRLG_ROAD_SEARCH_NODES 900
+/* The most nodes one road's search places over all its passes; a search
+ * that would place more ends without a road. */
+#define DRLG_ROAD_SEARCH_PLACED 1000000
 
 /* ---- Outdoor rooms (kind 1) -------------------------------------------------------- */
 

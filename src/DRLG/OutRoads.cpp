@@ -193,12 +193,15 @@ bool sOnChain(const ROAD_NODE* ptNode, int32_t x, int32_t y) {
     return false;
 }
 
-enum PASS_RESULT { PASS_FOUND, PASS_FAILED, PASS_POOL_USED };
+enum PASS_RESULT { PASS_FOUND, PASS_FAILED, PASS_POOL_USED, PASS_TOO_LONG };
 
 /* One pass with bound b: a depth-first walk that reuses each node's child
- * across retries. */
+ * across retries. The walk only refuses cells on its own chain, so the
+ * paths it tries grow exponentially with the bound around an obstacle;
+ * *pnPlaced counts the nodes placed over all passes, and once it reaches
+ * DRLG_ROAD_SEARCH_PLACED the search gives up as if it had found no road. */
 PASS_RESULT sSearchPass(const DRLG_OUTDOOR_STRUCT* ptData, ROAD_NODE* ptPool, int32_t sx, int32_t sy, int32_t ex,
-                        int32_t ey, int32_t b, ROAD_NODE** pptGoal) {
+                        int32_t ey, int32_t b, ROAD_NODE** pptGoal, int32_t* pnPlaced) {
     int32_t nUsed = 1;
     ROAD_NODE* ptRoot = &ptPool[0];
     *ptRoot = {};
@@ -225,6 +228,9 @@ PASS_RESULT sSearchPass(const DRLG_OUTDOOR_STRUCT* ptData, ROAD_NODE* ptPool, in
             bRefused = true;
         }
         if (!bRefused) {
+            if (++*pnPlaced > DRLG_ROAD_SEARCH_PLACED) {
+                return PASS_TOO_LONG;
+            }
             ROAD_NODE* ptChild = u->ptChild;
             if (!ptChild) {
                 if (nUsed >= DRLG_ROAD_SEARCH_NODES) {
@@ -336,10 +342,11 @@ int32_t DrlgOutdoorRoadSearch(DRLG_LEVEL_STRUCT* ptDrlgLevel, int32_t nRoad) {
     ROAD_NODE atPool[DRLG_ROAD_SEARCH_NODES];
     const int32_t h = sHeuristic(sx, sy, ex, ey);
     const int32_t b0 = h + h / 2;
+    int32_t nPlaced = 0;
     for (int32_t b = b0; b < b0 + 35; b += 5) {
         ROAD_NODE* ptGoal = nullptr;
-        const PASS_RESULT eResult = sSearchPass(ptData, atPool, sx, sy, ex, ey, b, &ptGoal);
-        if (eResult == PASS_POOL_USED) {
+        const PASS_RESULT eResult = sSearchPass(ptData, atPool, sx, sy, ex, ey, b, &ptGoal, &nPlaced);
+        if (eResult == PASS_POOL_USED || eResult == PASS_TOO_LONG) {
             return 0;
         }
         if (eResult == PASS_FOUND) {

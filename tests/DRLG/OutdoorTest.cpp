@@ -4,6 +4,7 @@
  * and the outline in cells with its merge. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -519,6 +520,29 @@ TEST(OutdoorRoads, A900NodeChainIsTooLongEvenWhenItReachesTheGoal) {
         EXPECT_EQ(DrlgOutdoorRoadSearch(&w.tLevel, 0), bFound ? 1 : 0);
         EXPECT_EQ(sRoadCells(w).size(), bFound ? static_cast<size_t>(nDistance + 1) : 0u);
     }
+}
+
+TEST(OutdoorRoads, ADetourPastALongWallEndsAsAFailedRoadInsteadOfRunningOn) {
+    /* A wall of covered cells down the middle of a 24 x 24 grid, open only
+     * in the bottom row: every pass below the detour's cost walks all the
+     * short paths on the near side, and their number grows exponentially
+     * with the bound. The search stops once it has placed its node total
+     * and gives no road; before that cap it ran for minutes. */
+    OutGrid w(24, 24);
+    for (int y = 0; y < 23; ++y) {
+        w.Flags(12, y) = DRLG_CELL_PRESET;
+    }
+    sSetRoad(w, 2, 12, 21, 12);
+    EXPECT_EQ(DrlgOutdoorRoadSearch(&w.tLevel, 0), 0);
+    EXPECT_EQ(w.D()->ptRoads[0], nullptr);
+    /* The same wall with the road beside its opening: the detour fits the
+     * first bound and is found as before, through the opening. */
+    sSetRoad(w, 2, 20, 21, 20);
+    ASSERT_EQ(DrlgOutdoorRoadSearch(&w.tLevel, 0), 1);
+    const std::vector<std::pair<int32_t, int32_t>> v = sRoadCells(w);
+    EXPECT_EQ(v.front(), std::make_pair(21, 20));
+    EXPECT_EQ(v.back(), std::make_pair(2, 20));
+    EXPECT_NE(std::find(v.begin(), v.end(), std::make_pair(12, 23)), v.end());
 }
 
 TEST(OutdoorRoads, NoRoadStartsDrawNothing) {
