@@ -267,6 +267,8 @@ TEST_F(ItemCostDeathTest, BadUnitsAndMissingBooks) {
     EXPECT_QUORL_FATAL_ASSERT(ITEMSGetCost(nullptr, 0, nullptr, 0, 0), "hItem", kCostSource);
     EXPECT_QUORL_FATAL_ASSERT(ITEMSGetCost(m_tWorld.AddUnit(UNIT_MONSTER), 0, nullptr, 0, 0),
                               "UnitGetType(hItem) == UNIT_ITEM", kCostSource);
+    EXPECT_QUORL_FATAL_ASSERT(ITEMSGetCost(m_tWorld.AddUnit(UNIT_ITEM), 0, nullptr, 0, 0), "ptItemData",
+                              kCostSource);
     UNIT_STRUCT* hBook = Item(RC_BOOK, 1);
     ITEMSDataSetAffixB(hBook, 0, 0);
     EXPECT_QUORL_FATAL_ASSERT(ITEMSGetCost(hBook, 0, nullptr, 405, 0), "ptBookMods", kCostSource);
