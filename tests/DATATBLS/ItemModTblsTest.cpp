@@ -422,4 +422,33 @@ TEST(ItemModTablesDeathTest, ALookupAfterTheFreeEndsThroughItsAssertion) {
     EXPECT_QUORL_FATAL_ASSERT(DataTablesGetBookItemMods(0), "sgtBookItemModsDataTblDesc.ptItemMods", kSource);
 }
 
+/* The other descriptors name themselves the same way. */
+TEST(ItemModTablesDeathTest, EveryDescriptorNamesItselfInItsAssertion) {
+    const std::string sName = "name\r\nA\r\n";
+    DataTablesLoadRareItemMods(sBuf(sName), sLen(sName), sBuf(sName), sLen(sName));
+    DataTablesFreeRareItemMods();
+    EXPECT_QUORL_FATAL_ASSERT(DataTablesGetRareItemMods(1), "sgtRareItemModsDataTblDesc.ptItemMods", kSource);
+    DataTablesLoadSetItemMods(sBuf(sName), sLen(sName));
+    DataTablesFreeSetItemMods();
+    EXPECT_QUORL_FATAL_ASSERT(DataTablesGetSetItemMods(0), "sgtSetItemModsDataTblDesc.ptItemMods", kSource);
+    DataTablesLoadGemItemMods(sBuf(sName), sLen(sName));
+    DataTablesFreeGemItemMods();
+    EXPECT_QUORL_FATAL_ASSERT(DataTablesGetGemItemMods(0), "sgtGemItemModsDataTblDesc.ptItemMods", kSource);
+    const std::string sEffect = "effect1\r\nA\r\n";
+    DataTablesLoadHiqualityItemMods(sBuf(sEffect), sLen(sEffect));
+    DataTablesFreeHiqualityItemMods();
+    EXPECT_QUORL_FATAL_ASSERT(DataTablesGetHiqualityItemMods(0), "sgtHiqualityItemModsDataTblDesc.ptItemMods",
+                              kSource);
+    const std::string sLow = "Name\r\nA\r\n";
+    DataTablesLoadLowQualityItemMods(sBuf(sLow), sLen(sLow));
+    DataTablesFreeLowQualityItemMods();
+    EXPECT_QUORL_FATAL_ASSERT(DataTablesGetLowQualityItemMods(0), "sgtLowQualityItemModsDataTblDesc.ptItemMods",
+                              kSource);
+    SmallItemBase tBase;
+    const std::string sRatio = "Unique\r\n10\r\n20\r\n";
+    DataTablesLoadItemRatio(sBuf(sRatio), sLen(sRatio));
+    DataTablesFreeItemRatio();
+    EXPECT_QUORL_FATAL_ASSERT(DataTablesGetItemRatio(0, 0), "sgtItemRatioDataTblDesc.ptItemMods", kSource);
+}
+
 }  // namespace
