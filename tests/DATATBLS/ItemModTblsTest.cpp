@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "DataGen.h"
 #include "DATATBLS/DataTbls.h"
 #include "DATATBLS/ItemBaseTbls.h"
 #include "DATATBLS/ItemTbls.h"
@@ -395,6 +396,60 @@ TEST(ItemModTables, TheItemRatioRowFollowsTheRatioTest) {
     DataTablesFreeItemRatio();
 }
 
+/* Each string id comes from its own field's key. */
+TEST(ItemModTables, EachStringIdIsTheIdOfItsOwnKey) {
+    quorltest::ScratchFolder tFolder;
+    quorltest::ScopedMount tMount(tFolder.Path());
+    tFolder.Write("DATA/LOCAL/keys.quorlstr",
+                  datagen::MakeStringTableFromKeys({"Sn", "Sp", "S1", "S2", "S3", "S4", "S5", "S6", "Un", "E1", "E2",
+                                                    "Lo", "Ms", "Mp", "Rs", "Rp", "Bk"}));
+    ASSERT_EQ(QuorlLangLoad("DATA\\LOCAL\\keys.quorlstr"), 1);
+    auto sId = [](const char* szKey) {
+        const uint16_t wId = QuorlLangGetStringIndex(szKey);
+        EXPECT_NE(wId, QUORLLANG_NO_STRING) << szKey;
+        return wId;
+    };
+    const std::string sSets =
+        "name\tprefix\titem1suffix\titem2suffix\titem3suffix\titem4suffix\titem5suffix\titem6suffix\r\n"
+        "Sn\tSp\tS1\tS2\tS3\tS4\tS5\tS6\r\n";
+    DataTablesLoadSetItemMods(sBuf(sSets), sLen(sSets));
+    const SET_ITEM_MODS_STRUCT* ptSet = DataTablesGetSetItemMods(0);
+    EXPECT_EQ(ptSet->wNameId, sId("Sn"));
+    EXPECT_EQ(ptSet->wPrefixId, sId("Sp"));
+    const char* const aszSuffixes[SET_ITEM_MODS_NUM_MEMBERS] = {"S1", "S2", "S3", "S4", "S5", "S6"};
+    for (int k = 0; k < SET_ITEM_MODS_NUM_MEMBERS; ++k) {
+        EXPECT_EQ(ptSet->tMembers[k].wSuffixId, sId(aszSuffixes[k])) << k;
+    }
+    const std::string sUnique = "code\tname\r\nabc\tUn\r\n";
+    DataTablesLoadUniqueItemMods(sBuf(sUnique), sLen(sUnique));
+    EXPECT_EQ(DataTablesGetUniqueItemMods(0)->wStringId, sId("Un"));
+    const std::string sQuality = "effect1\teffect2\r\nE1\tE2\r\n";
+    DataTablesLoadHiqualityItemMods(sBuf(sQuality), sLen(sQuality));
+    EXPECT_EQ(DataTablesGetHiqualityItemMods(0)->wEffect1Id, sId("E1"));
+    EXPECT_EQ(DataTablesGetHiqualityItemMods(0)->wEffect2Id, sId("E2"));
+    const std::string sLow = "Name\r\nLo\r\n";
+    DataTablesLoadLowQualityItemMods(sBuf(sLow), sLen(sLow));
+    EXPECT_EQ(DataTablesGetLowQualityItemMods(0)->wStringId, sId("Lo"));
+    sLoadMagic("Ms\t0\t\t0\t0\t0\t\t0\t0\t0\t\t0\t0\t0\t1\r\n", "Mp\t0\t\t0\t0\t0\t\t0\t0\t0\t\t0\t0\t0\t1\r\n");
+    EXPECT_EQ(DataTablesGetMagicItemMods(0)->wStringId, sId("Ms"));
+    EXPECT_EQ(DataTablesGetMagicItemMods(1)->wStringId, sId("Mp"));
+    const std::string sRareSuffixes = "name\r\nRs\r\n", sRarePrefixes = "name\r\nRp\r\n";
+    DataTablesLoadRareItemMods(sBuf(sRareSuffixes), sLen(sRareSuffixes), sBuf(sRarePrefixes), sLen(sRarePrefixes));
+    EXPECT_EQ(DataTablesGetRareItemMods(0)->wStringId, sId("Rs"));
+    EXPECT_EQ(DataTablesGetRareItemMods(1)->wStringId, sId("Rp"));
+    const std::string sBooks = "name\r\nBk\r\n";
+    DataTablesLoadBookItemMods(sBuf(sBooks), sLen(sBooks));
+    EXPECT_EQ(DataTablesGetBookItemMods(0)->wStringId, sId("Bk"));
+    DataTablesFreeSetItemMods();
+    DataTablesFreeUniqueItemMods();
+    DataTablesFreeHiqualityItemMods();
+    DataTablesFreeLowQualityItemMods();
+    DataTablesFreeMagicItemMods();
+    DataTablesFreeRareItemMods();
+    DataTablesFreeBookItemMods();
+    QuorlLangUnload();
+}
+
 /* ---- Fatal cases ----------------------------------------------------------------- */
 
 using ItemModTablesDeathTest = ::testing::Test;
@@ -420,6 +475,35 @@ TEST(ItemModTablesDeathTest, ALookupAfterTheFreeEndsThroughItsAssertion) {
     DataTablesLoadBookItemMods(sBuf(sBooks), sLen(sBooks));
     DataTablesFreeBookItemMods();
     EXPECT_QUORL_FATAL_ASSERT(DataTablesGetBookItemMods(0), "sgtBookItemModsDataTblDesc.ptItemMods", kSource);
+}
+
+/* The other descriptors name themselves the same way. */
+TEST(ItemModTablesDeathTest, EveryDescriptorNamesItselfInItsAssertion) {
+    const std::string sName = "name\r\nA\r\n";
+    DataTablesLoadRareItemMods(sBuf(sName), sLen(sName), sBuf(sName), sLen(sName));
+    DataTablesFreeRareItemMods();
+    EXPECT_QUORL_FATAL_ASSERT(DataTablesGetRareItemMods(1), "sgtRareItemModsDataTblDesc.ptItemMods", kSource);
+    DataTablesLoadSetItemMods(sBuf(sName), sLen(sName));
+    DataTablesFreeSetItemMods();
+    EXPECT_QUORL_FATAL_ASSERT(DataTablesGetSetItemMods(0), "sgtSetItemModsDataTblDesc.ptItemMods", kSource);
+    DataTablesLoadGemItemMods(sBuf(sName), sLen(sName));
+    DataTablesFreeGemItemMods();
+    EXPECT_QUORL_FATAL_ASSERT(DataTablesGetGemItemMods(0), "sgtGemItemModsDataTblDesc.ptItemMods", kSource);
+    const std::string sEffect = "effect1\r\nA\r\n";
+    DataTablesLoadHiqualityItemMods(sBuf(sEffect), sLen(sEffect));
+    DataTablesFreeHiqualityItemMods();
+    EXPECT_QUORL_FATAL_ASSERT(DataTablesGetHiqualityItemMods(0), "sgtHiqualityItemModsDataTblDesc.ptItemMods",
+                              kSource);
+    const std::string sLow = "Name\r\nA\r\n";
+    DataTablesLoadLowQualityItemMods(sBuf(sLow), sLen(sLow));
+    DataTablesFreeLowQualityItemMods();
+    EXPECT_QUORL_FATAL_ASSERT(DataTablesGetLowQualityItemMods(0), "sgtLowQualityItemModsDataTblDesc.ptItemMods",
+                              kSource);
+    SmallItemBase tBase;
+    const std::string sRatio = "Unique\r\n10\r\n20\r\n";
+    DataTablesLoadItemRatio(sBuf(sRatio), sLen(sRatio));
+    DataTablesFreeItemRatio();
+    EXPECT_QUORL_FATAL_ASSERT(DataTablesGetItemRatio(0, 0), "sgtItemRatioDataTblDesc.ptItemMods", kSource);
 }
 
 }  // namespace

@@ -195,6 +195,66 @@ TEST_F(ItemCostTest, ContentsDoubleThePriceAndAddTheirGems) {
     EXPECT_EQ(ITEMSGetCost(hScroll, 0, nullptr, 405, 0), 20u);
 }
 
+/* Every vendor row: its buy adjustment, the quest of its tier (only that
+ * quest's flag discounts), its repair share in modes 3 and above, and its
+ * tier's sell cap. hp3 costs 5 a unit. */
+TEST_F(ItemCostTest, EveryVendorRowHasItsTierBuyQuestAndRepairShare) {
+    struct Case {
+        int32_t nVendor;
+        uint32_t dwBuy;     /* 32 hp3, 160 before the vendor */
+        int32_t nQuest;     /* -1: no quest discounts */
+        bool bRepairShare;  /* 1600 hp3 at 10 of 20 durability: 500 with it, 8000 without */
+        uint32_t dwSellCap; /* (tier + 1) x 5000 */
+    };
+    const Case atCases[] = {
+        {147, 170, 4, false, 5000},  {154, 150, 4, true, 5000},    {178, 160, 9, true, 10000},
+        {177, 160, 9, false, 10000}, {199, 160, 9, false, 10000},  {202, 160, 9, false, 10000},
+        {253, 160, 17, true, 15000}, {252, 160, 17, false, 15000}, {254, 160, 17, false, 15000},
+        {255, 160, 17, false, 15000}, {257, 160, -1, true, 20000}, {405, 160, -1, false, 20000},
+        {999, 160, 4, false, 5000},  {0, 160, 4, false, 5000},
+    };
+    for (const Case& tCase : atCases) {
+        SCOPED_TRACE(tCase.nVendor);
+        for (int nQuest : {-1, 4, 9, 17}) {
+            SCOPED_TRACE(nQuest);
+            uint8_t abBlock[QUEST_RECORD_SIZE] = {};
+            QUESTRECORD_STRUCT tRecord;
+            TovikBitBufferInit(&tRecord.tBits, abBlock, QUEST_RECORD_SIZE);
+            if (nQuest != -1) {
+                QuestRecordSetFlag(&tRecord, nQuest, 0);
+            }
+            const uint32_t dwExpected = nQuest != -1 && nQuest == tCase.nQuest ? tCase.dwBuy * 90 / 100 : tCase.dwBuy;
+            EXPECT_EQ(ITEMSGetCost(Item(RC_HP3, 32), 0, &tRecord, tCase.nVendor, ITEM_COST_MODE_BUY), dwExpected);
+        }
+        for (int32_t nMode : {3, 4, 100}) {
+            EXPECT_EQ(ITEMSGetCost(Item(RC_HP3, 1600, 10, 20), 0, nullptr, tCase.nVendor, nMode),
+                      tCase.bRepairShare ? 500u : 8000u)
+                << nMode;
+        }
+        EXPECT_EQ(ITEMSGetCost(Item(RC_HP3, 100000), 0, nullptr, tCase.nVendor, ITEM_COST_MODE_SELL), tCase.dwSellCap);
+        EXPECT_EQ(ITEMSGetCost(Item(RC_HP3, 100000), 1, nullptr, tCase.nVendor, ITEM_COST_MODE_SELL), 25000u);
+    }
+}
+
+/* The mod cost table row by row: a bonus of 25,600 in each stat, priced at
+ * 1 a unit, is scaled by its row. */
+TEST_F(ItemCostTest, TheModCostTableScalesEachStatByItsRow) {
+    std::string sCosts = "divide\tmultiply\tadd\r\n";
+    for (int nStat = 0; nStat < NUM_STATS; ++nStat) {
+        sCosts += "0\t0\t1\r\n";
+    }
+    LoadText(DataTablesLoadItemStatCost, sCosts);
+    for (int32_t nStat = 0; nStat < NUM_STATS; ++nStat) {
+        SCOPED_TRACE(nStat);
+        UNIT_STRUCT* hItem = Item(RC_SWORD);
+        StatsListAddStat(PropertyList(hItem), nStat, 25600);
+        const uint32_t dwExpected = (nStat >= 6 && nStat <= 11)                  ? 100u  /* >> 8 */
+                                    : (nStat == 26 || nStat == 28 || nStat == 67) ? 256u  /* / 100 */
+                                                                                  : 25600u;
+        EXPECT_EQ(ItemModCost(hItem, 0, nullptr), dwExpected);
+    }
+}
+
 /* 32-bit unsigned arithmetic: 25 x c wraps before the cap. */
 TEST_F(ItemCostTest, PricesWrapAt32Bits) {
     UNIT_STRUCT* hItem = Item(RC_HP3, 34359739); /* c = 171,798,695 */
@@ -207,6 +267,8 @@ TEST_F(ItemCostDeathTest, BadUnitsAndMissingBooks) {
     EXPECT_QUORL_FATAL_ASSERT(ITEMSGetCost(nullptr, 0, nullptr, 0, 0), "hItem", kCostSource);
     EXPECT_QUORL_FATAL_ASSERT(ITEMSGetCost(m_tWorld.AddUnit(UNIT_MONSTER), 0, nullptr, 0, 0),
                               "UnitGetType(hItem) == UNIT_ITEM", kCostSource);
+    EXPECT_QUORL_FATAL_ASSERT(ITEMSGetCost(m_tWorld.AddUnit(UNIT_ITEM), 0, nullptr, 0, 0), "ptItemData",
+                              kCostSource);
     UNIT_STRUCT* hBook = Item(RC_BOOK, 1);
     ITEMSDataSetAffixB(hBook, 0, 0);
     EXPECT_QUORL_FATAL_ASSERT(ITEMSGetCost(hBook, 0, nullptr, 405, 0), "ptBookMods", kCostSource);

@@ -471,6 +471,13 @@ TEST_F(ItemModsDeathTest, BadRowsBoundsAndListsStopTheProcess) {
     EXPECT_QUORL_FATAL_ASSERT(ItemModsApply(5, hItem, &tSet, 0, 0), "0", kModsSource);
     EXPECT_QUORL_FATAL_ASSERT(ItemModsApply(ITEM_MODS_KIND_MAGIC, hItem, nullptr, 0, 0), "ptMagicMods", kModsSource);
     EXPECT_QUORL_FATAL_ASSERT(ItemModsApply(ITEM_MODS_KIND_SET, hItem, nullptr, 0, 0), "ptSetMods", kModsSource);
+    EXPECT_QUORL_FATAL_ASSERT(ItemModsApply(ITEM_MODS_KIND_HIQUALITY, hItem, nullptr, 0, 0), "ptHiqualityMods",
+                              kModsSource);
+    EXPECT_QUORL_FATAL_ASSERT(ItemModsApply(ITEM_MODS_KIND_GEM, hItem, nullptr, 0, 0), "ptGemMods", kModsSource);
+    EXPECT_QUORL_FATAL_ASSERT(ItemModsApply(ITEM_MODS_KIND_UNIQUE, hItem, nullptr, 0, 0), "ptUniqueMods",
+                              kModsSource);
+    ITEMSDataSetQuality(hItem, ITEM_QUALITY_SET);
+    EXPECT_QUORL_FATAL_ASSERT(ItemModsApplySetMods(hItem, hItem, nullptr), "ptSetMods", kModsSource);
     UNIT_STRUCT* hBare = m_tWorld.AddItem(RC_SWORD);
     const MAGIC_ITEM_MODS_STRUCT tRow = sMagic({sProp(7, 1, 1)});
     EXPECT_QUORL_FATAL_ASSERT(ItemModsApply(ITEM_MODS_KIND_MAGIC, hBare, &tRow, 0, 0), "hStatsList", kModsSource);

@@ -507,6 +507,35 @@ TEST_F(ItemRulesDeathTest, BadUnitsTypesAndRows) {
     ITEMSDataSetQuality(hSet, ITEM_QUALITY_SET);
     EXPECT_QUORL_FATAL_ASSERT(ITEMSIsSetComplete(Player(0), hSet), "ptSetMods", kRulesSource);
     EXPECT_QUORL_FATAL_ASSERT(ITEMSIsOneOrTwoHanded(nullptr, Item(RC_SWORD)), "hPlayer", kRulesSource);
+    EXPECT_QUORL_FATAL_ASSERT(ITEMSGetMissileType(nullptr), "hUnit", kRulesSource);
+}
+
+/* The colour's missing rows and its colour bound, each by its own text. */
+TEST_F(ItemRulesDeathTest, TheColourStopsOnAMissingRowAndAColourPastTheBound) {
+    LoadMagic({{1, 0}});
+    LoadText(DataTablesLoadUniqueItemMods, "code\tname\ttransform\ttransformcolor\r\nswd\tA\t1\t21\r\n");
+    LoadText(DataTablesLoadSetItemMods, "name\ttransform\ttransformcolor\r\nS\t1\t21\r\n");
+    struct Case {
+        int32_t eQuality, nFile, nAffixB;
+        const char* szText;
+    };
+    const Case atCases[] = {
+        {ITEM_QUALITY_MAGIC, 0, 5, "ptMagicMods"},
+        {ITEM_QUALITY_RARE, 0, 5, "ptMagicMods"},
+        {ITEM_QUALITY_UNIQUE, 1, -1, "ptUniqueMods"},
+        {ITEM_QUALITY_SET, 1, -1, "ptSetItemMods"},
+        {ITEM_QUALITY_UNIQUE, 0, -1, "nTransform < NUM_ITRANSFORMS"},
+        {ITEM_QUALITY_SET, 0, -1, "nTransform < NUM_ITRANSFORMS"},
+    };
+    for (const Case& tCase : atCases) {
+        SCOPED_TRACE(tCase.szText);
+        UNIT_STRUCT* hItem = Item(RC_SWORD);
+        ITEMSDataSetQuality(hItem, tCase.eQuality);
+        ITEMSDataSetFileIndex(hItem, tCase.nFile);
+        ITEMSDataSetAffixB(hItem, tCase.nAffixB, 0);
+        uint8_t bByte = 0;
+        EXPECT_QUORL_FATAL_ASSERT(ITEMSGetColorTransform(nullptr, hItem, &bByte, 0), tCase.szText, kRulesSource);
+    }
 }
 
 }  // namespace
