@@ -24,8 +24,8 @@ uint8_t sObjectGetSubClass(int32_t nObjectClass) {
 
 /* An entry is empty until its module is built: so far the maze and preset
  * generators, the preset regions, its rooms, the outdoor generator's frame and
- * its plain rooms, the outdoor act layout, the room tiles, the level links and warps, the animated
- * tiles, the light cycle and the object table. */
+ * its plain rooms, the outdoor act layout, the room tiles, the level links and
+ * warps, the animated tiles, the light cycle and the object table. */
 constexpr DRLG_PARTS_STRUCT sMakeLibraryParts() {
     DRLG_PARTS_STRUCT t = {};
     t.tGenerators[DRLG_TYPE_MAZE] = {MazeLevelInit, MazeLevelGenerate, MazeLevelFree};
