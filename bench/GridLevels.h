@@ -2,8 +2,8 @@
  * The stand-in level generator of the act benchmarks, installed through the
  * generator's test seam while the maze and outdoor generators are not built:
  * every level is a grid of 8 x 8 rooms of 8 x 8 tiles, made row by row, each
- * room showing the level type's first tile file. The act layout does
- * nothing, for the same reason.
+ * room showing the level type's first tile file. The act layout is the
+ * library's, writing into the library's outdoor level records.
  */
 #ifndef QUORL_BENCH_GRIDLEVELS_H
 #define QUORL_BENCH_GRIDLEVELS_H
@@ -15,6 +15,8 @@
 #include "DATATBLS/DataTbls.h"
 #include "DRLG/Drlg.h"
 #include "DRLG/DrlgGrid.h"
+#include "DRLG/DrlgLayout.h"
+#include "DRLG/DrlgOutdoor.h"
 #include "DRLG/DrlgLogic.h"
 #include "DRLG/DrlgParts.h"
 #include "DRLG/DrlgRoomTile.h"
@@ -44,13 +46,17 @@ inline void GenerateLevel(DRLG_LEVEL_STRUCT* ptLevel) {
 }
 
 inline void FreeLevel(DRLG_LEVEL_STRUCT*, int32_t) {}
-inline void LayoutAct(DRLG_STRUCT*, uint8_t) {}
+/* Outdoor levels keep the library's record, which its act layout writes into. */
+inline void FreeOutdoorLevel(DRLG_LEVEL_STRUCT* ptLevel, int32_t bKeep) { DrlgOutdoorFreeLevel(ptLevel, bKeep); }
+inline void LayoutAct(DRLG_STRUCT* ptDrlg, uint8_t bAct) { DrlgOutdoorLayoutAct(ptDrlg, bAct); }
 
-/* Puts the stand-ins into a parts table: every generator and the layout. */
+/* Puts the stand-ins into a parts table: every generator as a grid, with
+ * the library's act layout and outdoor level record. */
 inline void Install(DRLG_PARTS_STRUCT* ptParts) {
     for (int32_t eType = 1; eType < NUM_DRLG_TYPES; ++eType) {
         ptParts->tGenerators[eType] = {InitLevel, GenerateLevel, FreeLevel};
     }
+    ptParts->tGenerators[DRLG_TYPE_OUTDOOR] = {DrlgOutdoorAllocLevel, GenerateLevel, FreeOutdoorLevel};
     ptParts->pfnLayoutAct = LayoutAct;
 }
 

@@ -31,8 +31,8 @@ bool sSetUp() {
         static DRLG_PARTS_STRUCT s_tParts = *DrlgPartsGet();
         s_tParts.pfnLayoutAct = gridlevels::LayoutAct;
         /* Outdoor levels behind the exits are the act benchmarks' grids. */
-        s_tParts.tGenerators[DRLG_TYPE_OUTDOOR] = {gridlevels::InitLevel, gridlevels::GenerateLevel,
-                                                   gridlevels::FreeLevel};
+        s_tParts.tGenerators[DRLG_TYPE_OUTDOOR] = {DrlgOutdoorAllocLevel, gridlevels::GenerateLevel,
+                                                   gridlevels::FreeOutdoorLevel};
         DrlgPartsSetForTesting(&s_tParts);
         return true;
     }();

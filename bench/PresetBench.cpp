@@ -140,17 +140,12 @@ void BM_PlainReadLargePresetOld(benchmark::State& tState) { sPlainRead(tState, 6
 
 constexpr int32_t kTown = 40;
 
-void sNoLayout(DRLG_STRUCT*, uint8_t) {}
-
 bool sTownSetUp() {
     static const bool s_bReady = [] {
         if (!benchdata::LoadDataSet()) {
             return false;
         }
-        static DRLG_PARTS_STRUCT s_tParts = *DrlgPartsGet();
-        s_tParts.pfnLayoutAct = sNoLayout;
-        DrlgPartsSetForTesting(&s_tParts);
-        return true;
+        return true; /* the library's own parts, its act layout included */
     }();
     return s_bReady;
 }

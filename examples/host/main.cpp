@@ -38,6 +38,10 @@
 #include "DATATBLS/MissileTbls.h"
 #include "DATATBLS/ObjTbls.h"
 #include "DATATBLS/OverlayTbls.h"
+#include "DRLG/DrlgOutdoor.h"
+#include "DRLG/DrlgPreset.h"
+#include "DRLG/DrlgStructs.h"
+#include "DUNGEON/Dungeon.h"
 #include "Exports/Exports.h"
 #include "Guilds/Guilds.h"
 #include "INVENTORY/Inventory.h"
@@ -71,6 +75,67 @@ FUNCTION sBind(uint32_t dwOrdinal) {
 template <typename FUNCTION>
 FUNCTION sBindOptional(uint32_t dwOrdinal) {
     return reinterpret_cast<FUNCTION>(QuorlGetProcByOrdinal(dwOrdinal));
+}
+
+/* A server act of each index from one seed: its outdoor levels' rectangles,
+ * flags and neighbours, the town's file, the jungle's preset ids as grids;
+ * then the act is freed and its pool shown empty. */
+void sActLayouts(uint32_t dwSeed) {
+    auto pfnAllocAct = sBind<ACT_STRUCT* (*)(uint8_t, uint32_t, void*, uint32_t, HMEMPOOL, int32_t,
+                                             DUNGEON_AUTOMAP_ROOM_CALLBACK, DUNGEON_AUTOMAP_LEVEL_CALLBACK)>(10037);
+    auto pfnFreeAct = sBind<void (*)(ACT_STRUCT*)>(10038);
+    auto pfnGetActDrlg = sBind<DRLG_STRUCT* (*)(ACT_STRUCT*)>(10087);
+    auto pfnGetStartLevel = sBind<int32_t (*)(int32_t)>(10084);
+    static const char* const szSides[] = {"west", "north", "east", "south"};
+    for (uint8_t bAct = 0; bAct < 4; ++bAct) {
+        HMEMPOOL hPool = TovikPoolCreate("example act");
+        const int32_t eTown = pfnGetStartLevel(bAct);
+        ACT_STRUCT* ptAct = pfnAllocAct(bAct, dwSeed, nullptr, 0, hPool, eTown, nullptr, nullptr);
+        DRLG_STRUCT* ptDrlg = pfnGetActDrlg(ptAct);
+        std::printf("act %u from seed %u, laid out:\n", bAct, dwSeed);
+        for (int32_t eLevel = 1; eLevel < 150; ++eLevel) {
+            const DRLG_LEVEL_STRUCT* ptLevel = ptDrlg->ptLevelFirst;
+            while (ptLevel && ptLevel->eLevelId != eLevel) {
+                ptLevel = ptLevel->ptNext;
+            }
+            if (!ptLevel) {
+                continue;
+            }
+            const DRLG_COORD_STRUCT& r = ptLevel->tCoords;
+            if (ptLevel->eDrlgType == DRLG_TYPE_PRESET) {
+                const auto* ptData = static_cast<const DRLG_PRESET_LEVEL_STRUCT*>(ptLevel->pTypeData);
+                std::printf("  level %3d preset  at (%d, %d) %d x %d, file %d\n", eLevel, r.nTileX, r.nTileY,
+                            r.nSizeTileX, r.nSizeTileY, ptData ? ptData->nFileIndex : -1);
+                continue;
+            }
+            if (ptLevel->eDrlgType != DRLG_TYPE_OUTDOOR) {
+                continue;
+            }
+            const auto* ptData = static_cast<const DRLG_OUTDOOR_STRUCT*>(ptLevel->pTypeData);
+            std::printf("  level %3d outdoor at (%d, %d) %d x %d, flags 0x%x, neighbours", eLevel, r.nTileX, r.nTileY,
+                        r.nSizeTileX, r.nSizeTileY, ptData->dwFlags);
+            for (const DRLG_ADJACENT_STRUCT* n = ptData->ptNeighbours; n; n = n->ptNext) {
+                const auto* ptOther = reinterpret_cast<const DRLG_LEVEL_STRUCT*>(n->uOther.ptRoom);
+                std::printf(" %d %s%s", ptOther->eLevelId, n->nSide >= 0 && n->nSide < 4 ? szSides[n->nSide] : "?",
+                            n->nValue ? " (open)" : "");
+            }
+            std::printf("\n");
+            if (ptLevel->pnJungleDefs) {
+                const int32_t nColumns = r.nSizeTileX / 32;
+                std::printf("    jungle presets (%d side pieces):\n", ptLevel->nJungleSpecials);
+                for (int32_t y = 0; y < r.nSizeTileY / 32; ++y) {
+                    std::printf("     ");
+                    for (int32_t x = 0; x < nColumns; ++x) {
+                        std::printf(" %3d", ptLevel->pnJungleDefs[y * nColumns + x]);
+                    }
+                    std::printf("\n");
+                }
+            }
+        }
+        pfnFreeAct(ptAct);
+        std::printf("act %u freed; blocks left in its pool: %u\n", bAct, TovikPoolGetLiveBlocks(hPool));
+        TovikPoolDestroy(hPool);
+    }
 }
 
 void sPrintItemSave(const char* szTitle, const ITEMSAVE_STRUCT& t) {
@@ -897,9 +962,7 @@ int main(int argc, char** argv) {
     }
     std::printf("\", act %u, %d x %d tiles, level type %d\n", ptTown->bAct, ptTownDef->nSizeX,
                 ptTownDef->nSizeY, ptTownDef->nLevelType);
-    /* Creating an act would stop the process: every act lays its outdoor
-     * levels out first, and that layout is not in this build. */
-    std::printf("no act is created: this build has no outdoor act layout yet, so no town is shown\n");
+    sActLayouts(5);
 
     sObjectsAndMissiles();
     sCharacterClasses();

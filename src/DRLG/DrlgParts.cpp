@@ -1,6 +1,7 @@
 #include "DRLG/DrlgParts.h"
 
 #include "DRLG/DrlgAnim.h"
+#include "DRLG/DrlgLayout.h"
 #include "DRLG/DrlgMaze.h"
 #include "DRLG/DrlgOutdoor.h"
 #include "DATATBLS/ObjTbls.h"
@@ -23,13 +24,14 @@ uint8_t sObjectGetSubClass(int32_t nObjectClass) {
 
 /* An entry is empty until its module is built: so far the maze and preset
  * generators, the preset regions, its rooms, the outdoor generator's frame and
- * its plain rooms, the room tiles, the level links and warps, the animated
- * tiles, the light cycle and the object table. */
+ * its plain rooms, the outdoor act layout, the room tiles, the level links and
+ * warps, the animated tiles, the light cycle and the object table. */
 constexpr DRLG_PARTS_STRUCT sMakeLibraryParts() {
     DRLG_PARTS_STRUCT t = {};
     t.tGenerators[DRLG_TYPE_MAZE] = {MazeLevelInit, MazeLevelGenerate, MazeLevelFree};
     t.tGenerators[DRLG_TYPE_PRESET] = {DrlgPresetInitLevel, DrlgPresetGenerateLevel, DrlgPresetFreeLevel};
     t.tGenerators[DRLG_TYPE_OUTDOOR] = {DrlgOutdoorAllocLevel, DrlgOutdoorGenerateLevel, DrlgOutdoorFreeLevel};
+    t.pfnLayoutAct = DrlgOutdoorLayoutAct;
     t.pfnOutRoomAlloc = DrlgOutRoomAlloc;
     t.pfnOutRoomFree = DrlgOutRoomFree;
     t.pfnOutRoomTestCellFlag = DrlgOutRoomTestCellFlag;

@@ -3,16 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
+#include "COLLISN/Collision.h"
 #include "DATATBLS/DataTbls.h"
 #include "DATATBLS/FieldTbls.h"
 #include "DATATBLS/ItemBaseTbls.h"
 #include "DATATBLS/LvlTbls.h"
 #include "DRLG/DrlgLogic.h"
 #include "DRLG/DrlgGrid.h"
+#include "DRLG/DrlgOutdoor.h"
 #include "DRLG/DrlgPreset.h"
 #include "DRLG/DrlgRoomTile.h"
+#include "Platform/Garvic.h"
 #include "Platform/Tovik.h"
 #include "SRC/Archive.h"
 #include "support/RoomFixture.h"
@@ -274,6 +278,109 @@ bool RoomRecord::operator==(const RoomRecord& t) const {
 bool HostRoomRecord::operator==(const HostRoomRecord& t) const {
     return std::memcmp(&tCoords, &t.tCoords, sizeof(tCoords)) == 0 && dwSeedLow == t.dwSeedLow &&
            dwFlags == t.dwFlags && nAdjRooms == t.nAdjRooms;
+}
+
+namespace {
+
+/* FNV-1a over 32-bit words. */
+struct Digest {
+    uint64_t qw = 1469598103934665603ull;
+    void Add(uint32_t dw) {
+        for (int32_t n = 0; n < 4; ++n) {
+            qw ^= (dw >> (8 * n)) & 0xFFu;
+            qw *= 1099511628211ull;
+        }
+    }
+    void Add(int32_t n) { Add(static_cast<uint32_t>(n)); }
+    void Add(const DRLG_COORD_STRUCT& t) {
+        Add(t.nTileX);
+        Add(t.nTileY);
+        Add(t.nSizeTileX);
+        Add(t.nSizeTileY);
+    }
+};
+
+/* A tile record by its place in the act: a room built after a neighbour
+ * shares the neighbour's border records instead of making its own, so the
+ * records are taken together, sorted by place, whoever made them. */
+using TileKey = std::array<int32_t, 10>;
+
+void sAddTiles(std::vector<TileKey>& v, const DRLG_ROOM_STRUCT* ptRoom, int32_t nLayer,
+               const DRLG_TILE_STRUCT* ptTiles, int32_t nCount) {
+    for (int32_t n = 0; n < nCount; ++n) {
+        const DRLG_TILE_STRUCT& t = ptTiles[n];
+        v.push_back({ptRoom->tCoords.nTileX + t.nTileX, ptRoom->tCoords.nTileY + t.nTileY, nLayer,
+                     static_cast<int32_t>(t.dwFlags), t.nOrientation, static_cast<int32_t>(t.dwFadeFlags),
+                     static_cast<int32_t>(t.bAlpha), t.hTile ? GarvicTileGetMainIndex(t.hTile) : -1,
+                     t.hTile ? GarvicTileGetSubIndex(t.hTile) : -1, t.nScreenX - 0});
+    }
+}
+
+}  // namespace
+
+uint64_t WorldDigest(DRLG_STRUCT* ptDrlg) {
+    std::map<int32_t, DRLG_LEVEL_STRUCT*> tLevels;
+    for (DRLG_LEVEL_STRUCT* p = ptDrlg->ptLevelFirst; p; p = p->ptNext) {
+        tLevels[p->eLevelId] = p;
+    }
+    Digest d;
+    std::vector<TileKey> vTiles;
+    for (const auto& [eLevelId, ptLevel] : tLevels) {
+        d.Add(eLevelId);
+        d.Add(ptLevel->tCoords);
+        const int32_t* pnVis = DrlgGetLevelVisArray(ptDrlg, eLevelId);
+        const int32_t* pnWarp = DrlgGetLevelWarpArray(ptDrlg, eLevelId);
+        for (int32_t s = 0; pnVis && s < LEVEL_VIS_MAX; ++s) {
+            d.Add(pnVis[s]);
+            d.Add(pnWarp[s]);
+        }
+        if (ptLevel->eDrlgType == DRLG_TYPE_OUTDOOR && ptLevel->pTypeData) {
+            const auto* ptData = static_cast<const DRLG_OUTDOOR_STRUCT*>(ptLevel->pTypeData);
+            d.Add(ptData->dwFlags);
+            for (const DRLG_ADJACENT_STRUCT* n = ptData->ptNeighbours; n; n = n->ptNext) {
+                d.Add(reinterpret_cast<const DRLG_LEVEL_STRUCT*>(n->uOther.ptRoom)->eLevelId);
+                d.Add(n->nSide);
+                d.Add(n->nValue);
+            }
+        }
+        if (ptLevel->pnJungleDefs) {
+            const int32_t nCount = (ptLevel->tCoords.nSizeTileX / 32) * (ptLevel->tCoords.nSizeTileY / 32);
+            for (int32_t n = 0; n < nCount; ++n) {
+                d.Add(ptLevel->pnJungleDefs[n]);
+            }
+            d.Add(ptLevel->nJungleSpecials);
+        }
+        for (DRLG_ROOM_STRUCT* ptRoom = ptLevel->ptRoomFirst; ptRoom; ptRoom = ptRoom->ptNext) {
+            if (!ptRoom->ptDrlgTiles) {
+                continue; /* not built */
+            }
+            d.Add(ptRoom->tCoords);
+            d.Add(ptRoom->dwFlags & ~DRLG_ROOM_FLAG_CLIENT); /* which side built it is no decision */
+            d.Add(ptRoom->tSeed.dwLow);
+            d.Add(ptRoom->tSeed.dwHigh);
+            const DRLG_TILES_STRUCT* t = ptRoom->ptDrlgTiles;
+            sAddTiles(vTiles, ptRoom, 0, t->ptWalls, t->nWalls);
+            sAddTiles(vTiles, ptRoom, 1, t->ptFloors, t->nFloors);
+            sAddTiles(vTiles, ptRoom, 2, t->ptShadows, t->nShadows);
+            if (ptRoom->hRoom) {
+                ROOM_COORDS_STRUCT c{};
+                DungeonGetRoomCoords(ptRoom->hRoom, &c);
+                for (int32_t y = c.nGameY; y < c.nGameY + c.nSizeGameY; ++y) {
+                    for (int32_t x = c.nGameX; x < c.nGameX + c.nSizeGameX; ++x) {
+                        d.Add(static_cast<uint32_t>(CollisionGetMask(ptRoom->hRoom, x, y, 0xFFFF)));
+                    }
+                }
+            }
+        }
+    }
+    std::sort(vTiles.begin(), vTiles.end());
+    d.Add(static_cast<int32_t>(vTiles.size()));
+    for (const TileKey& k : vTiles) {
+        for (int32_t n : k) {
+            d.Add(n);
+        }
+    }
+    return d.qw;
 }
 
 std::vector<uint32_t> RoomSeeds(const std::vector<RoomRecord>& vRecords) {

@@ -188,6 +188,14 @@ private:
     bool m_bClient;
 };
 
+/* A 64-bit digest of everything an act's generator has decided: its levels
+ * in id order (rectangle, vis and warp links, neighbour nodes, outdoor
+ * flags, jungle ids) and every built room in list order (coordinates,
+ * seeds, flags, tile records without links or pointers, graphics by main
+ * and sub index, collision words). Two acts that built the same rooms from
+ * one seed, in whatever order, have the same digest. */
+uint64_t WorldDigest(DRLG_STRUCT* ptDrlg);
+
 /* The seeds of generator rooms in list order: a quick fingerprint. */
 std::vector<uint32_t> RoomSeeds(const std::vector<RoomRecord>& vRecords);
 
