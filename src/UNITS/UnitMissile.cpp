@@ -61,10 +61,12 @@ int32_t MissileGetClass(UNIT_STRUCT* ptMissile) {
 
 void MissileSetLastCollided(UNIT_STRUCT* ptMissile, UNIT_STRUCT* hUnit) {
     MISSILEDATA_STRUCT* ptMissileData = sRecord(ptMissile);
-    if (!sRow(ptMissile)->bLastCollide) {
+    const bool bLastCollide = sRow(ptMissile)->bLastCollide != 0;
+    /* a null unit is the caller's error even where nothing is remembered */
+    TOVIK_ASSERT(hUnit);
+    if (!bLastCollide) {
         return;
     }
-    TOVIK_ASSERT(hUnit);
     ptMissileData->eLastCollidedType = hUnit->eType;
     ptMissileData->dwLastCollidedId = hUnit->dwUnitId;
 }

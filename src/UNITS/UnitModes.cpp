@@ -550,6 +550,10 @@ int32_t UnitGetFrameEvent(UNIT_STRUCT* ptUnit, int32_t nFrame) {
     TOVIK_ASSERT_TEXT(static_cast<uint32_t>(nFrame) < MAX_FRAMES, "nFrame < MAX_FRAMES");
     if ((ptUnit->eType == UNIT_PLAYER && ptUnit->eMode == PLAYER_MODE_SEQUENCE) ||
         (ptUnit->eType == UNIT_MONSTER && ptUnit->eMode == MONSTER_MODE_SEQUENCE)) {
+        /* a sequence is shorter than MAX_FRAMES: past its frames there is no event */
+        if (nFrame >= DataTablesGetUnitSequenceValue(ptUnit)) {
+            return 0;
+        }
         int32_t nMode = 0, nSeqFrame = 0, nValue = 0, nEvent = 0;
         DataTablesGetSequenceFrame(DataTablesGetUnitSequence(ptUnit), nFrame << 8, &nMode, &nSeqFrame, &nValue,
                                    &nEvent);

@@ -390,7 +390,8 @@ void UnitGetFrameFixed(UNIT_STRUCT* ptUnit, int32_t* pnFrame, int32_t* pnFrameCo
 /* bFrameEvent := the record's event of the frame when it is 1 to 4. */
 void UnitSetFrameEvent(UNIT_STRUCT* ptUnit, int32_t nFrame);
 /* The event of frame nFrame (fatal "nFrame < MAX_FRAMES" past 143): of the
- * skill sequence in player mode 18 and monster mode 14, else of the record. */
+ * skill sequence in player mode 18 and monster mode 14 (0 past its frames),
+ * else of the record. */
 int32_t UnitGetFrameEvent(UNIT_STRUCT* ptUnit, int32_t nFrame);
 /* The unit's record in that type, class and mode, kept in ptAnimData. */
 const struct ANIMDATA_RECORD* UnitGetAnimInfo(UNIT_STRUCT* ptUnit, uint32_t eType, int32_t nClass, int32_t nMode);

@@ -172,6 +172,12 @@ TEST_F(MissileRecordDeathTest, Guards) {
     EXPECT_QUORL_FATAL_ASSERT(MissileGetHitClass(hMissile), "ptStats", kMissileSource);
 }
 
+TEST_F(MissileRecordDeathTest, NoUnitToRememberIsFatalWhateverTheRow) {
+    /* a missile that remembers nothing is still not given a null unit */
+    UNIT_STRUCT* hMissile = Missile(false);
+    EXPECT_QUORL_FATAL_ASSERT(MissileSetLastCollided(hMissile, nullptr), "hUnit", kMissileSource);
+}
+
 TEST_F(MissileRecord, TheExportsByTheirOrdinals) {
     const struct {
         uint32_t dwOrdinal;

@@ -412,6 +412,10 @@ TEST_F(UnitModes, ASkillSequenceDrivesTheUnit) {
     EXPECT_EQ(hPlayer->bFrameEvent, 1);
     EXPECT_EQ(hPlayer->nFrame, 8 * 256);
     EXPECT_EQ(UnitGetFrameEvent(hPlayer, 8), 1);
+    /* a frame past the sequence's 13 but below MAX_FRAMES has no event */
+    for (int nFrame = 13; nFrame < 144; ++nFrame) {
+        ASSERT_EQ(UnitGetFrameEvent(hPlayer, nFrame), 0) << nFrame;
+    }
     EXPECT_EQ(UnitIsAnimationEnding(hPlayer), 0);
     for (int n = 9; n <= 13; ++n) {
         UnitAdvanceAnimation(hPlayer);
