@@ -1,7 +1,5 @@
 /* Outdoor levels end to end, with a test-only layout that puts level 3
- * east of the town and a test-only wilderness generator that places its
- * borders, a road-start piece, a preset beside the road, the waypoint and
- * shrines through the outdoor generator's operations: generation, rooms
+ * east of the town and the library's wilderness generator: generation, rooms
  * built around a viewer, client and server agreement, an unload and
  * regeneration, and the pools and file cache left empty. */
 #include <gtest/gtest.h>
@@ -57,17 +55,6 @@ void sLayout(DRLG_STRUCT* ptDrlg, uint8_t bAct) {
     }
 }
 
-void sWilderness(DRLG_LEVEL_STRUCT* ptLevel) {
-    DrlgOutdoorMarkExits(ptLevel);
-    DrlgOutdoorPlaceBorders(ptLevel);
-    DrlgOutdoorPlacePresetRandom(ptLevel, 24, -1, 1, 0xF); /* a road start leaving south */
-    DrlgOutdoorBuildRoads(ptLevel);
-    DrlgOutdoorPlacePresetNearRoad(ptLevel, 30, -1);
-    DrlgOutdoorMarkWaypointCell(ptLevel);
-    DrlgOutdoorMarkShrineCells(ptLevel, 2);
-    DrlgOutdoorRunBorderSubs(ptLevel, 1, 4);
-}
-
 /* The data set's substitution rows in a table of the test's own, so that
  * the files the levels and rooms attach to them go with it. */
 struct OwnSubstitutionRows {
@@ -80,7 +67,7 @@ struct OwnSubstitutionRows {
 };
 
 /* The library's outdoor generator and rooms over the act driver's
- * stand-ins, with the layout and wilderness above. */
+ * stand-ins, with the layout above and the library's wilderness. */
 class OutdoorParts {
 public:
     OutdoorParts() : m_tStandIns(Generators::RealPreset) {
@@ -94,7 +81,7 @@ public:
         m_tParts.pfnOutRoomInitTiles = DrlgOutRoomInitTiles;
         m_tParts.pfnOutRoomFreeGrids = DrlgOutRoomUnTile;
         m_tParts.pfnLayoutAct = sLayout;
-        m_tParts.pfnOutWildGenerate = sWilderness;
+        m_tParts.pfnOutWildGenerate = DrlgOutWildGenerate;
         m_ptOld = DrlgPartsSetForTesting(&m_tParts);
     }
     ~OutdoorParts() { DrlgPartsSetForTesting(m_ptOld); }
@@ -199,7 +186,7 @@ TEST(OutdoorLevel, GeneratesPresetRegionsAndPlainRoomsFromItsCells) {
         }
     }
     EXPECT_EQ(nWaypoints, 1);
-    EXPECT_EQ(nShrines, 2);
+    EXPECT_EQ(nShrines, 5) << "the wilderness marks five";
     int32_t nOutdoorRooms = 0, nRegions = 0;
     for (DRLG_ROOM_STRUCT* ptRoom : tAct.Rooms(kWild)) {
         if (ptRoom->eKind == DRLG_ROOM_KIND_OUTDOOR) {
@@ -259,9 +246,10 @@ TEST(OutdoorLevel, RoomsAroundAViewerGetTilesCollisionAndRoadFloors) {
             EXPECT_EQ(p->nFloorsMax, p->nFloors) << "capacities are what was used";
             EXPECT_EQ(p->nWallsMax, p->nWalls);
             EXPECT_EQ(p->nShadowsMax, p->nShadows);
-            /* The 8 x 8 plain floors, and of the extra column and row only
-             * what roads and substitutions put there. */
-            EXPECT_GE(p->nFloors, 64);
+            /* The 8 x 8 plain floors less what the level's substitutions
+             * clear, and of the extra column and row only what roads and
+             * substitutions put there. */
+            EXPECT_GE(p->nFloors, 48);
             EXPECT_LE(p->nFloors, 81);
         }
         for (int32_t i = 0; ptRoom->eKind == DRLG_ROOM_KIND_OUTDOOR && i < p->nFloors; ++i) {
