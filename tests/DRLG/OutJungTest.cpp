@@ -268,3 +268,37 @@ TEST(OutKind3, TheEntrancePieceByItsFlagAndTheCountedSets) {
 }
 
 }  // namespace
+
+namespace {
+
+/* The pieces placed without a test rely on the frame leaving cells outside
+ * the grids alone: every generator on levels too small for them. */
+TEST(OutdoorSmallLevels, UntestedPiecesOnLevelsTooSmallForThemStayInsideTheGrids) {
+    quorltest::EnsureDataTables();
+    struct Case {
+        int32_t eLevelId, eLevelType;
+        void (*pfnGenerate)(DRLG_LEVEL_STRUCT*);
+    };
+    const Case aCases[] = {{2, 2, DrlgOutWildGenerate},   {4, 2, DrlgOutWildGenerate},   {17, 2, DrlgOutWildGenerate},
+                           {39, 2, DrlgOutWildGenerate},  {46, 16, DrlgOutDesrGenerate}, {76, 21, DrlgOutJungGenerate},
+                           {77, 21, DrlgOutJungGenerate}, {78, 21, DrlgOutJungGenerate}, {79, 22, DrlgOutJungGenerate},
+                           {80, 22, DrlgOutJungGenerate}, {81, 22, DrlgOutJungGenerate}, {82, 22, DrlgOutJungGenerate},
+                           {83, 22, DrlgOutJungGenerate}, {104, 27, DrlgOutdoorGenerateKind3},
+                           {106, 27, DrlgOutdoorGenerateKind3}, {108, 28, DrlgOutdoorGenerateKind3}};
+    std::vector<int32_t> vDefs(64, 575);
+    for (const Case& c : aCases) {
+        for (int32_t nCells : {1, 2, 3}) {
+            SCOPED_TRACE(std::to_string(c.eLevelId) + " on " + std::to_string(nCells) + " cells");
+            OutGrid w(nCells, nCells, c.eLevelId, c.eLevelType);
+            sRectangle(w);
+            w.D()->dwFlags = 0x7d4u | DRLG_OUTDOOR_FLAG_ENTRANCE_NORTH | DRLG_OUTDOOR_FLAG_ENTRANCE_SOUTH;
+            w.tLevel.pnJungleDefs = vDefs.data();
+            w.tLevel.nJungleSpecials = 3;
+            quorltest::ReportCapture tReports; /* a fourth side piece warns */
+            c.pfnGenerate(&w.tLevel);
+            w.tLevel.pnJungleDefs = nullptr;
+        }
+    }
+}
+
+}  // namespace

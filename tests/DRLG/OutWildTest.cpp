@@ -3,6 +3,7 @@
  * pieces and landmark, the fillers' draws. */
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -271,6 +272,58 @@ TEST(OutWildFillers, Level17PlacesItsWallsAtOneOne) {
     DrlgOutWildPlaceFillers(&w.tLevel);
     EXPECT_EQ(w.Preset(1, 1), 108u);
     EXPECT_EQ(w.Flags(2, 2) & DRLG_CELL_PRESET, DRLG_CELL_PRESET);
+}
+
+}  // namespace
+
+namespace {
+
+using quorltest::OutGrid;
+
+void sRing(OutGrid& w) {
+    const int32_t X = w.D()->tCellRect.nSizeTileX - 1, Y = w.D()->tCellRect.nSizeTileY - 1;
+    w.SetOutline({{0, Y, 0, 0}, {0, 0, 0, 0}, {X, 0, 0, 0}, {X, Y, 0, 0}});
+}
+
+TEST(OutWildGenerate, OnlyLevelsOtherThan2_3And17GetTheOutlineStretch) {
+    for (int32_t eLevelId : {2, 3, 17, 4, 5, 6, 7, 39, 8}) {
+        SCOPED_TRACE(eLevelId);
+        OutGrid w(10, 10, eLevelId);
+        sRing(w);
+        w.D()->dwFlags = DRLG_OUTDOOR_FLAG_LANDMARK; /* level 2 would look for the town */
+        DrlgOutWildGenerate(&w.tLevel);
+        const bool bStretch = eLevelId != 2 && eLevelId != 3 && eLevelId != 17;
+        EXPECT_EQ((w.D()->dwFlags & DRLG_OUTDOOR_FLAG_TYPE1) != 0, bStretch);
+        EXPECT_EQ(w.D()->ptOutline->bType, bStretch ? 1 : 0);
+    }
+}
+
+/* The side landmark stands at one of four cells, which 0x10 moves one
+ * column east; across seeds the draw reaches each. */
+TEST(OutWildGenerate, TheSideLandmarksCellByItsDrawAndTheCrossingFlag) {
+    for (uint32_t dwFlag : {DRLG_OUTDOOR_FLAG_CROSSING, DRLG_OUTDOOR_FLAG_BAND_EAST}) {
+        SCOPED_TRACE(dwFlag);
+        const int32_t nEast = dwFlag == DRLG_OUTDOOR_FLAG_CROSSING ? 6 : 5;
+        std::set<std::pair<int32_t, int32_t>> tSeen;
+        for (uint32_t dwSeed = 1; dwSeed <= 40; ++dwSeed) {
+            OutGrid w(10, 10, 3); /* level 3: no stretch, so no road end takes the landmark's place */
+            RandomInitSeed(&w.tLevel.tSeed, dwSeed);
+            sRing(w);
+            w.D()->dwFlags = dwFlag;
+            DrlgOutWildGenerate(&w.tLevel);
+            int32_t nFound = 0;
+            for (int32_t y = 0; y < 10; ++y) {
+                for (int32_t x = 0; x < 10; ++x) {
+                    if (w.Preset(x, y) == 51) {
+                        ++nFound;
+                        tSeen.insert({x, y});
+                    }
+                }
+            }
+            EXPECT_EQ(nFound, 1);
+        }
+        EXPECT_EQ(tSeen, (std::set<std::pair<int32_t, int32_t>>{{3, 3}, {nEast, 3}, {3, 6}, {nEast, 6}}));
+    }
 }
 
 }  // namespace
