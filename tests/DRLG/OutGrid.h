@@ -5,9 +5,11 @@
 #define QUORL_TESTS_DRLG_OUTGRID_H
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "DATATBLS/DataTbls.h"
 #include "DATATBLS/LvlTbls.h"
 #include "DRLG/Drlg.h"
 #include "DRLG/DrlgGrid.h"
@@ -19,13 +21,31 @@
 
 namespace quorltest {
 
+/* The data set's substitution rows in a table of the fixture's own, so that
+ * the substitution files a generator's border substitution attaches to them
+ * go with it and leave the shared table and the file cache as they were. */
+struct OutGridSubstitutionRows {
+    OutGridSubstitutionRows() {
+        uint32_t dwSize = 0;
+        void* pBuffer = DataTablesReadTextFile(nullptr, "lvlsub", &dwSize);
+        DataTablesLoadTileSubs(nullptr, pBuffer, dwSize, 0, 0);
+    }
+    ScopedOwnTable tTable{(EnsureDataTables(), OwnTable::TileSubs)};
+};
+
 inline bool SameSeed(const SEED_STRUCT& a, const SEED_STRUCT& b) { return a.dwLow == b.dwLow && a.dwHigh == b.dwHigh; }
 
 /* An outdoor level made by hand with its four grids; nothing of the
  * generator runs. */
 class OutGrid {
 public:
-    OutGrid(int32_t nCellsX, int32_t nCellsY, int32_t eLevelId = 3, int32_t eLevelType = 2) {
+    /* bOwnSubstitutions false leaves the substitution table a test
+     * installed itself in place. */
+    OutGrid(int32_t nCellsX, int32_t nCellsY, int32_t eLevelId = 3, int32_t eLevelType = 2,
+            bool bOwnSubstitutions = true) {
+        if (bOwnSubstitutions) {
+            m_oRows.emplace();
+        }
         quorltest::EnsureDataTables();
         tDrlg.hMemPool = m_tPool.Get();
         tLevel.ptDrlg = &tDrlg;
@@ -119,6 +139,7 @@ public:
         return v;
     }
 
+    std::optional<OutGridSubstitutionRows> m_oRows;
     quorltest::ScopedPool m_tPool{"outdoor"};
     DRLG_STRUCT tDrlg{};
     DRLG_LEVEL_STRUCT tLevel{};

@@ -659,7 +659,7 @@ TEST(OutdoorRooms, WaypointAndShrineFlagsPickTheirSubstitutionRows) {
     PassRows tRows;
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.dwRoomFlags);
-        OutGrid w(4, 4, 3, 2);
+        OutGrid w(4, 4, 3, 2, false);
         DRLG_ROOM_STRUCT* ptRoom = DrlgOutRoomCreate(&w.tLevel, 168, 88, 8, 8, c.dwRoomFlags, 0, 0, 0x1u);
         EXPECT_EQ(ptRoom->uKindData.ptOutdoor->dwSubRows, 0u);
         DrlgRoomTileLoadFiles(ptRoom);
