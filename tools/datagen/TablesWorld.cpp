@@ -145,7 +145,10 @@ const std::vector<LevelRow>& sLevels() {
         vRows[2].nSizeY = 56;
         vRows[39].nSizeX = vRows[39].nSizeY = 64;
         for (int nId = 76; nId <= 78; ++nId) {
-            vRows[nId].nSizeX = vRows[nId].nSizeY = 96; /* jungle pieces are 32 x 32 */
+            /* 2 x 6 jungle entries of 32 x 32: the entries where the pieces
+             * attach and the jungle's two-entry rows assume it */
+            vRows[nId].nSizeX = 64;
+            vRows[nId].nSizeY = 192;
         }
         for (int nId = 79; nId <= 83; ++nId) {
             vRows[nId].nSizeX = vRows[nId].nSizeY = 64;
