@@ -14,6 +14,7 @@
 #include "DATATBLS/LvlTbls.h"
 #include "DRLG/Drlg.h"
 #include "DRLG/DrlgGrid.h"
+#include "DRLG/DrlgLayout.h"
 #include "DRLG/DrlgOutdoor.h"
 #include "DRLG/DrlgParts.h"
 #include "DRLG/DrlgPresetCache.h"
@@ -70,7 +71,7 @@ struct OwnSubstitutionRows {
  * stand-ins, with the layout above and the library's wilderness. */
 class OutdoorParts {
 public:
-    OutdoorParts() : m_tStandIns(Generators::RealPreset) {
+    explicit OutdoorParts(void (*pfnLayout)(DRLG_STRUCT*, uint8_t) = sLayout) : m_tStandIns(Generators::RealPreset) {
         m_tParts = *DrlgPartsGet();
         m_tParts.tGenerators[DRLG_TYPE_OUTDOOR] = {DrlgOutdoorAllocLevel, DrlgOutdoorGenerateLevel,
                                                    DrlgOutdoorFreeLevel};
@@ -80,8 +81,11 @@ public:
         m_tParts.pfnOutRoomInitGrids = DrlgOutRoomInitGrids;
         m_tParts.pfnOutRoomInitTiles = DrlgOutRoomInitTiles;
         m_tParts.pfnOutRoomFreeGrids = DrlgOutRoomUnTile;
-        m_tParts.pfnLayoutAct = sLayout;
+        m_tParts.pfnLayoutAct = pfnLayout;
         m_tParts.pfnOutWildGenerate = DrlgOutWildGenerate;
+        m_tParts.pfnOutDesrGenerate = DrlgOutDesrGenerate;
+        m_tParts.pfnOutJungGenerate = DrlgOutJungGenerate;
+        m_tParts.pfnOutKind3Generate = DrlgOutdoorGenerateKind3;
         m_ptOld = DrlgPartsSetForTesting(&m_tParts);
     }
     ~OutdoorParts() { DrlgPartsSetForTesting(m_ptOld); }
@@ -384,6 +388,107 @@ TEST(OutdoorLevel, ThreeOutlineVerticesInOneCellMergeIntoOne) {
         EXPECT_GE(nVertices, 4);
     }
     sgpnNorthSpan = nullptr;
+}
+
+/* The jungle placed north of its town by the library's placement, which
+ * hands levels 76 to 78 their piece ids. */
+void sJungleLayout(DRLG_STRUCT* ptDrlg, uint8_t bAct) {
+    if (bAct == 2) {
+        DrlgOutPlaceJungle(DrlgGetLevel(ptDrlg, JUNGLE_TOWN_LEVEL));
+    }
+}
+
+TEST(OutdoorLevel, JungleLevelsAreStampedFromThePlacementsPiecesAndAgree) {
+    OutdoorParts tParts(sJungleLayout);
+    for (uint32_t dwSeed : {5u, 4242u, 77777u}) {
+        SCOPED_TRACE(dwSeed);
+        ActDriver tServer(2, dwSeed, false, JUNGLE_TOWN_LEVEL);
+        ActDriver tClient(2, dwSeed, true, JUNGLE_TOWN_LEVEL);
+        for (int32_t eLevelId = JUNGLE_FIRST_LEVEL; eLevelId <= JUNGLE_LAST_LEVEL; ++eLevelId) {
+            SCOPED_TRACE(eLevelId);
+            DRLG_LEVEL_STRUCT* ptLevel = tServer.Level(eLevelId);
+            ASSERT_NE(ptLevel->pnJungleDefs, nullptr);
+            const DRLG_OUTDOOR_STRUCT* d = DrlgOutdoorGetData(ptLevel);
+            const int32_t nRows = d->tCellRect.nSizeTileY / 4;
+            if (eLevelId == 76) {
+                EXPECT_EQ(DrlgGridGetCell(&d->tPresetGrid, 0, 4 * (nRows - 1)), 573u);
+            }
+            if (eLevelId == 78) {
+                EXPECT_EQ(DrlgGridGetCell(&d->tPresetGrid, 0, 0), 574u);
+            }
+            int32_t nPieces = 0;
+            for (int32_t y = 0; y < d->tCellRect.nSizeTileY; y += 4) {
+                for (int32_t x = 0; x < d->tCellRect.nSizeTileX; x += 4) {
+                    nPieces += DrlgGridGetCell(&d->tPresetGrid, x, y) != 0;
+                }
+            }
+            EXPECT_GT(nPieces, 0);
+            std::vector<quorltest::RoomRecord> vServer = tServer.Records(eLevelId);
+            tClient.Level(eLevelId);
+            std::vector<quorltest::RoomRecord> vClient = tClient.Records(eLevelId);
+            for (quorltest::RoomRecord& r : vServer) {
+                r.dwFlags &= ~DRLG_ROOM_FLAG_CLIENT;
+            }
+            for (quorltest::RoomRecord& r : vClient) {
+                r.dwFlags &= ~DRLG_ROOM_FLAG_CLIENT;
+            }
+            EXPECT_FALSE(vServer.empty());
+            EXPECT_EQ(vServer, vClient);
+        }
+    }
+}
+
+/* Every outdoor level of the act set side by side, each its own level
+ * definition's size, with no neighbours: a stand-in for the act layout. */
+const std::vector<int32_t>& sOutdoorLevels(uint8_t bAct) {
+    static const std::vector<int32_t> av[4] = {{2, 3, 4, 5, 6, 7, 17, 39},
+                                               {41, 42, 43, 44, 45, 46},
+                                               {79, 80, 81, 82, 83},
+                                               {104, 105, 106, 108}};
+    return av[bAct];
+}
+
+void sSideBySide(DRLG_STRUCT* ptDrlg, uint8_t bAct) {
+    int32_t nX = 4000;
+    for (int32_t eLevelId : sOutdoorLevels(bAct)) {
+        const LEVEL_DEF_STRUCT* ptDef = DataTablesGetLevelDef(eLevelId);
+        DrlgGetLevel(ptDrlg, eLevelId)->tCoords = {nX, 4000, ptDef->nSizeX, ptDef->nSizeY};
+        nX += ptDef->nSizeX + 80;
+    }
+    if (bAct == 2) {
+        DrlgOutPlaceJungle(DrlgGetLevel(ptDrlg, JUNGLE_TOWN_LEVEL));
+    }
+}
+
+TEST(OutdoorLevel, EveryOutdoorLevelOfEveryActGeneratesAndClientAndServerAgree) {
+    OutdoorParts tParts(sSideBySide);
+    const int32_t anTowns[4] = {1, 40, 75, 103};
+    for (uint8_t bAct = 0; bAct < 4; ++bAct) {
+        for (uint32_t dwSeed : {3u, 1999u}) {
+            SCOPED_TRACE(std::to_string(bAct) + " seed " + std::to_string(dwSeed));
+            ActDriver tServer(bAct, dwSeed, false, anTowns[bAct]);
+            ActDriver tClient(bAct, dwSeed, true, anTowns[bAct]);
+            std::vector<int32_t> vLevels = sOutdoorLevels(bAct);
+            if (bAct == 2) {
+                vLevels.insert(vLevels.begin(), {76, 77, 78});
+            }
+            for (int32_t eLevelId : vLevels) {
+                SCOPED_TRACE(eLevelId);
+                tServer.Level(eLevelId);
+                tClient.Level(eLevelId);
+                std::vector<quorltest::RoomRecord> vServer = tServer.Records(eLevelId);
+                std::vector<quorltest::RoomRecord> vClient = tClient.Records(eLevelId);
+                for (quorltest::RoomRecord& r : vServer) {
+                    r.dwFlags &= ~DRLG_ROOM_FLAG_CLIENT;
+                }
+                for (quorltest::RoomRecord& r : vClient) {
+                    r.dwFlags &= ~DRLG_ROOM_FLAG_CLIENT;
+                }
+                EXPECT_FALSE(vServer.empty());
+                EXPECT_EQ(vServer, vClient);
+            }
+        }
+    }
 }
 
 }  // namespace
