@@ -486,7 +486,17 @@ TEST(OutdoorLevel, EveryOutdoorLevelOfEveryActGeneratesAndClientAndServerAgree) 
                 }
                 EXPECT_FALSE(vServer.empty());
                 EXPECT_EQ(vServer, vClient);
+                /* An unload with keep and a regeneration give the same. */
+                DRLG_LEVEL_STRUCT* ptLevel = tServer.Level(eLevelId);
+                DrlgFreeLevel(tServer.Pool(), ptLevel, 1);
+                std::vector<quorltest::RoomRecord> vAgain = tServer.Records(eLevelId);
+                for (quorltest::RoomRecord& r : vAgain) {
+                    r.dwFlags &= ~DRLG_ROOM_FLAG_CLIENT;
+                }
+                EXPECT_EQ(vAgain, vServer);
             }
+            tServer.Free();
+            tClient.Free();
         }
     }
 }
