@@ -292,9 +292,90 @@ void BM_PlainBreadthFirstRoad(benchmark::State& tState) {
 
 }  // namespace
 
+/* ---- Generating an act's outdoor levels ------------------------------------------ */
+
+const std::vector<int32_t>& sActLevels(uint8_t bAct) {
+    static const std::vector<int32_t> av[4] = {{2, 3, 4, 5, 6, 7, 17, 39},
+                                               {41, 42, 43, 44, 45, 46},
+                                               {79, 80, 81, 82, 83},
+                                               {104, 105, 106, 108}};
+    return av[bAct];
+}
+
+/* The act's outdoor levels side by side, no neighbours (the jungle's
+ * placed levels are left out: they need the act layout). */
+void sSideBySide(DRLG_STRUCT* ptDrlg, uint8_t bAct) {
+    int32_t nX = 4000;
+    for (int32_t eLevelId : sActLevels(bAct)) {
+        const LEVEL_DEF_STRUCT* ptDef = DataTablesGetLevelDef(eLevelId);
+        DrlgGetLevel(ptDrlg, eLevelId)->tCoords = {nX, 4000, ptDef->nSizeX, ptDef->nSizeY};
+        nX += ptDef->nSizeX + 80;
+    }
+}
+
+/* Every outdoor level of the act generated (regions and room records, no
+ * room built) and freed with keep. */
+void BM_GenerateActOutdoorLevels(benchmark::State& tState) {
+    if (!benchdata::LoadDataSet()) {
+        tState.SkipWithError("no data set");
+        return;
+    }
+    const uint8_t bAct = static_cast<uint8_t>(tState.range(0));
+    DRLG_PARTS_STRUCT tParts = *DrlgPartsGet();
+    tParts.pfnLayoutAct = sSideBySide;
+    const DRLG_PARTS_STRUCT* ptOld = DrlgPartsSetForTesting(&tParts);
+    HMEMPOOL hPool = TovikPoolCreate("act outdoor bench");
+    ACT_STRUCT tAct{};
+    tAct.hMemPool = hPool;
+    DRLG_STRUCT* ptDrlg = DrlgAlloc(&tAct, bAct, 1, 0, DRLG_FLAG_CLIENT, 0, nullptr, nullptr);
+    for (auto _ : tState) {
+        for (int32_t eLevelId : sActLevels(bAct)) {
+            DRLG_LEVEL_STRUCT* ptLevel = DrlgGetLevel(ptDrlg, eLevelId);
+            DrlgGenerateLevel(ptLevel);
+            DrlgFreeLevel(hPool, ptLevel, 1);
+        }
+    }
+    DrlgFree(ptDrlg);
+    TovikPoolDestroy(hPool);
+    DrlgPartsSetForTesting(ptOld);
+}
+
+/* The same levels' four cell grids allocated, each cell written once, and
+ * freed. */
+void BM_PlainActOutdoorGrids(benchmark::State& tState) {
+    if (!benchdata::LoadDataSet()) {
+        tState.SkipWithError("no data set");
+        return;
+    }
+    const uint8_t bAct = static_cast<uint8_t>(tState.range(0));
+    HMEMPOOL hPool = TovikPoolCreate("plain act outdoor bench");
+    for (auto _ : tState) {
+        for (int32_t eLevelId : sActLevels(bAct)) {
+            const LEVEL_DEF_STRUCT* ptDef = DataTablesGetLevelDef(eLevelId);
+            const int32_t W = ptDef->nSizeX / 8, H = ptDef->nSizeY / 8;
+            DRLG_GRID_STRUCT tGrids[4]{};
+            for (DRLG_GRID_STRUCT& g : tGrids) {
+                DrlgGridAlloc(hPool, &g, W, H);
+                for (int32_t y = 0; y < H; ++y) {
+                    for (int32_t x = 0; x < W; ++x) {
+                        DrlgGridSetCell(&g, x, y, static_cast<uint32_t>(x + y), DRLG_GRID_OP_SET);
+                    }
+                }
+                benchmark::DoNotOptimize(g.pnCells);
+            }
+            for (DRLG_GRID_STRUCT& g : tGrids) {
+                DrlgGridFree(hPool, &g);
+            }
+        }
+    }
+    TovikPoolDestroy(hPool);
+}
+
 BENCHMARK(BM_TileSubApplyRoom)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainCopyClusters)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GenerateOutdoorLevel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainFillCellsAndRooms)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RoadSearch)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainBreadthFirstRoad)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GenerateActOutdoorLevels)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainActOutdoorGrids)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);

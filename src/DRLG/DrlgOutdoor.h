@@ -42,9 +42,17 @@ extern "C" {
 #define DRLG_CELL_OCCUPIED 0x1b81u
 
 /* Outdoor data flags (dwFlags). */
+#define DRLG_OUTDOOR_FLAG_BAND_WEST 0x4u /* band with a crossing whose start row is drawn */
+#define DRLG_OUTDOOR_FLAG_BAND_EAST 0x8u
 #define DRLG_OUTDOOR_FLAG_CROSSING 0x10u
 #define DRLG_OUTDOOR_FLAG_TYPE1 0x20u
 #define DRLG_OUTDOOR_FLAG_LANDMARK 0x40u
+#define DRLG_OUTDOOR_FLAG_CORNER_NW 0x80u /* fixed corner and side pieces of the wilderness */
+#define DRLG_OUTDOOR_FLAG_CORNER_NE 0x100u
+#define DRLG_OUTDOOR_FLAG_SIDE_NW 0x200u
+#define DRLG_OUTDOOR_FLAG_SIDE_SW 0x400u
+#define DRLG_OUTDOOR_FLAG_ENTRANCE_NORTH 0x400000u /* the fourth act's entrance piece at (0, 1) */
+#define DRLG_OUTDOOR_FLAG_ENTRANCE_SOUTH 0x800000u /* ... at (0, 4) */
 
 /* The type data of an outdoor level (pTypeData). The grids and everything
  * after the outline are rebuilt at every generation; dwFlags 0x4, 0x8 and
@@ -117,6 +125,37 @@ int32_t DrlgOutdoorTestCellFree(DRLG_LEVEL_STRUCT* ptDrlgLevel, int32_t nCellX, 
 int32_t DrlgOutdoorGetBorderPiece(int32_t nRow, int32_t nStyle);
 /* The corner row of two edge codes (-4 .. 4); -1 for none. */
 int32_t DrlgOutdoorGetCornerRow(int32_t nFirstCode, int32_t nSecondCode);
+
+/* ---- The act generators, by act index 0 .. 3 ---------------------------------------- */
+
+/* The wilderness (first act). */
+void DrlgOutWildGenerate(DRLG_LEVEL_STRUCT* ptDrlgLevel);
+void DrlgOutWildMarkOutline(DRLG_LEVEL_STRUCT* ptDrlgLevel);
+int32_t DrlgOutWildTestBandColumns(DRLG_LEVEL_STRUCT* ptDrlgLevel, int32_t nX);
+void DrlgOutWildPlaceBand(DRLG_LEVEL_STRUCT* ptDrlgLevel, int32_t nX);
+int32_t DrlgOutWildReplaceEdgePiece(DRLG_LEVEL_STRUCT* ptDrlgLevel, int32_t nCellX, int32_t nCellY);
+void DrlgOutWildPlaceSides(DRLG_LEVEL_STRUCT* ptDrlgLevel);
+void DrlgOutWildPlaceFillers(DRLG_LEVEL_STRUCT* ptDrlgLevel);
+
+/* The desert (second act). A level without room for its exit stops the
+ * process. */
+void DrlgOutDesrGenerate(DRLG_LEVEL_STRUCT* ptDrlgLevel);
+void DrlgOutDesrPlaceLayout(DRLG_LEVEL_STRUCT* ptDrlgLevel);
+void DrlgOutDesrRunSubs(DRLG_LEVEL_STRUCT* ptDrlgLevel);
+void DrlgOutDesrScatter(DRLG_LEVEL_STRUCT* ptDrlgLevel, const int32_t* pnPresets, int32_t nCount, int32_t bAllFiles);
+
+/* The jungle (third act): pieces from the level's pnJungleDefs, walled
+ * yards and fixed arrangements. */
+void DrlgOutJungGenerate(DRLG_LEVEL_STRUCT* ptDrlgLevel);
+void DrlgOutJungPlacePieces(DRLG_LEVEL_STRUCT* ptDrlgLevel);
+void DrlgOutJungPlaceWalls(DRLG_LEVEL_STRUCT* ptDrlgLevel);
+void DrlgOutJungPlaceFillers(DRLG_LEVEL_STRUCT* ptDrlgLevel);
+/* Tries every cell of the grid in a shuffled order with an id drawn from
+ * nFirst .. nLast for each; nMax above 0 stops after that many placements. */
+void DrlgOutJungScatterRange(DRLG_LEVEL_STRUCT* ptDrlgLevel, int32_t nFirst, int32_t nLast, int32_t nMax);
+
+/* The fourth act's outer levels. */
+void DrlgOutdoorGenerateKind3(DRLG_LEVEL_STRUCT* ptDrlgLevel);
 
 /* ---- Roads ------------------------------------------------------------------------ */
 

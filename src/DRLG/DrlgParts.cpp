@@ -23,9 +23,10 @@ uint8_t sObjectGetSubClass(int32_t nObjectClass) {
 }
 
 /* An entry is empty until its module is built: so far the maze and preset
- * generators, the preset regions, its rooms, the outdoor generator's frame and
- * its plain rooms, the outdoor act layout, the room tiles, the level links and
- * warps, the animated tiles, the light cycle and the object table. */
+ * generators, the preset regions, its rooms, the outdoor generator with its
+ * four act generators and its plain rooms, the outdoor act layout, the room
+ * tiles, the level links and warps, the animated tiles, the light cycle and
+ * the object table. */
 constexpr DRLG_PARTS_STRUCT sMakeLibraryParts() {
     DRLG_PARTS_STRUCT t = {};
     t.tGenerators[DRLG_TYPE_MAZE] = {MazeLevelInit, MazeLevelGenerate, MazeLevelFree};
@@ -67,6 +68,10 @@ constexpr DRLG_PARTS_STRUCT sMakeLibraryParts() {
     t.pfnWarpShowUnlit = DrlgWarpShowUnlit;
     t.pfnWarpGetWarpDefForSlot = DrlgWarpGetWarpDefForSlot;
     t.pfnWarpGetArrival = DrlgWarpGetArrival;
+    t.pfnOutWildGenerate = DrlgOutWildGenerate;
+    t.pfnOutDesrGenerate = DrlgOutDesrGenerate;
+    t.pfnOutJungGenerate = DrlgOutJungGenerate;
+    t.pfnOutKind3Generate = DrlgOutdoorGenerateKind3;
     return t;
 }
 

@@ -1,7 +1,5 @@
 /* Outdoor levels end to end, with a test-only layout that puts level 3
- * east of the town and a test-only wilderness generator that places its
- * borders, a road-start piece, a preset beside the road, the waypoint and
- * shrines through the outdoor generator's operations: generation, rooms
+ * east of the town and the library's wilderness generator: generation, rooms
  * built around a viewer, client and server agreement, an unload and
  * regeneration, and the pools and file cache left empty. */
 #include <gtest/gtest.h>
@@ -16,6 +14,7 @@
 #include "DATATBLS/LvlTbls.h"
 #include "DRLG/Drlg.h"
 #include "DRLG/DrlgGrid.h"
+#include "DRLG/DrlgLayout.h"
 #include "DRLG/DrlgOutdoor.h"
 #include "DRLG/DrlgParts.h"
 #include "DRLG/DrlgPresetCache.h"
@@ -57,17 +56,6 @@ void sLayout(DRLG_STRUCT* ptDrlg, uint8_t bAct) {
     }
 }
 
-void sWilderness(DRLG_LEVEL_STRUCT* ptLevel) {
-    DrlgOutdoorMarkExits(ptLevel);
-    DrlgOutdoorPlaceBorders(ptLevel);
-    DrlgOutdoorPlacePresetRandom(ptLevel, 24, -1, 1, 0xF); /* a road start leaving south */
-    DrlgOutdoorBuildRoads(ptLevel);
-    DrlgOutdoorPlacePresetNearRoad(ptLevel, 30, -1);
-    DrlgOutdoorMarkWaypointCell(ptLevel);
-    DrlgOutdoorMarkShrineCells(ptLevel, 2);
-    DrlgOutdoorRunBorderSubs(ptLevel, 1, 4);
-}
-
 /* The data set's substitution rows in a table of the test's own, so that
  * the files the levels and rooms attach to them go with it. */
 struct OwnSubstitutionRows {
@@ -80,10 +68,10 @@ struct OwnSubstitutionRows {
 };
 
 /* The library's outdoor generator and rooms over the act driver's
- * stand-ins, with the layout and wilderness above. */
+ * stand-ins, with the layout above and the library's wilderness. */
 class OutdoorParts {
 public:
-    OutdoorParts() : m_tStandIns(Generators::RealPreset) {
+    explicit OutdoorParts(void (*pfnLayout)(DRLG_STRUCT*, uint8_t) = sLayout) : m_tStandIns(Generators::RealPreset) {
         m_tParts = *DrlgPartsGet();
         m_tParts.tGenerators[DRLG_TYPE_OUTDOOR] = {DrlgOutdoorAllocLevel, DrlgOutdoorGenerateLevel,
                                                    DrlgOutdoorFreeLevel};
@@ -93,8 +81,11 @@ public:
         m_tParts.pfnOutRoomInitGrids = DrlgOutRoomInitGrids;
         m_tParts.pfnOutRoomInitTiles = DrlgOutRoomInitTiles;
         m_tParts.pfnOutRoomFreeGrids = DrlgOutRoomUnTile;
-        m_tParts.pfnLayoutAct = sLayout;
-        m_tParts.pfnOutWildGenerate = sWilderness;
+        m_tParts.pfnLayoutAct = pfnLayout;
+        m_tParts.pfnOutWildGenerate = DrlgOutWildGenerate;
+        m_tParts.pfnOutDesrGenerate = DrlgOutDesrGenerate;
+        m_tParts.pfnOutJungGenerate = DrlgOutJungGenerate;
+        m_tParts.pfnOutKind3Generate = DrlgOutdoorGenerateKind3;
         m_ptOld = DrlgPartsSetForTesting(&m_tParts);
     }
     ~OutdoorParts() { DrlgPartsSetForTesting(m_ptOld); }
@@ -199,7 +190,7 @@ TEST(OutdoorLevel, GeneratesPresetRegionsAndPlainRoomsFromItsCells) {
         }
     }
     EXPECT_EQ(nWaypoints, 1);
-    EXPECT_EQ(nShrines, 2);
+    EXPECT_EQ(nShrines, 5) << "the wilderness marks five";
     int32_t nOutdoorRooms = 0, nRegions = 0;
     for (DRLG_ROOM_STRUCT* ptRoom : tAct.Rooms(kWild)) {
         if (ptRoom->eKind == DRLG_ROOM_KIND_OUTDOOR) {
@@ -259,9 +250,10 @@ TEST(OutdoorLevel, RoomsAroundAViewerGetTilesCollisionAndRoadFloors) {
             EXPECT_EQ(p->nFloorsMax, p->nFloors) << "capacities are what was used";
             EXPECT_EQ(p->nWallsMax, p->nWalls);
             EXPECT_EQ(p->nShadowsMax, p->nShadows);
-            /* The 8 x 8 plain floors, and of the extra column and row only
-             * what roads and substitutions put there. */
-            EXPECT_GE(p->nFloors, 64);
+            /* The 8 x 8 plain floors less what the level's substitutions
+             * clear, and of the extra column and row only what roads and
+             * substitutions put there. */
+            EXPECT_GE(p->nFloors, 48);
             EXPECT_LE(p->nFloors, 81);
         }
         for (int32_t i = 0; ptRoom->eKind == DRLG_ROOM_KIND_OUTDOOR && i < p->nFloors; ++i) {
@@ -396,6 +388,117 @@ TEST(OutdoorLevel, ThreeOutlineVerticesInOneCellMergeIntoOne) {
         EXPECT_GE(nVertices, 4);
     }
     sgpnNorthSpan = nullptr;
+}
+
+/* The jungle placed north of its town by the library's placement, which
+ * hands levels 76 to 78 their piece ids. */
+void sJungleLayout(DRLG_STRUCT* ptDrlg, uint8_t bAct) {
+    if (bAct == 2) {
+        DrlgOutPlaceJungle(DrlgGetLevel(ptDrlg, JUNGLE_TOWN_LEVEL));
+    }
+}
+
+TEST(OutdoorLevel, JungleLevelsAreStampedFromThePlacementsPiecesAndAgree) {
+    OutdoorParts tParts(sJungleLayout);
+    for (uint32_t dwSeed : {5u, 4242u, 77777u}) {
+        SCOPED_TRACE(dwSeed);
+        ActDriver tServer(2, dwSeed, false, JUNGLE_TOWN_LEVEL);
+        ActDriver tClient(2, dwSeed, true, JUNGLE_TOWN_LEVEL);
+        for (int32_t eLevelId = JUNGLE_FIRST_LEVEL; eLevelId <= JUNGLE_LAST_LEVEL; ++eLevelId) {
+            SCOPED_TRACE(eLevelId);
+            DRLG_LEVEL_STRUCT* ptLevel = tServer.Level(eLevelId);
+            ASSERT_NE(ptLevel->pnJungleDefs, nullptr);
+            const DRLG_OUTDOOR_STRUCT* d = DrlgOutdoorGetData(ptLevel);
+            const int32_t nRows = d->tCellRect.nSizeTileY / 4;
+            if (eLevelId == 76) {
+                EXPECT_EQ(DrlgGridGetCell(&d->tPresetGrid, 0, 4 * (nRows - 1)), 573u);
+            }
+            if (eLevelId == 78) {
+                EXPECT_EQ(DrlgGridGetCell(&d->tPresetGrid, 0, 0), 574u);
+            }
+            int32_t nPieces = 0;
+            for (int32_t y = 0; y < d->tCellRect.nSizeTileY; y += 4) {
+                for (int32_t x = 0; x < d->tCellRect.nSizeTileX; x += 4) {
+                    nPieces += DrlgGridGetCell(&d->tPresetGrid, x, y) != 0;
+                }
+            }
+            EXPECT_GT(nPieces, 0);
+            std::vector<quorltest::RoomRecord> vServer = tServer.Records(eLevelId);
+            tClient.Level(eLevelId);
+            std::vector<quorltest::RoomRecord> vClient = tClient.Records(eLevelId);
+            for (quorltest::RoomRecord& r : vServer) {
+                r.dwFlags &= ~DRLG_ROOM_FLAG_CLIENT;
+            }
+            for (quorltest::RoomRecord& r : vClient) {
+                r.dwFlags &= ~DRLG_ROOM_FLAG_CLIENT;
+            }
+            EXPECT_FALSE(vServer.empty());
+            EXPECT_EQ(vServer, vClient);
+        }
+    }
+}
+
+/* Every outdoor level of the act set side by side, each its own level
+ * definition's size, with no neighbours: a stand-in for the act layout. */
+const std::vector<int32_t>& sOutdoorLevels(uint8_t bAct) {
+    static const std::vector<int32_t> av[4] = {{2, 3, 4, 5, 6, 7, 17, 39},
+                                               {41, 42, 43, 44, 45, 46},
+                                               {79, 80, 81, 82, 83},
+                                               {104, 105, 106, 108}};
+    return av[bAct];
+}
+
+void sSideBySide(DRLG_STRUCT* ptDrlg, uint8_t bAct) {
+    int32_t nX = 4000;
+    for (int32_t eLevelId : sOutdoorLevels(bAct)) {
+        const LEVEL_DEF_STRUCT* ptDef = DataTablesGetLevelDef(eLevelId);
+        DrlgGetLevel(ptDrlg, eLevelId)->tCoords = {nX, 4000, ptDef->nSizeX, ptDef->nSizeY};
+        nX += ptDef->nSizeX + 80;
+    }
+    if (bAct == 2) {
+        DrlgOutPlaceJungle(DrlgGetLevel(ptDrlg, JUNGLE_TOWN_LEVEL));
+    }
+}
+
+TEST(OutdoorLevel, EveryOutdoorLevelOfEveryActGeneratesAndClientAndServerAgree) {
+    OutdoorParts tParts(sSideBySide);
+    const int32_t anTowns[4] = {1, 40, 75, 103};
+    for (uint8_t bAct = 0; bAct < 4; ++bAct) {
+        for (uint32_t dwSeed : {3u, 1999u}) {
+            SCOPED_TRACE(std::to_string(bAct) + " seed " + std::to_string(dwSeed));
+            ActDriver tServer(bAct, dwSeed, false, anTowns[bAct]);
+            ActDriver tClient(bAct, dwSeed, true, anTowns[bAct]);
+            std::vector<int32_t> vLevels = sOutdoorLevels(bAct);
+            if (bAct == 2) {
+                vLevels.insert(vLevels.begin(), {76, 77, 78});
+            }
+            for (int32_t eLevelId : vLevels) {
+                SCOPED_TRACE(eLevelId);
+                tServer.Level(eLevelId);
+                tClient.Level(eLevelId);
+                std::vector<quorltest::RoomRecord> vServer = tServer.Records(eLevelId);
+                std::vector<quorltest::RoomRecord> vClient = tClient.Records(eLevelId);
+                for (quorltest::RoomRecord& r : vServer) {
+                    r.dwFlags &= ~DRLG_ROOM_FLAG_CLIENT;
+                }
+                for (quorltest::RoomRecord& r : vClient) {
+                    r.dwFlags &= ~DRLG_ROOM_FLAG_CLIENT;
+                }
+                EXPECT_FALSE(vServer.empty());
+                EXPECT_EQ(vServer, vClient);
+                /* An unload with keep and a regeneration give the same. */
+                DRLG_LEVEL_STRUCT* ptLevel = tServer.Level(eLevelId);
+                DrlgFreeLevel(tServer.Pool(), ptLevel, 1);
+                std::vector<quorltest::RoomRecord> vAgain = tServer.Records(eLevelId);
+                for (quorltest::RoomRecord& r : vAgain) {
+                    r.dwFlags &= ~DRLG_ROOM_FLAG_CLIENT;
+                }
+                EXPECT_EQ(vAgain, vServer);
+            }
+            tServer.Free();
+            tClient.Free();
+        }
+    }
 }
 
 }  // namespace

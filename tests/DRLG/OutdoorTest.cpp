@@ -20,115 +20,12 @@
 #include "RANDOM/Random.h"
 #include "support/ActDriver.h"
 #include "support/TestHost.h"
+#include "OutGrid.h"
 
 namespace {
 
-bool SameSeed(const SEED_STRUCT& a, const SEED_STRUCT& b) { return a.dwLow == b.dwLow && a.dwHigh == b.dwHigh; }
-
-/* An outdoor level made by hand with its four grids; nothing of the
- * generator runs. */
-class OutGrid {
-public:
-    OutGrid(int32_t nCellsX, int32_t nCellsY, int32_t eLevelId = 3, int32_t eLevelType = 2) {
-        quorltest::EnsureDataTables();
-        tDrlg.hMemPool = m_tPool.Get();
-        tLevel.ptDrlg = &tDrlg;
-        tLevel.eLevelId = eLevelId;
-        tLevel.eLevelType = eLevelType;
-        tLevel.eDrlgType = DRLG_TYPE_OUTDOOR;
-        tLevel.tCoords = {160, 80, 8 * nCellsX, 8 * nCellsY};
-        RandomInitSeed(&tLevel.tSeed, 1234);
-        DrlgOutdoorAllocLevel(&tLevel);
-        D()->tCellRect = {0, 0, nCellsX, nCellsY};
-        DrlgGridAlloc(m_tPool.Get(), &D()->tPresetGrid, nCellsX, nCellsY);
-        DrlgGridAlloc(m_tPool.Get(), &D()->tRoomFlagGrid, nCellsX, nCellsY);
-        DrlgGridAlloc(m_tPool.Get(), &D()->tCellFlagGrid, nCellsX, nCellsY);
-        DrlgGridAlloc(m_tPool.Get(), &D()->tCellValueGrid, nCellsX, nCellsY);
-    }
-    ~OutGrid() {
-        DrlgOutdoorFreeLevel(&tLevel, 0);
-        while (DRLG_FILE_ROTATION_STRUCT* p = tLevel.ptFileRotations) {
-            tLevel.ptFileRotations = p->ptNext;
-            TovikPoolFree(m_tPool.Get(), p, __FILE__, __LINE__, 0);
-        }
-        EXPECT_EQ(tLevel.pTypeData, nullptr);
-    }
-    OutGrid(const OutGrid&) = delete;
-    OutGrid& operator=(const OutGrid&) = delete;
-
-    DRLG_OUTDOOR_STRUCT* D() { return static_cast<DRLG_OUTDOOR_STRUCT*>(tLevel.pTypeData); }
-    uint32_t& Flags(int32_t x, int32_t y) { return *DrlgGridGetCellAddress(&D()->tCellFlagGrid, x, y); }
-    uint32_t& Rooms(int32_t x, int32_t y) { return *DrlgGridGetCellAddress(&D()->tRoomFlagGrid, x, y); }
-    uint32_t Preset(int32_t x, int32_t y) { return DrlgGridGetCell(&D()->tPresetGrid, x, y); }
-    /* The act's own links of a level, in place of the table's. */
-    void SetVis(int32_t eLevelId, std::vector<int32_t> vLevels) {
-        DRLG_VIS_INFO_STRUCT& t = m_dVis.emplace_back();
-        t.eLevelId = eLevelId;
-        for (int32_t s = 0; s < LEVEL_VIS_MAX; ++s) {
-            t.nVis[s] = s < static_cast<int32_t>(vLevels.size()) ? vLevels[static_cast<size_t>(s)] : 0;
-            t.nWarp[s] = -1;
-        }
-        t.ptNext = tDrlg.ptVisInfoFirst;
-        tDrlg.ptVisInfoFirst = &t;
-    }
-    /* A neighbouring level, kind 0 in the neighbour list. */
-    DRLG_LEVEL_STRUCT* AddNeighbour(int32_t eLevelId, DRLG_COORD_STRUCT tCoords, int32_t nSide, int32_t nValue = 0) {
-        DRLG_LEVEL_STRUCT& t = m_dOthers.emplace_back();
-        t.eLevelId = eLevelId;
-        t.tCoords = tCoords;
-        DrlgAddAdjacencySorted(&D()->ptNeighbours, m_tPool.Get(), &t, &t.tCoords, nSide, nValue);
-        return &t;
-    }
-    /* A ring in cells through the points, flags and types given. */
-    struct Point {
-        int32_t x, y;
-        uint32_t dwFlags;
-        uint8_t bType;
-    };
-    void SetOutline(const std::vector<Point>& vPoints) {
-        DRLG_VERTEX_STRUCT* ptFirst = nullptr;
-        DRLG_VERTEX_STRUCT* ptLast = nullptr;
-        for (const Point& p : vPoints) {
-            DRLG_VERTEX_STRUCT* v = DrlgVerAlloc(m_tPool.Get(), p.bType);
-            v->nX = p.x;
-            v->nY = p.y;
-            v->dwFlags = p.dwFlags;
-            (ptLast ? ptLast->ptNext : ptFirst) = v;
-            ptLast = v;
-        }
-        ptLast->ptNext = ptFirst;
-        D()->ptOutline = ptFirst;
-    }
-    std::vector<std::vector<uint32_t>> Presets() {
-        std::vector<std::vector<uint32_t>> v;
-        for (int32_t y = 0; y < D()->tCellRect.nSizeTileY; ++y) {
-            v.emplace_back();
-            for (int32_t x = 0; x < D()->tCellRect.nSizeTileX; ++x) {
-                v.back().push_back(Preset(x, y));
-            }
-        }
-        return v;
-    }
-    /* '#' border, 'b' blank, '.' neither. */
-    std::vector<std::string> Picture() {
-        std::vector<std::string> v;
-        for (int32_t y = 0; y < D()->tCellRect.nSizeTileY; ++y) {
-            std::string s;
-            for (int32_t x = 0; x < D()->tCellRect.nSizeTileX; ++x) {
-                const uint32_t f = Flags(x, y);
-                s += (f & DRLG_CELL_BORDER) ? '#' : (f & DRLG_CELL_BLANK) ? 'b' : '.';
-            }
-            v.push_back(s);
-        }
-        return v;
-    }
-
-    quorltest::ScopedPool m_tPool{"outdoor"};
-    DRLG_STRUCT tDrlg{};
-    DRLG_LEVEL_STRUCT tLevel{};
-    std::deque<DRLG_LEVEL_STRUCT> m_dOthers;
-    std::deque<DRLG_VIS_INFO_STRUCT> m_dVis;
-};
+using quorltest::OutGrid;
+using quorltest::SameSeed;
 
 /* ---- Placement ------------------------------------------------------------------ */
 
@@ -136,26 +33,26 @@ TEST(OutdoorPlace, MarksThePresetsCellsAndTakesFilesInTurn) {
     OutGrid w(6, 6);
     w.Flags(2, 2) = 0x50000u | DRLG_CELL_SHRINE; /* an old file index goes */
     const SEED_STRUCT tBefore = w.tLevel.tSeed;
-    DrlgOutdoorPlacePreset(&w.tLevel, 2, 2, 24, -1, 1); /* 2 x 2 cells, four files */
+    DrlgOutdoorPlacePreset(&w.tLevel, 2, 2, 41, -1, 1); /* 2 x 2 cells, four files */
     SEED_STRUCT tReplay = tBefore;
     const int32_t nFirst = (static_cast<int32_t>(RandomNumber(&tReplay, 4)) + 1) % 4;
     EXPECT_TRUE(SameSeed(w.tLevel.tSeed, tReplay)) << "a new rotation entry draws once";
     for (int y = 2; y < 4; ++y) {
         for (int x = 2; x < 4; ++x) {
             EXPECT_EQ(w.Flags(x, y) & ~DRLG_CELL_SHRINE, DRLG_CELL_PRESET | static_cast<uint32_t>(nFirst) << 16)
-                << "id 24 is not a border piece: no border bit";
+                << "id 41 is not a border piece: no border bit";
         }
     }
-    EXPECT_EQ(w.Preset(2, 2), 24u);
+    EXPECT_EQ(w.Preset(2, 2), 41u);
     EXPECT_EQ(w.Preset(3, 3), 0u);
-    DrlgOutdoorPlacePreset(&w.tLevel, 0, 0, 24, -1, 0);
+    DrlgOutdoorPlacePreset(&w.tLevel, 0, 0, 41, -1, 0);
     EXPECT_TRUE(SameSeed(w.tLevel.tSeed, tReplay)) << "the entry exists: no draw";
     EXPECT_EQ((w.Flags(0, 0) & DRLG_CELL_FILE_MASK) >> 16, static_cast<uint32_t>((nFirst + 1) % 4));
     /* Border pieces with bBorder get the border bit; cells outside the
      * grids are left alone. */
     DrlgOutdoorPlacePreset(&w.tLevel, 5, 5, 364, 2, 1);
     EXPECT_EQ(w.Flags(5, 5), DRLG_CELL_BORDER | DRLG_CELL_PRESET | 0x20000u);
-    DrlgOutdoorPlacePreset(&w.tLevel, 5, 0, 24, 1, 0); /* half of it lies outside */
+    DrlgOutdoorPlacePreset(&w.tLevel, 5, 0, 41, 1, 0); /* half of it lies outside */
     EXPECT_EQ(w.Flags(5, 1) & DRLG_CELL_PRESET, DRLG_CELL_PRESET);
 }
 
@@ -179,7 +76,7 @@ TEST(OutdoorPlace, TheTestGrowsByTheMarginOnTheMaskedSides) {
         OutGrid w(8, 8);
         w.Flags(5, 2) = DRLG_CELL_ROAD;
         w.Flags(5, 3) = DRLG_CELL_EXIT; /* not an occupied bit */
-        EXPECT_EQ(DrlgOutdoorTestPreset(&w.tLevel, c.x, c.y, 24, c.nMargin, c.dwSides) != 0, c.bFits);
+        EXPECT_EQ(DrlgOutdoorTestPreset(&w.tLevel, c.x, c.y, 41, c.nMargin, c.dwSides) != 0, c.bFits);
     }
 }
 
@@ -786,7 +683,7 @@ TEST(OutdoorRooms, WaypointAndShrineFlagsPickTheirSubstitutionRows) {
     PassRows tRows;
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.dwRoomFlags);
-        OutGrid w(4, 4, 3, 2);
+        OutGrid w(4, 4, 3, 2, false);
         DRLG_ROOM_STRUCT* ptRoom = DrlgOutRoomCreate(&w.tLevel, 168, 88, 8, 8, c.dwRoomFlags, 0, 0, 0x1u);
         EXPECT_EQ(ptRoom->uKindData.ptOutdoor->dwSubRows, 0u);
         DrlgRoomTileLoadFiles(ptRoom);

@@ -92,24 +92,12 @@ TEST(DrlgPartsDeathTest, UnbuiltPartsStopWithTheirNames) {
     ASSERT_EQ(quorltest::TestParts::Current(), nullptr);
     quorltest::ScopedPool tPool;
 
-    struct Case {
-        int32_t eLevel;
-        const char* szText;
-    };
-    for (const Case& t : {Case{3, "the wilderness generator is not built yet"},
-                          Case{41, "the desert generator is not built yet"},
-                          Case{76, "the jungle generator is not built yet"},
-                          Case{104, "the fourth act's outdoor generator is not built yet"}}) {
-        SCOPED_TRACE(t.eLevel);
-        EXPECT_EXIT(
-            {
-                ACT_STRUCT tAct{};
-                tAct.hMemPool = tPool.Get();
-                DRLG_STRUCT* ptDrlg = DrlgAlloc(&tAct, 0, 1, 0, DRLG_FLAG_CLIENT, 0, nullptr, nullptr);
-                DrlgGenerateLevel(DrlgGetLevel(ptDrlg, t.eLevel));
-            },
-            ::testing::ExitedWithCode(255), quorltest::FatalErrorPattern(t.szText, "DRLG\\DrlgParts"));
-    }
+    /* Every other part, the outdoor act generators included, is built. */
+    const DRLG_PARTS_STRUCT* ptParts = DrlgPartsGet();
+    EXPECT_NE(ptParts->pfnOutWildGenerate, nullptr);
+    EXPECT_NE(ptParts->pfnOutDesrGenerate, nullptr);
+    EXPECT_NE(ptParts->pfnOutJungGenerate, nullptr);
+    EXPECT_NE(ptParts->pfnOutKind3Generate, nullptr);
 }
 
 /* The library's own table creates a client act of every index, whose

@@ -221,7 +221,7 @@ constexpr int kDecorGapSubs[] = {0, 4, 8, 16, 29, 39};
 /* A level-17 preset of the outdoor tile set: wall layer 0 of its files
  * holds eight tiles of main 10 and sub 23 .. 27 in its first 8 x 8 room,
  * two more than a room records. */
-constexpr int kSpecialTilePreset = 24;
+constexpr int kSpecialTilePreset = 108;
 constexpr int kSpecialTileMain = 10, kSpecialTileFirstSub = 23, kSpecialTileLastSub = 27;
 constexpr int kSpecialTileCount = 8;
 }  // namespace presetkeys

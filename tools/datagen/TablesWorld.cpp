@@ -153,7 +153,7 @@ const std::vector<LevelRow>& sLevels() {
         for (int nId = 79; nId <= 83; ++nId) {
             vRows[nId].nSizeX = vRows[nId].nSizeY = 64;
         }
-        vRows[108].nSizeX = vRows[108].nSizeY = 40;
+        vRows[108].nSizeX = vRows[108].nSizeY = 120; /* 5 x 5 places of 3 x 3 cells */
         /* anchors of the outdoor layout, far apart from each other */
         struct Anchor {
             int nId, nX, nY;
@@ -252,7 +252,7 @@ const std::vector<PresetFamily>& sPresetFamilies() {
         {354, 357, 14, 16, false},  {358, 361, 15, 16, false},  {362, 391, 16, 8, true},   {392, 412, 16, 16, true},
         {413, 480, 17, 16, false},  {481, 508, 18, 16, false},  {509, 529, 19, 16, false}, {530, 658, 21, 32, true},
         {659, 663, 23, 16, false},  {664, 703, 24, 16, false},  {704, 752, 25, 16, false}, {753, 797, 22, 16, false},
-        {798, 810, 27, 8, true},    {811, 835, 27, 16, true},   {836, 856, 28, 16, false}};
+        {798, 810, 27, 8, true},    {811, 835, 27, 16, true},   {836, 862, 28, 16, false}};
     return v;
 }
 
@@ -261,7 +261,7 @@ struct LevelPreset {
     int nRow, nLevel;
 };
 const std::vector<LevelPreset>& sLevelPresets() {
-    static const std::vector<LevelPreset> v = {{857, 1}, {858, 26}, {859, 27}, {860, 40}, {861, 75}, {862, 103}};
+    static const std::vector<LevelPreset> v = {{32, 1}, {33, 26}, {34, 27}, {35, 40}, {36, 75}, {37, 103}};
     return v;
 }
 
@@ -291,6 +291,27 @@ const std::vector<PresetRow>& sPresets() {
             vRows[nRow].nFiles = 5;
         }
         vRows[359].nFiles = vRows[361].nFiles = 4;
+        /* The outdoor generators place these untested or in fixed places:
+         * their sizes in cells are what those places leave room for. */
+        auto sSize = [&](int nFirst, int nLast, int nSizeX, int nSizeY) {
+            for (int nRow = nFirst; nRow <= nLast; ++nRow) {
+                vRows[nRow].nSizeX = nSizeX;
+                vRows[nRow].nSizeY = nSizeY;
+            }
+        };
+        for (int nRow : {52, 108, 160, 161, 162, 163}) { /* wilderness landmarks and level 17's walls */
+            vRows[nRow].nLevelType = 2;
+            vRows[nRow].bOutdoor = 1;
+            vRows[nRow].nFiles = 4;
+        }
+        sSize(24, 28, 8, 8);       /* edge pieces, band and crossing */
+        sSize(376, 387, 16, 16);   /* the desert band and level 46's pieces */
+        sSize(573, 574, 64, 32);   /* the jungle's two-entry rows */
+        sSize(605, 658, 16, 16);   /* yard landmarks and fixed arrangements */
+        sSize(605, 628, 8, 8);     /* yard walls */
+        sSize(636, 645, 8, 8);
+        sSize(614, 614, 16, 8);
+        sSize(644, 644, 16, 8);
         vRows[167].nFiles = 3;
         for (const LevelPreset& l : sLevelPresets()) {
             PresetRow& p = vRows[l.nRow];
@@ -300,8 +321,9 @@ const std::vector<PresetRow>& sPresets() {
             p.nSizeX = tLevel.nSizeX;
             p.nSizeY = tLevel.nSizeY;
             p.nFiles = 4; /* the layout picks among four variants of a town */
+            p.bOutdoor = 0;
         }
-        vRows[859].nFiles = 3; /* level 27: the entry of level 28 follows which of three it shows */
+        vRows[34].nFiles = 3; /* level 27: the entry of level 28 follows which of three it shows */
         return vRows;
     }();
     return v;
