@@ -2,6 +2,7 @@
 #include "UNITS/UnitsParts.h"
 
 #include "Platform/Tovik.h"
+#include "SKILLS/Skills.h"
 #include "UNITS/UnitsInternal.h"
 
 namespace {
@@ -18,11 +19,11 @@ constexpr UNITS_PARTS_STRUCT sgtLibraryParts = {
     .pfnUnitsIsUndeadMonster = nullptr,
     .pfnUnitsMissileHasExplosion = UnitsMissileHasExplosion,
     .pfnMonsterKillsLogClear = UnitsClearKillsLog,
-    /* the skills, the monster table and rules, the inventory and the item
-     * rules are not in the library yet */
-    .pfnUnitGetCurrentSkill = nullptr,
-    .pfnSkillsGetFlags = nullptr,
-    .pfnSkillsGetSkillId = nullptr,
+    /* the skills are the library's own; the monster table and rules, the
+     * inventory and the item rules are not in the library yet */
+    .pfnUnitGetCurrentSkill = UnitGetCurrentSkill,
+    .pfnSkillsGetFlags = SkillsGetFlags,
+    .pfnSkillsGetSkillId = SkillsGetSkillId,
     .pfnMonsterGetWalkSpeed = nullptr,
     .pfnMonsterGetVelocity = nullptr,
     .pfnMonsterIsNPC = nullptr,

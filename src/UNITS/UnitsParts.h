@@ -4,9 +4,9 @@
  * object's collision bits, whether a monster is undead and whether a
  * missile explodes.
  *
- * Beside them, the calls of the modes and animation into the skills, the
- * monster table and rules, the inventory and the item rules, none of which
- * is part of the library yet.
+ * Beside them, the calls of the modes and animation into the skills (the
+ * library's own), the monster table and rules, the inventory and the item
+ * rules, which are not part of the library yet.
  *
  * The unit module reaches every one of them through this table only. The
  * object and missile reads are the library's own (UnitTableRows.cpp). The
