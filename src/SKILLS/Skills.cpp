@@ -11,6 +11,7 @@
 #include "PATH/Path.h"
 #include "Platform/Platform.h"
 #include "RANDOM/Random.h"
+#include "SKILLS/SkillChecks.h"
 #include "SKILLS/SkillsParts.h"
 #include "Stats/States.h"
 #include "Stats/Stats.h"
@@ -53,23 +54,11 @@ int32_t sAdd(int32_t a, int32_t b) {
 
 /* Param1 + Param2 x (L - 1). */
 int32_t sLinear(int32_t nSkillId, int32_t nLevel) {
-    return sAdd(sParam(nSkillId, 0), sMul(sParam(nSkillId, 1), nLevel - 1));
-}
-
-/* min(nMin + (110 L / (L + 6)) x (nMax - nMin) / 100, nMax); 0 for the
- * level whose divisor is 0. */
-int32_t sDiminish(int32_t nLevel, int32_t nMin, int32_t nMax) {
-    const int32_t nDivisor = nLevel + 6;
-    if (nDivisor == 0) {
-        return 0;
-    }
-    const int32_t t = sMul(110, nLevel) / nDivisor;
-    const int32_t v = sAdd(nMin, sMul(t, nMax - nMin) / 100);
-    return v > nMax ? nMax : v;
+    return sAdd(sParam(nSkillId, 0), sMul(sParam(nSkillId, 1), sAdd(nLevel, -1)));
 }
 
 int32_t sDiminishOfSkill(int32_t nSkillId, int32_t nLevel) {
-    return sDiminish(nLevel, sParam(nSkillId, 0), sParam(nSkillId, 1));
+    return SkillsCalcDiminish(nLevel, sParam(nSkillId, 0), sParam(nSkillId, 1));
 }
 
 int32_t sPassiveSkillOfState(int32_t nState);

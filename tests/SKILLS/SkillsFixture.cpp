@@ -8,6 +8,17 @@ namespace skillstest {
 
 World gtWorld;
 
+namespace {
+
+UNIT_STRUCT* sBodyLoc(struct INVENTORY_STRUCT*, int32_t nLoc) {
+    auto it = gtWorld.tBodyLocs.find(nLoc);
+    return it == gtWorld.tBodyLocs.end() ? nullptr : it->second;
+}
+
+UNIT_STRUCT* sPrimary(struct INVENTORY_STRUCT*) { return gtWorld.hPrimary; }
+
+}  // namespace
+
 const SKILLS_PARTS_STRUCT kParts = {
     .pfnMonsterGetBaseId = [](UNIT_STRUCT*) { return gtWorld.nBaseId; },
     .pfnMonsterGetSkill = [](int32_t, int32_t nIndex) { return gtWorld.anSkill[nIndex]; },
@@ -37,12 +48,18 @@ const SKILLS_PARTS_STRUCT kParts = {
         }
         return 0;
     },
-    .pfnInventoryGetPrimaryWeapon = [](struct INVENTORY_STRUCT*) { return gtWorld.hPrimary; },
-    .pfnInventoryGetItemFromBodyLoc = [](struct INVENTORY_STRUCT*, int32_t nLoc) -> UNIT_STRUCT* {
-        auto it = gtWorld.tBodyLocs.find(nLoc);
-        return it == gtWorld.tBodyLocs.end() ? nullptr : it->second;
-    },
+    .pfnInventoryGetPrimaryWeapon = sPrimary,
+    .pfnInventoryGetItemFromBodyLoc = sBodyLoc,
     .pfnUnitGetWeaponClassIndex = [](UNIT_STRUCT*) { return gtWorld.nWeaponClassIndex; },
+};
+
+const COMPOSIT_PARTS_STRUCT kCompositParts = {
+    .pfnMonsterGetBaseW = [](int32_t) { return 0u; },
+    .pfnMonsterGetCompositeDeath = [](int32_t) { return 0; },
+    .pfnInventoryGetItemFromBodyLoc = sBodyLoc,
+    .pfnInventoryGetPrimaryWeapon = sPrimary,
+    .pfnInventoryGetTwoHandGrip = [](UNIT_STRUCT*, struct INVENTORY_STRUCT*) { return -1; },
+    .pfnITEMSIsWeapon = ITEMSIsWeapon,
 };
 
 }  // namespace skillstest

@@ -8,6 +8,7 @@
 #include <deque>
 #include <map>
 
+#include "COMPOSIT/CompositParts.h"
 #include "DATATBLS/DataTbls.h"
 #include "SKILLS/Skills.h"
 #include "SKILLS/SkillsParts.h"
@@ -38,6 +39,8 @@ struct World {
 };
 extern World gtWorld;
 extern const SKILLS_PARTS_STRUCT kParts;
+/* The composites read the same hands. */
+extern const COMPOSIT_PARTS_STRUCT kCompositParts;
 
 class SkillsTest : public testing::Test {
 protected:
@@ -45,6 +48,7 @@ protected:
     void SetUp() override {
         gtWorld = World{};
         m_ptOld = SkillsPartsSetForTesting(&kParts);
+        m_ptOldComposit = CompositPartsSetForTesting(&kCompositParts);
     }
     void TearDown() override {
         for (UNIT_STRUCT& tUnit : m_tUnits) {
@@ -52,6 +56,7 @@ protected:
             StatsDetachFromUnit(&tUnit);
         }
         SkillsPartsSetForTesting(m_ptOld);
+        CompositPartsSetForTesting(m_ptOldComposit);
     }
     /* A unit with a stats record and skill information. */
     UNIT_STRUCT* Unit(uint32_t eType = UNIT_PLAYER, int32_t nClass = 0, uint32_t dwUnitId = 1,
@@ -80,6 +85,7 @@ protected:
 
 private:
     const SKILLS_PARTS_STRUCT* m_ptOld = nullptr;
+    const COMPOSIT_PARTS_STRUCT* m_ptOldComposit = nullptr;
 };
 
 }  // namespace skillstest

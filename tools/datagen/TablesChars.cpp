@@ -91,7 +91,11 @@ std::string sItemClass(int nSkill, int nSlot) {
     if (nSlot == 2 && nSkill % 19 == 5) {
         return "!bw";
     }
-    return "";
+    /* a few skills for bows and crossbows only */
+    if (nSkill % 23 == 11 && nSkill < kFirstScrollSkill && nSlot <= 2) {
+        return nSlot == 1 ? "bow" : "xbw";
+    }
+    return "xxx";
 }
 
 /* Starting kit of a class: ten items {code, location, count}. */
@@ -260,7 +264,7 @@ Table MakeSkills() {
     Add(t, "lvlmana", [](int nRow) { return Cell(nRow % 3 == 0 ? 1 : 0); });
     Add(t, "Interrupt", [](int nRow) { return Cell(nRow % 2); });
     Add(t, "InTown", [](int nRow) { return Cell(nRow % 10 == 0 ? 1 : 0); });
-    Add(t, "Periodic", [](int nRow) { return Cell(nRow % 15 == 7 ? 1 : 0); });
+    Add(t, "Periodic", [](int nRow) { return Cell(nRow % 15 == 7 && nRow < kFirstScrollSkill ? 1 : 0); });
     /* The skills of the 20 passive rows, and no other. */
     Add(t, "Passive", [](int nRow) {
         static const int anPassives[] = {9, 13, 18, 23, 29, 33, 37, 61, 63, 65,
