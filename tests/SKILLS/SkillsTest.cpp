@@ -2,7 +2,9 @@
  * numbers, reseeding and the node accessors. */
 #include <vector>
 
+#include "Exports/Exports.h"
 #include "PATH/Path.h"
+#include "SKILLS/SkillChecks.h"
 #include "SkillsFixture.h"
 
 using namespace skillstest;
@@ -496,6 +498,42 @@ TEST_F(SkillsDeathTest, TheMonsterCallsNameThemselvesWhileTheyAreMissing) {
     EXPECT_QUORL_FATAL_ERROR(SkillsGetSeqNum(hMonster, hSkill), "MonsterGetSkill is not in the library yet",
                              kSkillsSource);
     SkillsPartsSetForTesting(&kParts);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SkillsExports, TheSkillsAndTheUnitSkillForwardersByOrdinal) {
+    const struct {
+        uint32_t dwOrdinal;
+        void* pfnAddress;
+    } kCases[] = {
+        {10315, reinterpret_cast<void*>(&UnitGetFirstSkill)},
+        {10316, reinterpret_cast<void*>(&UnitGetFirstSelectedSkill)},
+        {10317, reinterpret_cast<void*>(&UnitGetSecondSelectedSkill)},
+        {10318, reinterpret_cast<void*>(&UnitGetCurrentSkill)},
+        {10319, reinterpret_cast<void*>(&UnitSetCurrentSkill)},
+        {10353, reinterpret_cast<void*>(&UnitFindSkill)},
+        {10436, reinterpret_cast<void*>(&UnitSaveSecondSelectedSkill)},
+        {10437, reinterpret_cast<void*>(&UnitSaveFirstSelectedSkill)},
+        {10838, reinterpret_cast<void*>(&SkillsGetStateOfPassive)},
+        {10845, reinterpret_cast<void*>(&SkillsAllocInfo)},
+        {10851, reinterpret_cast<void*>(&SkillsAddSkill)},
+        {10858, reinterpret_cast<void*>(&SkillsGetSkillId)},
+        {10859, reinterpret_cast<void*>(&SkillsCanUse)},
+        {10864, reinterpret_cast<void*>(&SkillsSetValueA)},
+        {10875, reinterpret_cast<void*>(&SkillsGetSeedKey)},
+        {10895, reinterpret_cast<void*>(&SkillsGetEffectiveLevel)},
+        {10905, reinterpret_cast<void*>(&SkillsGetCount)},
+        {10908, reinterpret_cast<void*>(&SkillsGetEffectiveRange)},
+        {10923, reinterpret_cast<void*>(&SkillsChangeBonusLevel)},
+        {10925, reinterpret_cast<void*>(&SkillsCalcDiminish)},
+        {10932, reinterpret_cast<void*>(&SkillsIsClassSkill)},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(QuorlGetProcByOrdinal(c.dwOrdinal), c.pfnAddress) << c.dwOrdinal;
+    }
 }
 
 }  // namespace
