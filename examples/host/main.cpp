@@ -10,7 +10,9 @@
  * item's stats, level requirement, a player's requirement check and its
  * prices; fills a player's inventory (page 0 by first fit, both hands, a
  * worn belt with potions), prints its grid, body locations and belt, writes
- * its item list and reads it back item by item; keeps a player's quest
+ * its item list and reads it back item by item; shows a player's default
+ * skills and a class skill with their levels, mana costs, ranges and use
+ * checks, and a passive skill raised and removed; keeps a player's quest
  * record and waypoint history, packs a text list into its message and
  * unpacks it, and receives, changes and packs a guild's roster and save
  * record; prints what it saw, and frees everything again.
@@ -55,6 +57,8 @@
 #include "Platform/Zarvel.h"
 #include "QuestRecord/QuestRecord.h"
 #include "RANDOM/Random.h"
+#include "SKILLS/SkillChecks.h"
+#include "SKILLS/Skills.h"
 #include "Stats/Stats.h"
 #include "Text/Text.h"
 #include "Waypoint/Waypoint.h"
@@ -923,6 +927,56 @@ void sPlayerModes(HMEMPOOL hPool) {
     pfnStatsDetach(&tPlayer);
 }
 
+/* ---- Skills: a player's default skills and a class skill, with their
+ * levels, mana costs, ranges and use-check codes, and a passive skill
+ * raised and removed. ---- */
+
+void sSkills(HMEMPOOL hPool) {
+    auto pfnStatsAttach = sBind<decltype(&StatsAttachToUnit)>(10504);
+    auto pfnStatsDetach = sBind<decltype(&StatsDetachFromUnit)>(10505);
+    auto pfnSetBaseStat = sBind<decltype(&StatsSetBaseStat)>(10495);
+    auto pfnGetStat = sBind<decltype(&StatsGetStat)>(10497);
+    auto pfnAllocInfo = sBind<decltype(&SkillsAllocInfo)>(10845);
+    auto pfnGiveDefaults = sBind<decltype(&SkillsGiveDefaultSkills)>(10846);
+    auto pfnNext = sBind<decltype(&SkillsGetNextSkill)>(10847);
+    auto pfnFirst = sBind<decltype(&SkillsGetFirstSkill)>(10848);
+    auto pfnSetBaseLevel = sBind<decltype(&SkillsSetBaseLevel)>(10852);
+    auto pfnFreeInfo = sBind<decltype(&SkillsFreeInfo)>(10855);
+    auto pfnSkillId = sBind<decltype(&SkillsGetSkillId)>(10858);
+    auto pfnCanUse = sBind<decltype(&SkillsCanUse)>(10859);
+    auto pfnGetLevel = sBind<decltype(&SkillsGetLevel)>(10863);
+    auto pfnManaCost = sBind<decltype(&SkillsCalcManaCost)>(10896);
+    auto pfnRange = sBind<decltype(&SkillsGetEffectiveRange)>(10908);
+    auto pfnGetBonus = sBind<decltype(&SkillsGetBonusLevel)>(10921);
+    auto pfnSetBonus = sBind<decltype(&SkillsSetBonusLevel)>(10922);
+
+    UNIT_STRUCT tPlayer;
+    std::memset(&tPlayer, 0, sizeof(tPlayer));
+    tPlayer.eType = UNIT_PLAYER;
+    tPlayer.dwUnitId = 7;
+    tPlayer.hMemPool = hPool;
+    pfnStatsAttach(&tPlayer, 0);
+    pfnSetBaseStat(&tPlayer, STATS_MANA, 20 << 8);
+    tPlayer.ptInfo = pfnAllocInfo(hPool);
+    pfnGiveDefaults(&tPlayer);
+    pfnSetBaseLevel(&tPlayer, 6, 2, 0); /* a class skill of class 0 */
+    pfnSetBonus(&tPlayer, 6, 1);
+    for (SKILL_STRUCT* hSkill = pfnFirst(tPlayer.ptInfo); hSkill; hSkill = pfnNext(hSkill)) {
+        const int32_t nSkillId = pfnSkillId(hSkill);
+        const int32_t nLevel = pfnGetLevel(&tPlayer, hSkill, 1);
+        std::printf("skill %3d: base %d, bonus %d, effective %d, mana cost %d/256, range %d, use check %d\n",
+                    nSkillId, pfnGetLevel(&tPlayer, hSkill, 0), pfnGetBonus(&tPlayer, nSkillId), nLevel,
+                    pfnManaCost(nSkillId, nLevel), pfnRange(&tPlayer, hSkill), pfnCanUse(&tPlayer, hSkill));
+    }
+    /* Skill 23's passive keeps stat 119 at Param1 + Param2 x (level - 1). */
+    pfnSetBaseLevel(&tPlayer, 23, 3, 0);
+    std::printf("passive skill 23 at level 3: stat 119 = %d\n", pfnGetStat(&tPlayer, 119));
+    pfnSetBaseLevel(&tPlayer, 23, 0, 1);
+    std::printf("passive skill 23 removed: stat 119 = %d\n", pfnGetStat(&tPlayer, 119));
+    pfnFreeInfo(&tPlayer);
+    pfnStatsDetach(&tPlayer);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -988,6 +1042,11 @@ int main(int argc, char** argv) {
     sInventoryShow(hItemPool);
     std::printf("inventory freed; blocks left in its pool: %u\n", TovikPoolGetLiveBlocks(hItemPool));
     TovikPoolDestroy(hItemPool);
+
+    HMEMPOOL hSkillPool = TovikPoolCreate("example skills");
+    sSkills(hSkillPool);
+    std::printf("skills freed; blocks left in their pool: %u\n", TovikPoolGetLiveBlocks(hSkillPool));
+    TovikPoolDestroy(hSkillPool);
 
     HMEMPOOL hPlayerPool = TovikPoolCreate("example player records");
     sQuestsAndWaypoints(hPlayerPool);

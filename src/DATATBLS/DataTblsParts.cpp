@@ -4,15 +4,15 @@
 #include "COMPOSIT/Composit.h"
 #include "Platform/Platform.h"
 #include "Platform/Tovik.h"
+#include "SKILLS/Skills.h"
 
 namespace {
 
 constexpr const char* sgszSourceFile = "DATATBLS\\DataTbls";
 
-/* The skills stay empty until they join the library. */
 constexpr DATATBLS_PARTS_STRUCT sgtLibraryParts = {
-    .pfnUnitGetCurrentSkill = nullptr,
-    .pfnSkillsGetSeqNum = nullptr,
+    .pfnUnitGetCurrentSkill = UnitGetCurrentSkill,
+    .pfnSkillsGetSeqNum = SkillsGetSeqNum,
     .pfnCOMPOSITGetWeaponClass = COMPOSITGetWeaponClass,
 };
 

@@ -1,6 +1,6 @@
 /*
- * The calls the data tables make into modules that are not part of the
- * library yet: the unit sequence lookups ask the skills for the unit's
+ * The calls the data tables make into other modules: the unit sequence
+ * lookups ask the skills (the library's own) for the unit's
  * current skill and its sequence number, and the composites for the unit's
  * weapon class.
  *

@@ -38,6 +38,7 @@
 #include "PATH/Path.h"
 #include "QuestRecord/QuestRecord.h"
 #include "RANDOM/Random.h"
+#include "SKILLS/SkillChecks.h"
 #include "SKILLS/Skills.h"
 #include "Stats/States.h"
 #include "Stats/Stats.h"

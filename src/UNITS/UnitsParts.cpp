@@ -4,6 +4,7 @@
 #include "INVENTORY/Inventory.h"
 #include "ITEMS/ItemRules.h"
 #include "Platform/Tovik.h"
+#include "SKILLS/Skills.h"
 #include "UNITS/UnitsInternal.h"
 
 namespace {
@@ -20,12 +21,12 @@ constexpr UNITS_PARTS_STRUCT sgtLibraryParts = {
     .pfnUnitsIsUndeadMonster = nullptr,
     .pfnUnitsMissileHasExplosion = UnitsMissileHasExplosion,
     .pfnMonsterKillsLogClear = UnitsClearKillsLog,
-    /* the skills and the monster table and rules are not in the library
-     * yet, nor the unit calls that wait for the skills; the inventory and
-     * the item rules are */
-    .pfnUnitGetCurrentSkill = nullptr,
-    .pfnSkillsGetFlags = nullptr,
-    .pfnSkillsGetSkillId = nullptr,
+    /* the monster table and rules are not in the library yet, nor the unit
+     * calls that wait for them; the skills, the inventory and the item rules
+     * are */
+    .pfnUnitGetCurrentSkill = UnitGetCurrentSkill,
+    .pfnSkillsGetFlags = SkillsGetFlags,
+    .pfnSkillsGetSkillId = SkillsGetSkillId,
     .pfnMonsterGetWalkSpeed = nullptr,
     .pfnMonsterGetVelocity = nullptr,
     .pfnMonsterIsNPC = nullptr,

@@ -5,8 +5,8 @@
  * missile explodes.
  *
  * Beside them, the calls of the modes and animation into the skills, the
- * monster table and rules (not part of the library yet), the inventory and
- * the item rules (the library's own).
+ * inventory and the item rules (the library's own) and the monster table and
+ * rules (not part of the library yet).
  *
  * The unit module reaches every one of them through this table only. The
  * object and missile reads are the library's own (UnitTableRows.cpp). The

@@ -352,13 +352,14 @@ TEST_F(UnitSequencesDeathTest, TheGuardsOfTheLookup) {
                               "ptFrames", kSequenceSource);
 }
 
-TEST(UnitSequencesWithoutSkills, TheLookupNamesTheMissingCall) {
+/* The library's own table asks the skills: a unit without skill
+ * information stops in the skill-in-use lookup. */
+TEST(UnitSequencesOfTheLibrary, TheLookupAsksTheSkills) {
     UNIT_STRUCT tUnit{};
-    EXPECT_QUORL_FATAL_ERROR(DataTablesGetUnitSequence(&tUnit), "UnitGetCurrentSkill is not in the library yet",
-                             "DATATBLS\\DataTbls");
+    EXPECT_QUORL_FATAL_ASSERT(DataTablesGetUnitSequence(&tUnit), "ptInfo", "UNITS\\Units");
 }
 
-TEST(UnitSequencesWithoutSkills, TheFiveGettersAreExportedByTheirOrdinals) {
+TEST(UnitSequencesOfTheLibrary, TheFiveGettersAreExportedByTheirOrdinals) {
     const struct {
         uint32_t dwOrdinal;
         void* pfnAddress;

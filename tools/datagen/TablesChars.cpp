@@ -17,6 +17,10 @@ constexpr int kFirstClassSkill = 6;
 constexpr int kSkillsPerClass = 30;
 constexpr int kFirstMonsterSkill = kFirstClassSkill + NUM_CHAR_CLASSES * kSkillsPerClass;
 constexpr int kFirstScrollSkill = 217;
+/* A class skill whose InGame is 0. */
+constexpr int kSkillNotInGame = 44;
+/* A skill outside the classes that every class may have. */
+constexpr int kSkillOfAllClasses = 199;
 
 int sSkillClass(int nSkill) {
     if (nSkill >= kFirstClassSkill && nSkill < kFirstMonsterSkill) {
@@ -87,7 +91,11 @@ std::string sItemClass(int nSkill, int nSlot) {
     if (nSlot == 2 && nSkill % 19 == 5) {
         return "!bw";
     }
-    return "";
+    /* a few skills for bows and crossbows only */
+    if (nSkill % 23 == 11 && nSkill < kFirstScrollSkill && nSlot <= 2) {
+        return nSlot == 1 ? "bow" : "xbw";
+    }
+    return "xxx";
 }
 
 /* Starting kit of a class: ten items {code, location, count}. */
@@ -203,6 +211,9 @@ Table MakeSkills() {
         if (nClass >= 0) {
             return std::string(gszCharClassCodes[nClass]);
         }
+        if (nRow == kSkillOfAllClasses) {
+            return std::string("all");
+        }
         return std::string(sIsMonsterSkill(nRow) ? "monst" : "");
     });
     Add(t, "ClassReq", [](int nRow) { return Cell(sSkillClass(nRow)); });
@@ -248,17 +259,31 @@ Table MakeSkills() {
     Add(t, "skillcolumn", [](int nRow) { return Cell(1 + nRow % 3); });
     Add(t, "iconcel", [](int nRow) { return Cell(nRow % 60); });
     Add(t, "leftskl", [](int nRow) { return Cell(nRow % 4 == 0 ? 1 : 0); });
-    Add(t, "manashift", Number(8));
+    Add(t, "manashift", [](int nRow) { return Cell(nRow % 7 == 3 ? 6 : 8); });
     Add(t, "mana", [](int nRow) { return Cell(nRow < kFirstClassSkill ? 0 : 2 + nRow % 20); });
     Add(t, "lvlmana", [](int nRow) { return Cell(nRow % 3 == 0 ? 1 : 0); });
     Add(t, "Interrupt", [](int nRow) { return Cell(nRow % 2); });
     Add(t, "InTown", [](int nRow) { return Cell(nRow % 10 == 0 ? 1 : 0); });
-    Add(t, "Periodic", [](int nRow) { return Cell(nRow % 15 == 7 ? 1 : 0); });
-    Add(t, "Passive", [](int nRow) { return Cell(nRow % 10 == 9 ? 1 : 0); });
+    Add(t, "Periodic", [](int nRow) { return Cell(nRow % 15 == 7 && nRow < kFirstScrollSkill ? 1 : 0); });
+    /* The skills of the 20 passive rows, and no other. */
+    Add(t, "Passive", [](int nRow) {
+        static const int anPassives[] = {9, 13, 18, 23, 29, 33, 37, 61, 63, 65,
+                                         127, 128, 129, 134, 135, 136, 141, 145, 148, 153};
+        for (int nPassive : anPassives) {
+            if (nRow == nPassive) {
+                return Cell(1);
+            }
+        }
+        return Cell(0);
+    });
+    /* Param2 always above Param1, so the diminishing curves rise. */
     for (int n = 1; n <= 6; ++n) {
-        Add(t, "Param" + std::to_string(n), [n](int nRow) { return Cell(Mix(nRow, 40 + n, 50) + n); });
+        Add(t, "Param" + std::to_string(n), [n](int nRow) {
+            return Cell(n % 2 == 1 ? Mix(nRow, 40 + n, 50) + n : Mix(nRow, 40 + n - 1, 50) + n - 1 + 20 + nRow % 30);
+        });
     }
-    Add(t, "InGame", Number(1));
+    /* One skill the game does not use. */
+    Add(t, "InGame", [](int nRow) { return Cell(nRow == kSkillNotInGame ? 0 : 1); });
     Add(t, "Open", Number(1));
     Add(t, "Beta", Number(0));
     Add(t, "ToHit", [](int nRow) { return Cell(nRow % 8 * 5); });

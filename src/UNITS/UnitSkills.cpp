@@ -1,8 +1,6 @@
 /*
  * The unit accessors that hand over to the skill information: the saved
  * skills and the skill forwarding.
- *
- * Not built yet: it waits for the skills (see src/CMakeLists.txt).
  */
 #include <stdint.h>
 #include <string.h>

@@ -1,0 +1,65 @@
+#include "SkillsFixture.h"
+
+#include <initializer_list>
+
+#include "ITEMS/ItemRules.h"
+
+namespace skillstest {
+
+World gtWorld;
+
+namespace {
+
+UNIT_STRUCT* sBodyLoc(struct INVENTORY_STRUCT*, int32_t nLoc) {
+    auto it = gtWorld.tBodyLocs.find(nLoc);
+    return it == gtWorld.tBodyLocs.end() ? nullptr : it->second;
+}
+
+UNIT_STRUCT* sPrimary(struct INVENTORY_STRUCT*) { return gtWorld.hPrimary; }
+
+}  // namespace
+
+const SKILLS_PARTS_STRUCT kParts = {
+    .pfnMonsterGetBaseId = [](UNIT_STRUCT*) { return gtWorld.nBaseId; },
+    .pfnMonsterGetSkill = [](int32_t, int32_t nIndex) { return gtWorld.anSkill[nIndex]; },
+    .pfnMonsterGetSkillSeq = [](int32_t, int32_t nIndex) { return gtWorld.anSkillSeq[nIndex]; },
+    .pfnMonsterGetCorpseSel = [](int32_t) { return gtWorld.nCorpseSel; },
+    .pfnMonsterGetVelocity = [](int32_t) { return gtWorld.nVelocity; },
+    .pfnUnitIsSoftMonster = [](UNIT_STRUCT*) { return gtWorld.bSoft; },
+    .pfnUnitIsInMeleeReach = [](UNIT_STRUCT*, UNIT_STRUCT*, int32_t) { return gtWorld.bInMeleeReach; },
+    .pfnInventoryGetShield = [](struct INVENTORY_STRUCT*, UNIT_STRUCT** phShield) {
+        if (phShield) {
+            *phShield = gtWorld.hShield;
+        }
+        return static_cast<int32_t>(gtWorld.hShield != nullptr);
+    },
+    .pfnInventoryGetHandWeapon = [](struct INVENTORY_STRUCT*, UNIT_STRUCT** phItem, int32_t* pnBodyLoc,
+                                    int32_t* pfPrimary) {
+        *phItem = nullptr;
+        *pfPrimary = 0;
+        for (int32_t nLoc : {4, 5}) {
+            auto it = gtWorld.tBodyLocs.find(nLoc);
+            if (it != gtWorld.tBodyLocs.end() && ITEMSIsWeapon(it->second)) {
+                *phItem = it->second;
+                *pnBodyLoc = nLoc;
+                *pfPrimary = it->second == gtWorld.hPrimary;
+                return 1;
+            }
+        }
+        return 0;
+    },
+    .pfnInventoryGetPrimaryWeapon = sPrimary,
+    .pfnInventoryGetItemFromBodyLoc = sBodyLoc,
+    .pfnUnitGetWeaponClassIndex = [](UNIT_STRUCT*) { return gtWorld.nWeaponClassIndex; },
+};
+
+const COMPOSIT_PARTS_STRUCT kCompositParts = {
+    .pfnMonsterGetBaseW = [](int32_t) { return 0u; },
+    .pfnMonsterGetCompositeDeath = [](int32_t) { return 0; },
+    .pfnInventoryGetItemFromBodyLoc = sBodyLoc,
+    .pfnInventoryGetPrimaryWeapon = sPrimary,
+    .pfnInventoryGetTwoHandGrip = [](UNIT_STRUCT*, struct INVENTORY_STRUCT*) { return -1; },
+    .pfnITEMSIsWeapon = ITEMSIsWeapon,
+};
+
+}  // namespace skillstest
