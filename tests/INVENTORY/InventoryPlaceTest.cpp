@@ -123,6 +123,8 @@ TEST_F(InventoryPlaceTest, PlacementAndSwapTestsCountTheItemsInTheWay) {
     int32_t nCount = -1;
     EXPECT_EQ(InventoryTestPlacement(ptInventory, hShield, 0, 1, kRowWide, &hFound, &nCount, 0), 0);
     EXPECT_GE(nCount, 2) << "two different items";
+    EXPECT_EQ(nCount, 4) << "row by row the cells meet left, right, left, right: each change counts";
+    EXPECT_EQ(hFound, hRight) << "the last cell met";
     EXPECT_EQ(InventoryTestPlacement(ptInventory, hShield, 1, 1, kRowWide, &hFound, &nCount, 0), 0);
     EXPECT_EQ(nCount, 1);
     EXPECT_EQ(hFound, hRight) << "a covered cell is looked up";
