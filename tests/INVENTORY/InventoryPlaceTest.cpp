@@ -351,6 +351,10 @@ const BODYLOC_CASE sgatBodyLocCases[] = {
     {"bolts for bolts, beside a crossbow", 5, IC_BOLTS, IC_XBOW, IC_BOLTS, PLAYER, 0, false, 0},
     {"bolts for a sword, beside a shield", 5, IC_SWORD, IC_SHIELD, IC_BOLTS, PLAYER, 0, false, 7},
     {"two-handed for another type", 4, IC_SWORD, IC_SHIELD, IC_POLE, PLAYER, 0, false, 7},
+    /* a type change with a two-handed held item gives up the other hand; the same
+     * type with only the held item two-handed does not */
+    {"dagger for a two-handed sword, beside a shield", 4, IC_GREAT, IC_SHIELD, IC_DAGGER, PLAYER, 0, false, 7},
+    {"sword for a two-handed sword, beside a shield", 4, IC_GREAT, IC_SHIELD, IC_SWORD, PLAYER, 0, false, 5},
     {"weapon for armour, a player", 4, IC_SHIELD, IC_SWORD, IC_DAGGER, PLAYER, 0, false, 7},
     {"weapon for armour, class 4", 4, IC_SHIELD, IC_SWORD, IC_DAGGER, CLASS4, 0, false, 5},
     {"shield for arrows, beside a sword", 4, IC_ARROWS, IC_SWORD, IC_SHIELD, PLAYER, 0, false, 7},
