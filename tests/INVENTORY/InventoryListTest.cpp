@@ -277,6 +277,14 @@ TEST_F(InventoryListTest, PrimaryMarkOnAddFollowsItsFiveSteps) {
 
     InvListSetPrimary(InvListFindItem(ptInventory, hShield), 1);
     EXPECT_EQ(InvListGetPrimary(InvListFindItem(ptInventory, hShield)), 0) << "only a weapon takes the mark";
+
+    INVENTORY_STRUCT* ptNoPrimary = Inventory();
+    UNIT_STRUCT* hInactive = Item(IC_SWORD);
+    ITEMSDataSetFlag(hInactive, ITEMFLAG_INACTIVE_A, 1);
+    InventoryListAdd(ptNoPrimary, hInactive, INVNODE_KIND_WORN);
+    InventorySetBodyLocItem(ptNoPrimary, hInactive, 4);
+    InventoryUpdatePrimaryOnAdd(ptNoPrimary, hInactive);
+    EXPECT_EQ(InventoryGetPrimaryWeapon(ptNoPrimary), nullptr) << "inactive: no mark even without a primary";
 }
 
 TEST_F(InventoryListTest, PrimaryMarkOnRemoveGoesToTheOtherHandsActiveWeapon) {
