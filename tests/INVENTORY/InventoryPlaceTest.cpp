@@ -132,6 +132,13 @@ TEST_F(InventoryPlaceTest, PlacementAndSwapTestsCountTheItemsInTheWay) {
     EXPECT_EQ(nCount, 0);
     EXPECT_EQ(InventoryTestPlacement(ptInventory, hShield, 9, 0, kRowWide, &hFound, &nCount, 0), 0)
         << "a cell past the width";
+    EXPECT_EQ(nCount, 0);
+    UNIT_STRUCT* hGem = Item(IC_GEM);
+    ASSERT_EQ(InventoryTestAndPlace(ptInventory, hGem, 9, 1, kRowWide, 0, 0), 1);
+    EXPECT_EQ(InventoryTestPlacement(ptInventory, hShield, 9, 0, kRowWide, &hFound, &nCount, 0), 0);
+    EXPECT_EQ(nCount, 1) << "a cell past the width ends only its row: the next row meets the gem";
+    EXPECT_EQ(hFound, hGem);
+    InventoryRemoveFromGrid(ptInventory, 9, 1, kRowWide, 0, 0);
     EXPECT_EQ(InventoryTestPlacement(ptInventory, hShield, 2, 3, kRowWide, &hFound, &nCount, 0), 0)
         << "a row past the height";
     for (POS t : {POS{-1, 0}, POS{0, -1}, POS{-5, 0}, POS{0, -7}}) {
@@ -322,6 +329,7 @@ const BODYLOC_CASE sgatBodyLocCases[] = {
     {"two weapons, a player", 4, NONE, IC_SWORD, IC_LEGEND, PLAYER, 0, false, 2},
     {"two weapons, class 4", 4, NONE, IC_SWORD, IC_LEGEND, CLASS4, 0, false, 1},
     {"two weapons, a monster of class 4", 4, NONE, IC_SWORD, IC_LEGEND, MONSTER4, 0, false, 2},
+    {"other two-handed only, class 4", 4, NONE, IC_POLE, IC_SWORD, CLASS4, 0, false, 2},
     {"shield beside a shield", 4, NONE, IC_SHIELD, IC_SHIELD, PLAYER, 0, false, 2},
     {"sword beside a shield", 4, NONE, IC_SHIELD, IC_SWORD, PLAYER, 0, false, 1},
     {"one-or-two-handed beside a shield", 4, NONE, IC_SHIELD, IC_GREAT, PLAYER, 0, false, 1},
