@@ -9,6 +9,7 @@
 
 #include "Exports/Exports.h"
 #include "INVENTORY/Inventory.h"
+#include "ITEMS/ItemRules.h"
 #include "InventoryFixture.h"
 #include "Stats/Stats.h"
 
@@ -277,6 +278,14 @@ TEST_F(InventoryListTest, PrimaryMarkOnAddFollowsItsFiveSteps) {
 
     InvListSetPrimary(InvListFindItem(ptInventory, hShield), 1);
     EXPECT_EQ(InvListGetPrimary(InvListFindItem(ptInventory, hShield)), 0) << "only a weapon takes the mark";
+
+    INVENTORY_STRUCT* ptNoPrimary = Inventory();
+    UNIT_STRUCT* hInactive = Item(IC_SWORD);
+    ITEMSDataSetFlag(hInactive, ITEMFLAG_INACTIVE_A, 1);
+    InventoryListAdd(ptNoPrimary, hInactive, INVNODE_KIND_WORN);
+    InventorySetBodyLocItem(ptNoPrimary, hInactive, 4);
+    InventoryUpdatePrimaryOnAdd(ptNoPrimary, hInactive);
+    EXPECT_EQ(InventoryGetPrimaryWeapon(ptNoPrimary), nullptr) << "inactive: no mark even without a primary";
 }
 
 TEST_F(InventoryListTest, PrimaryMarkOnRemoveGoesToTheOtherHandsActiveWeapon) {
@@ -544,6 +553,7 @@ TEST_F(UnitItemComponentTest, AClassFourPlayerDrawsTheOtherOfTwoOneHandedItemsAs
         {"class 4, right primary", 4, UNIT_PLAYER, IC_SWORD, IC_DAGGER, true, 5, 6},
         {"class 4, left primary", 4, UNIT_PLAYER, IC_SWORD, IC_DAGGER, false, 6, 5},
         {"class 4, a two-handed item", 4, UNIT_PLAYER, IC_GREAT, IC_DAGGER, true, 5, 5},
+        {"class 4, a two-handed item in the left hand", 4, UNIT_PLAYER, IC_DAGGER, IC_GREAT, true, 5, 5},
         {"class 4, a one-handed shield: the left hand too", 4, UNIT_PLAYER, IC_SWORD, IC_SHIELD, true, 5, 6},
         {"class 0", 0, UNIT_PLAYER, IC_SWORD, IC_DAGGER, true, 5, 5},
         {"a monster of class 4", 4, UNIT_MONSTER, IC_SWORD, IC_DAGGER, true, 5, 5},
@@ -561,6 +571,10 @@ TEST_F(UnitItemComponentTest, AClassFourPlayerDrawsTheOtherOfTwoOneHandedItemsAs
         InvListSetPrimary(InvListFindItem(hUnit->ptInventory, t.bRightPrimary ? hRight : hLeft), 1);
         EXPECT_EQ(UnitGetItemComponent(hUnit, hRight), t.bRight);
         EXPECT_EQ(UnitGetItemComponent(hUnit, hLeft), t.bLeft);
+        if (t.bLeft == 6) {
+            ITEMSDataSetFlag(hLeft, ITEMFLAG_INACTIVE_A, 1);
+            EXPECT_EQ(UnitGetItemComponent(hUnit, hLeft), ITEMSGetComponent(hLeft)) << "an inactive hand item draws as itself";
+        }
     }
     EXPECT_EQ(QuorlGetProcByOrdinal(10435), reinterpret_cast<void*>(&UnitGetItemComponent));
 }

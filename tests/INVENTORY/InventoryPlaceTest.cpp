@@ -123,6 +123,8 @@ TEST_F(InventoryPlaceTest, PlacementAndSwapTestsCountTheItemsInTheWay) {
     int32_t nCount = -1;
     EXPECT_EQ(InventoryTestPlacement(ptInventory, hShield, 0, 1, kRowWide, &hFound, &nCount, 0), 0);
     EXPECT_GE(nCount, 2) << "two different items";
+    EXPECT_EQ(nCount, 4) << "row by row the cells meet left, right, left, right: each change counts";
+    EXPECT_EQ(hFound, hRight) << "the last cell met";
     EXPECT_EQ(InventoryTestPlacement(ptInventory, hShield, 1, 1, kRowWide, &hFound, &nCount, 0), 0);
     EXPECT_EQ(nCount, 1);
     EXPECT_EQ(hFound, hRight) << "a covered cell is looked up";
@@ -130,6 +132,13 @@ TEST_F(InventoryPlaceTest, PlacementAndSwapTestsCountTheItemsInTheWay) {
     EXPECT_EQ(nCount, 0);
     EXPECT_EQ(InventoryTestPlacement(ptInventory, hShield, 9, 0, kRowWide, &hFound, &nCount, 0), 0)
         << "a cell past the width";
+    EXPECT_EQ(nCount, 0);
+    UNIT_STRUCT* hGem = Item(IC_GEM);
+    ASSERT_EQ(InventoryTestAndPlace(ptInventory, hGem, 9, 1, kRowWide, 0, 0), 1);
+    EXPECT_EQ(InventoryTestPlacement(ptInventory, hShield, 9, 0, kRowWide, &hFound, &nCount, 0), 0);
+    EXPECT_EQ(nCount, 1) << "a cell past the width ends only its row: the next row meets the gem";
+    EXPECT_EQ(hFound, hGem);
+    InventoryRemoveFromGrid(ptInventory, 9, 1, kRowWide, 0, 0);
     EXPECT_EQ(InventoryTestPlacement(ptInventory, hShield, 2, 3, kRowWide, &hFound, &nCount, 0), 0)
         << "a row past the height";
     for (POS t : {POS{-1, 0}, POS{0, -1}, POS{-5, 0}, POS{0, -7}}) {
@@ -320,6 +329,7 @@ const BODYLOC_CASE sgatBodyLocCases[] = {
     {"two weapons, a player", 4, NONE, IC_SWORD, IC_LEGEND, PLAYER, 0, false, 2},
     {"two weapons, class 4", 4, NONE, IC_SWORD, IC_LEGEND, CLASS4, 0, false, 1},
     {"two weapons, a monster of class 4", 4, NONE, IC_SWORD, IC_LEGEND, MONSTER4, 0, false, 2},
+    {"other two-handed only, class 4", 4, NONE, IC_POLE, IC_SWORD, CLASS4, 0, false, 2},
     {"shield beside a shield", 4, NONE, IC_SHIELD, IC_SHIELD, PLAYER, 0, false, 2},
     {"sword beside a shield", 4, NONE, IC_SHIELD, IC_SWORD, PLAYER, 0, false, 1},
     {"one-or-two-handed beside a shield", 4, NONE, IC_SHIELD, IC_GREAT, PLAYER, 0, false, 1},
@@ -349,6 +359,10 @@ const BODYLOC_CASE sgatBodyLocCases[] = {
     {"bolts for bolts, beside a crossbow", 5, IC_BOLTS, IC_XBOW, IC_BOLTS, PLAYER, 0, false, 0},
     {"bolts for a sword, beside a shield", 5, IC_SWORD, IC_SHIELD, IC_BOLTS, PLAYER, 0, false, 7},
     {"two-handed for another type", 4, IC_SWORD, IC_SHIELD, IC_POLE, PLAYER, 0, false, 7},
+    /* a type change with a two-handed held item gives up the other hand; the same
+     * type with only the held item two-handed does not */
+    {"dagger for a two-handed sword, beside a shield", 4, IC_GREAT, IC_SHIELD, IC_DAGGER, PLAYER, 0, false, 7},
+    {"sword for a two-handed sword, beside a shield", 4, IC_GREAT, IC_SHIELD, IC_SWORD, PLAYER, 0, false, 5},
     {"weapon for armour, a player", 4, IC_SHIELD, IC_SWORD, IC_DAGGER, PLAYER, 0, false, 7},
     {"weapon for armour, class 4", 4, IC_SHIELD, IC_SWORD, IC_DAGGER, CLASS4, 0, false, 5},
     {"shield for arrows, beside a sword", 4, IC_ARROWS, IC_SWORD, IC_SHIELD, PLAYER, 0, false, 7},

@@ -8,7 +8,9 @@
 
 #include "COMPOSIT/Composit.h"
 #include "COMPOSIT/CompositParts.h"
+#include "DATATBLS/ItemBaseTbls.h"
 #include "INVENTORY/Inventory.h"
+#include "Stats/States.h"
 #include "InventoryFixture.h"
 
 namespace invtest {
@@ -75,6 +77,20 @@ TEST_F(InventorySaveHeaderTest, WornArmourWithABowAndWithACrossbow) {
         EXPECT_EQ(ab[37], kUntouched);
         EXPECT_EQ(ab[70], kUntouched) << "only the 32 appearance bytes are written";
     }
+}
+
+/* A colour the item rules answer is stored one higher; no colour is 255. */
+TEST_F(InventorySaveHeaderTest, AColourTheItemRulesGiveIsStoredOneHigher) {
+    UNIT_STRUCT* hPlayer = Player(0);
+    hPlayer->eMode = 1;
+    DataTablesGetItemStats(IC_SWORD)->bWeaponGroup = 1; /* a group the weapon-colour state colours */
+    StatesSetState(hPlayer, 16, 1);
+    Wear(hPlayer, IC_SWORD, 4);
+    Wear(hPlayer, IC_SHIELD, 5);
+    const std::array<uint8_t, 80> ab = sFill(hPlayer);
+    EXPECT_EQ(ab[38 + 6], 48) << "the sword's ssd";
+    EXPECT_EQ(ab[54 + 6], kUntouched + 1) << "the rules answer a colour and leave the byte: it goes up by one";
+    EXPECT_EQ(ab[54 + 7], 0xFF) << "the shield has no colour";
 }
 
 TEST_F(InventorySaveHeaderTest, ItemsNotInModeOneOtherLocationsAndHighComponentsAreSkipped) {
