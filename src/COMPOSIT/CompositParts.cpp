@@ -1,6 +1,7 @@
 /* The table of calls into modules that are not part of the library yet. */
 #include "COMPOSIT/CompositParts.h"
 
+#include "DATATBLS/MonsterTblsInternal.h"
 #include "Platform/Platform.h"
 #include "Platform/Tovik.h"
 
@@ -8,11 +9,11 @@ namespace {
 
 constexpr const char* sgszSourceFile = "COMPOSIT\\Composit";
 
-/* The monster table, the inventory and the item rules stay empty until they
- * join the library. */
+/* The monster table's reads; the inventory and the item rules stay empty
+ * until they join the library. */
 constexpr COMPOSIT_PARTS_STRUCT sgtLibraryParts = {
-    .pfnMonsterGetBaseW = nullptr,
-    .pfnMonsterGetCompositeDeath = nullptr,
+    .pfnMonsterGetBaseW = DataTablesMonsterGetBaseW,
+    .pfnMonsterGetCompositeDeath = DataTablesMonsterGetCompositeDeath,
     .pfnInventoryGetItemFromBodyLoc = nullptr,
     .pfnInventoryGetPrimaryWeapon = nullptr,
     .pfnInventoryGetTwoHandGrip = nullptr,

@@ -15,6 +15,7 @@
 #include "DATATBLS/ItemTbls.h"
 #include "DATATBLS/LvlTbls.h"
 #include "DATATBLS/MissileTbls.h"
+#include "DATATBLS/MonsterTbls.h"
 #include "DATATBLS/ObjTbls.h"
 #include "DATATBLS/OverlayTbls.h"
 #include "DATATBLS/Sequence.h"

@@ -2,30 +2,30 @@
 #include "UNITS/UnitsParts.h"
 
 #include "Platform/Tovik.h"
+#include "DATATBLS/MonsterTblsInternal.h"
 #include "UNITS/UnitsInternal.h"
 
 namespace {
 
 constexpr const char* sgszSourceFile = "UNITS\\Units";
 
-/* The object and missile reads; the monster reads stay empty until the
- * monster table joins the library. */
+/* The monster, object and missile reads. */
 constexpr UNITS_PARTS_STRUCT sgtLibraryParts = {
-    .pfnUnitsGetMonsterSize = nullptr,
+    .pfnUnitsGetMonsterSize = UnitsGetMonsterSize,
     .pfnUnitsGetObjectSize = UnitsGetObjectSize,
     .pfnUnitsGetMissileSize = UnitsGetMissileSize,
     .pfnUnitsGetObjectCollisionMask = UnitsGetObjectCollisionMask,
-    .pfnUnitsIsUndeadMonster = nullptr,
+    .pfnUnitsIsUndeadMonster = UnitsIsUndeadMonster,
     .pfnUnitsMissileHasExplosion = UnitsMissileHasExplosion,
     .pfnMonsterKillsLogClear = UnitsClearKillsLog,
-    /* the skills, the monster table and rules, the inventory and the item
-     * rules are not in the library yet */
+    /* the skills, the monster rules, the inventory and the item rules are
+     * not in the library yet */
     .pfnUnitGetCurrentSkill = nullptr,
     .pfnSkillsGetFlags = nullptr,
     .pfnSkillsGetSkillId = nullptr,
-    .pfnMonsterGetWalkSpeed = nullptr,
-    .pfnMonsterGetVelocity = nullptr,
-    .pfnMonsterIsNPC = nullptr,
+    .pfnMonsterGetWalkSpeed = DataTablesMonsterGetWalkSpeed,
+    .pfnMonsterGetVelocity = DataTablesMonsterGetVelocity,
+    .pfnMonsterIsNPC = DataTablesMonsterIsNPC,
     .pfnMonsterGetBaseId = nullptr,
     .pfnInventoryGetItemFromBodyLoc = nullptr,
     .pfnITEMSIsWeapon = nullptr,

@@ -271,6 +271,16 @@ std::vector<StringSpec> ObjectStrings();
 /* The localized class names, keyed by the charstats class cells. The
  * first is longer than a charstats row keeps. */
 std::vector<StringSpec> CharacterStrings();
+/* The localized monster class names and descriptors, unique-name words and
+ * superunique names, keyed as their tables name them. One class name is
+ * longer than a monster row keeps. */
+std::vector<StringSpec> MonsterStrings();
+constexpr int kLongMonsterNameClass = 7;
+constexpr size_t kLongMonsterNameLength = 64;
+/* A class whose file Rarity is -1 (stored as 0); town people have 0. */
+constexpr int kRarityMinusOneClass = 390;
+/* The one unique title without a Name. */
+constexpr int kEmptyUniqueTitleRow = 11;
 inline constexpr const char16_t kszLongClassName[] = u"Ranger of the Wildwood";
 constexpr int kLongObjectNameClass = 60;
 constexpr size_t kLongObjectNameLength = 69;

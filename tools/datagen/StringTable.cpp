@@ -44,6 +44,9 @@ std::vector<StringSpec> DataSetStrings() {
     for (const StringSpec& tString : CharacterStrings()) {
         vStrings.push_back(tString);
     }
+    for (const StringSpec& tString : MonsterStrings()) {
+        vStrings.push_back(tString);
+    }
     for (size_t i = 0; i < vStrings.size(); ++i) {
         vStrings[i].wId = static_cast<uint16_t>(i + 1);
     }
