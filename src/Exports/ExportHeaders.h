@@ -35,6 +35,7 @@
 #include "ITEMS/Items.h"
 #include "ITEMS/SaveLoad.h"
 #include "Logging/Logging.h"
+#include "Monsters/Monsters.h"
 #include "PATH/Path.h"
 #include "QuestRecord/QuestRecord.h"
 #include "RANDOM/Random.h"

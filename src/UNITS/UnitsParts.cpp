@@ -3,6 +3,7 @@
 
 #include "Platform/Tovik.h"
 #include "DATATBLS/MonsterTblsInternal.h"
+#include "Monsters/Monsters.h"
 #include "UNITS/UnitsInternal.h"
 
 namespace {
@@ -17,16 +18,16 @@ constexpr UNITS_PARTS_STRUCT sgtLibraryParts = {
     .pfnUnitsGetObjectCollisionMask = UnitsGetObjectCollisionMask,
     .pfnUnitsIsUndeadMonster = UnitsIsUndeadMonster,
     .pfnUnitsMissileHasExplosion = UnitsMissileHasExplosion,
-    .pfnMonsterKillsLogClear = UnitsClearKillsLog,
-    /* the skills, the monster rules, the inventory and the item rules are
-     * not in the library yet */
+    .pfnMonsterKillsLogClear = MonsterKillsLogClear,
+    /* the skills, the inventory and the item rules are not in the library
+     * yet */
     .pfnUnitGetCurrentSkill = nullptr,
     .pfnSkillsGetFlags = nullptr,
     .pfnSkillsGetSkillId = nullptr,
     .pfnMonsterGetWalkSpeed = DataTablesMonsterGetWalkSpeed,
     .pfnMonsterGetVelocity = DataTablesMonsterGetVelocity,
     .pfnMonsterIsNPC = DataTablesMonsterIsNPC,
-    .pfnMonsterGetBaseId = nullptr,
+    .pfnMonsterGetBaseId = MonsterGetBaseId,
     .pfnInventoryGetItemFromBodyLoc = nullptr,
     .pfnITEMSIsWeapon = nullptr,
     .pfnITEMSCheckIfActive = nullptr,

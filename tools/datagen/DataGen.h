@@ -279,6 +279,11 @@ constexpr int kLongMonsterNameClass = 7;
 constexpr size_t kLongMonsterNameLength = 64;
 /* A class whose file Rarity is -1 (stored as 0); town people have 0. */
 constexpr int kRarityMinusOneClass = 390;
+/* The ids of the ten monster attribute texts ("Attribute 1" and on). */
+constexpr uint16_t kFirstMonsterAttributeString = 3371;
+constexpr uint16_t kMonsterAttributeStrings = 10;
+/* Classes of this remainder modulo 50 have Spawned 0 (and town people). */
+constexpr int kNeverSpawnedRemainder = 17;
 /* The one unique title without a Name. */
 constexpr int kEmptyUniqueTitleRow = 11;
 inline constexpr const char16_t kszLongClassName[] = u"Ranger of the Wildwood";

@@ -4,6 +4,7 @@
 
 #include "DATATBLS/TableConstants.h"
 #include "DataGen.h"
+#include "Monsters/MonsterComponentData.h"
 #include "TableKit.h"
 
 namespace datagen {
@@ -72,7 +73,7 @@ Table MakeMonStats() {
     Add(t, "Class", [](int nRow) { return "Monster" + Padded(nRow, 3); });
     Add(t, "Descriptor", [](int nRow) { return nRow % 10 == 0 ? "MonsterKind" + Padded(nRow / 10, 2) : std::string(); });
     Add(t, "BaseId", [](int nRow) { return Cell(MonsterFamilyFirst(nRow)); });
-    Add(t, "Spawned", [](int nRow) { return Cell(sIsTown(nRow) ? 0 : 1); });
+    Add(t, "Spawned", [](int nRow) { return Cell(sIsTown(nRow) || nRow % 50 == kNeverSpawnedRemainder ? 0 : 1); });
     Add(t, "Code", [](int nRow) { return "m" + Padded(nRow, 3); });
     sDifficultyColumns(t, "MinHP", [](int nRow, int nDiff) { return (2 + sLevel(nRow) * 2) * (1 + nDiff * 3); });
     sDifficultyColumns(t, "MaxHP", [](int nRow, int nDiff) { return (5 + sLevel(nRow) * 3) * (1 + nDiff * 3); });
@@ -94,12 +95,9 @@ Table MakeMonStats() {
     Add(t, "MaxGrp", [](int nRow) { return Cell(sIsTown(nRow) ? 1 : 3 + Mix(nRow, 12, 3)); });
     static const char* const aszPieces[] = {"HD", "TR", "LG", "RA", "LA", "RH", "LH", "SH",
                                             "S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8"};
-    auto fnHasPiece = [](int nRow, int nPiece) {
-        if (nPiece < 3) {
-            return 1;
-        }
-        return Mix(MonsterFamilyFirst(nRow), 20 + nPiece, 3 + nPiece / 4) == 0 ? 1 : 0;
-    };
+    /* a piece column is set where the compiled-in data gives the component
+     * variations */
+    auto fnHasPiece = [](int nRow, int nPiece) { return MonsterDataVariations(nRow, nPiece) > 0 ? 1 : 0; };
     for (int nPiece = 0; nPiece < 16; ++nPiece) {
         Add(t, aszPieces[nPiece], [fnHasPiece, nPiece](int nRow) { return Cell(fnHasPiece(nRow, nPiece)); });
     }
