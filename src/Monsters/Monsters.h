@@ -145,6 +145,40 @@ int32_t MonsterGetAttributeKind(int32_t nClass, int32_t nStringId);
 
 /* The unit's class minus its position in its run. */
 int32_t MonsterGetBaseId(UNIT_STRUCT* hUnit);
+/* 1 when the base class is 78 and the flag is 0. */
+int32_t MonsterTestClass78(UNIT_STRUCT* hUnit, int32_t nFlag);
+/* The class's variant for the room's level: the class itself without
+ * level classes; the first of the level's classes inside the class's run;
+ * else, walking the run from its base while Level fits MonLvl1 + 1, the
+ * class before the first misfit (the base when the base misfits) or, when
+ * all fit, the one before the last. Fatal "ptLevel->bMtot <= 25". */
+int32_t MonsterGetLevelVariant(ROOM_STRUCT* hRoom, int32_t nClass);
+/* The missile of the unit's mode (modes 4, 5, 7, 8 to 11 and 14), or
+ * 0xFFFF; with the frame test only on a tick whose passed frames hold a
+ * missile event. Modes outside 0 to 15 give 0xFFFF. */
+uint16_t MonsterGetMissileForMode(UNIT_STRUCT* hUnit, int32_t bFrameTest);
+/* Offset 0 to 31 around a cell; {0, 0} outside. */
+void MonsterGetSpawnOffset(int32_t nIndex, int32_t* pnX, int32_t* pnY);
+/* Where and what the unit's summons appear, by its base class. */
+void MonsterGetSummonSpawn(UNIT_STRUCT* hUnit, int32_t* pnClass, int32_t* pnX, int32_t* pnY, int32_t* pnCount,
+                           int32_t nUnused);
+/* The animation modes of a few monsters' skills, through the skills. */
+void MonsterSetSkillModes(UNIT_STRUCT* hUnit);
+/* The largest lightradius of the items its component codes name; 0 for a
+ * non-monster or a monster without its record. */
+int32_t MonsterGetLightRadius(UNIT_STRUCT* hUnit);
+int32_t MonsterIsDemon(UNIT_STRUCT* hUnit);
+int32_t MonsterIsUndead(UNIT_STRUCT* hUnit);
+struct MONSTER_INIT_STATS_STRUCT;
+int32_t MonsterTestBoss(const struct MONSTER_INIT_STATS_STRUCT* ptStats, UNIT_STRUCT* hUnit);
+/* Fatal "ptStats" without the class's record. */
+int32_t MonsterIsBoss(UNIT_STRUCT* hUnit);
+int32_t MonsterIsInDeathMode(UNIT_STRUCT* hUnit);
+/* 64 to 16 and 64 to 8 (0 from 64 on), 8 to 64 (0 from 8 on). */
+int32_t MonsterConvertDir64To16(int32_t nDirection);
+int32_t MonsterConvertDir64To8(int32_t nDirection);
+int32_t MonsterConvertDir8To64(int32_t nDirection);
+void MonsterNoOp(int32_t nA, int32_t nB, int32_t nC);
 
 #ifdef __cplusplus
 }
@@ -153,6 +187,9 @@ int32_t MonsterGetBaseId(UNIT_STRUCT* hUnit);
  * masks); fatal "ptStats" for a class outside the table. */
 int32_t MonsterIsFlying(UNIT_STRUCT* hUnit);
 int32_t MonsterOpensDoors(UNIT_STRUCT* hUnit);
+/* 0 for a non-monster; 1 for an NPC or a unit whose stat-172 list gives
+ * 0; else the class's InTown. */
+int32_t MonsterCanEnterTown(UNIT_STRUCT* hUnit);
 
 /* The variation count by class and component (0 outside the tables). */
 uint8_t MonsterGetClassComponentVariations(int32_t nClass, int32_t nComponent);

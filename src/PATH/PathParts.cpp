@@ -1,4 +1,4 @@
-/* The table of calls into modules that are not part of the library yet. */
+/* The table of the path module's calls into other modules. */
 #include "PATH/PathParts.h"
 
 #include "Monsters/Monsters.h"
@@ -10,8 +10,7 @@ namespace {
 constexpr const char* sgszSourceFile = "PATH\\Path";
 
 /* The unit module's own functions, its object-table reads and modes among
- * them, and the monster rules; the town test stays empty until it joins
- * the library. */
+ * them, and the monster rules. */
 constexpr PATH_PARTS_STRUCT sgtLibraryParts = {
     .pfnUnitGetPosX = UnitGetPosX,
     .pfnUnitGetPosY = UnitGetPosY,
@@ -29,7 +28,7 @@ constexpr PATH_PARTS_STRUCT sgtLibraryParts = {
     .pfnUnitIsInMoveMode = UnitIsInMoveMode,
     .pfnUnitSetMode = UnitSetMode,
     .pfnMonsterGetBaseId = MonsterGetBaseId,
-    .pfnMonsterCanEnterTown = nullptr,
+    .pfnMonsterCanEnterTown = MonsterCanEnterTown,
     .pfnMonsterIsFlying = MonsterIsFlying,
     .pfnMonsterOpensDoors = MonsterOpensDoors,
 };

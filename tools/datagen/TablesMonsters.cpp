@@ -24,6 +24,19 @@ const std::vector<int>& sFamilyFirst() {
         int nFirst = 0;
         while (nFirst < kNumMonsterClasses) {
             int nSize = 1 + Mix(nFirst, 77, 4);
+            /* runs start at every base class the monster rules name, and
+             * 100 to 103 is one run */
+            for (int nBase : kMonsterRunStarts) {
+                if (nBase > nFirst && nBase < nFirst + nSize) {
+                    nSize = nBase - nFirst;
+                }
+            }
+            if (nFirst == kFourClassRunFirst) {
+                nSize = 4;
+            }
+            if (nFirst == kSummonRunFirst && nSize < 2) {
+                nSize = 2; /* a summoner at position 1 */
+            }
             for (int n = nFirst; n < nFirst + nSize && n < kNumMonsterClasses; ++n) {
                 vFirst[n] = nFirst;
             }
@@ -86,7 +99,12 @@ Table MakeMonStats() {
     Add(t, "Run", [](int nRow) { return Cell(Mix(nRow, 8, 3) == 0 ? 0 : 8 + Mix(nRow, 9, 6)); });
     sDifficultyColumns(t, "AC", [](int nRow, int nDiff) { return (5 + sLevel(nRow) * 3) * (1 + nDiff); });
     sDifficultyColumns(t, "Exp", [](int nRow, int nDiff) { return (10 + sLevel(nRow) * 12) * (1 + nDiff * 4); });
-    sDifficultyColumns(t, "Level", [](int nRow, int nDiff) { return sLevel(nRow) + nDiff * 30; });
+    sDifficultyColumns(t, "Level", [](int nRow, int nDiff) {
+        if (nDiff == 0 && nRow >= kFourClassRunFirst && nRow < kFourClassRunFirst + 4) {
+            return kFourClassRunLevels[nRow - kFourClassRunFirst];
+        }
+        return sLevel(nRow) + nDiff * 30;
+    });
     Add(t, "MeleeRng", [](int nRow) { return Cell(Mix(nRow, 10, 4)); });
     Add(t, "Rarity", [](int nRow) {
         return Cell(nRow == kRarityMinusOneClass ? -1 : sIsTown(nRow) ? 0 : 1 + Mix(nRow, 11, 10));
