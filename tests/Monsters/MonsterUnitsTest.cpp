@@ -2,10 +2,13 @@
  * offsets, summons, skill modes, kind tests, town entry and directions. */
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "DATATBLS/AnimTbls.h"
 #include "DATATBLS/DataTbls.h"
 #include "DATATBLS/LvlTbls.h"
 #include "DATATBLS/MonsterTbls.h"
+#include "DRLG/Drlg.h"
 #include "DRLG/DrlgStructs.h"
 #include "DataGen.h"
 #include "Exports/Exports.h"
@@ -254,6 +257,63 @@ TEST_F(MonsterRules, KindTestsAndTown) {
     EXPECT_EQ(PathPartsGet()->pfnMonsterCanEnterTown, &MonsterCanEnterTown);
     EXPECT_EQ(MonsterGetLightRadius(&tMonster), 0) << "no monster record";
     EXPECT_EQ(MonsterGetLightRadius(&tPlayer), 0);
+}
+
+TEST_F(MonsterRules, TheLightRadiusIsTheLargestOfTheComponentItems) {
+    /* class 0's right hand: ssd scm flc lsd wsd clm gsd ...; the data set's
+     * flc gives 3, gsd 5, lsd 2; armour codes and special codes give none */
+    MONSTERDATA_STRUCT tRecord{};
+    UNIT_STRUCT tMonster = sMonster(0);
+    tMonster.uTypeData.ptMonsterData = &tRecord;
+    const struct {
+        uint8_t bRightHand;
+        int32_t nRadius;
+    } atCases[] = {{0, 0}, {2, 3}, {6, 5}, {3, 2}, {9, 0}};
+    for (const auto& t : atCases) {
+        tRecord.bComponents[5] = t.bRightHand;
+        tRecord.bComponents[0] = 6; /* "hvy " is skipped */
+        tRecord.bComponents[8] = 3; /* "s04 " names no item */
+        EXPECT_EQ(MonsterGetLightRadius(&tMonster), t.nRadius) << int(t.bRightHand);
+    }
+    /* class 170's left hand "lsd " */
+    UNIT_STRUCT tOther = sMonster(170);
+    MONSTERDATA_STRUCT tOtherRecord{};
+    tOther.uTypeData.ptMonsterData = &tOtherRecord;
+    EXPECT_EQ(MonsterGetLightRadius(&tOther), 2);
+}
+
+TEST_F(MonsterRules, BaseClasses0And170TakeTheReplacementListsInTheActWithIndex1) {
+    int32_t nAct1Level = 0;
+    int32_t nAct0Level = 0;
+    for (int32_t nLevelId = 1; nLevelId < 109; ++nLevelId) {
+        if (!nAct1Level && DrlgGetActFromLevelId(nLevelId) == 1) {
+            nAct1Level = nLevelId;
+        }
+        if (!nAct0Level && DrlgGetActFromLevelId(nLevelId) == 0) {
+            nAct0Level = nLevelId;
+        }
+    }
+    ASSERT_NE(nAct1Level, 0);
+    LevelRoom tRoom1(nAct1Level);
+    LevelRoom tRoom0(nAct0Level);
+    PATH_STRUCT tPath{};
+    UNIT_STRUCT tMonster = sMonster(0);
+    tMonster.hPath = &tPath;
+    auto fnCode = [](const char* sz) {
+        uint32_t dw = 0;
+        std::memcpy(&dw, sz, 4);
+        return dw;
+    };
+    tPath.hRoom = &tRoom0.tRoom;
+    EXPECT_EQ(MonsterGetComponentToken(&tMonster, 0, 0), fnCode("lit "));
+    EXPECT_EQ(MonsterGetComponentToken(&tMonster, 5, 0), fnCode("ssd "));
+    tPath.hRoom = &tRoom1.tRoom;
+    EXPECT_EQ(MonsterGetComponentToken(&tMonster, 0, 0), fnCode("med "));
+    EXPECT_EQ(MonsterGetComponentToken(&tMonster, 5, 0), fnCode("axe "));
+    EXPECT_EQ(MonsterGetComponentToken(&tMonster, 3, 0), 0u) << "no replacement list: none";
+    EXPECT_EQ(MonsterGetClassComponentToken(0, 0, 0), fnCode("lit ")) << "by class: no replacement";
+    tMonster.nClass = 170;
+    EXPECT_EQ(MonsterGetComponentToken(&tMonster, 6, 0), fnCode("2hs "));
 }
 
 TEST(MonsterRulesExports, ByTheirOrdinals) {

@@ -321,16 +321,20 @@ TEST_F(MonsterRegions, ANeverSpawnedClassUsesUpItsPickEachTimeItIsDrawn) {
     ptLevel->nM[0] = datagen::kNeverSpawnedRemainder;
     ptLevel->nM[1] = 30;
     ASSERT_EQ(DataTablesGetMonsterInitStats(datagen::kNeverSpawnedRemainder)->Spawned, 0);
+    bool abSeen[2] = {};
     for (uint32_t dwSeed = 1; dwSeed < 40; ++dwSeed) {
         SEED_STRUCT tSeed;
         MonsterRegionsInit(m_tPool.Get(), m_aptRegions, &tSeed, dwSeed);
         const MONSTER_REGION_STRUCT* ptRegion = m_aptRegions[2];
         ASSERT_LE(ptRegion->bInUse, 1);
+        abSeen[ptRegion->bInUse] = true;
         if (ptRegion->bInUse) {
             EXPECT_EQ(ptRegion->tEntries[0].nClass, 30);
         }
         MonsterRegionsFree(m_tPool.Get(), m_aptRegions);
     }
+    EXPECT_TRUE(abSeen[0]) << "drawing the never-spawned column twice uses up both picks";
+    EXPECT_TRUE(abSeen[1]);
     *ptLevel = tSaved;
 }
 
