@@ -38,7 +38,9 @@
 #include "DATATBLS/ItemTbls.h"
 #include "DATATBLS/LvlTbls.h"
 #include "DATATBLS/MissileTbls.h"
+#include "DATATBLS/MonsterTbls.h"
 #include "DATATBLS/ObjTbls.h"
+#include "Monsters/Monsters.h"
 #include "DATATBLS/OverlayTbls.h"
 #include "DRLG/DrlgOutdoor.h"
 #include "DRLG/DrlgPreset.h"
@@ -168,6 +170,65 @@ void sPrintObjectRow(const char* szKind, int32_t nClass, const OBJECT_STATS_STRU
 
 /* Rows of the object, shrine, missile and overlay tables, and an object
  * unit the host hangs on a door's row, read through the exports. */
+/* A few monster classes, the first act's monster regions from a seed and a
+ * unique name drawn for a monster. */
+void sMonsters() {
+    auto pfnGetStats = sBind<MONSTER_INIT_STATS_STRUCT* (*)(int32_t)>(10560);
+    auto pfnGetCrawl = sBind<int32_t (*)(int32_t, int32_t*, int32_t*)>(10564);
+    auto pfnGetBaseId = sBind<int32_t (*)(UNIT_STRUCT*)>(10939);
+    auto pfnRegionsInit = sBind<void (*)(HMEMPOOL, MONSTER_REGION_STRUCT**, SEED_STRUCT*, uint32_t)>(10953);
+    auto pfnRegionsFree = sBind<void (*)(HMEMPOOL, MONSTER_REGION_STRUCT**)>(10954);
+    auto pfnRegionGet = sBind<MONSTER_REGION_STRUCT* (*)(MONSTER_REGION_STRUCT**, int32_t)>(10955);
+    auto pfnPrefix = sBind<const char16_t* (*)(UNIT_STRUCT*)>(10619);
+    auto pfnSuffix = sBind<const char16_t* (*)(UNIT_STRUCT*)>(10620);
+    for (int32_t nClass : {0, 1, 101, 285, 400}) {
+        const MONSTER_INIT_STATS_STRUCT* ptStats = pfnGetStats(nClass);
+        int32_t nLength = 0;
+        int32_t nPosition = 0;
+        pfnGetCrawl(nClass, &nLength, &nPosition);
+        UNIT_STRUCT tMonster{};
+        tMonster.eType = UNIT_MONSTER;
+        tMonster.nClass = nClass;
+        std::printf("monster class %d \"", nClass);
+        sPrintWide(ptStats->wszClass);
+        std::printf("\": base class %d, position %d of a run of %d, velocity %d, walk speed 0x%x\n",
+                    pfnGetBaseId(&tMonster), nPosition, nLength, ptStats->Velocity, ptStats->nWalkSpeed);
+    }
+    HMEMPOOL hPool = TovikPoolCreate("example monster regions");
+    MONSTER_REGION_STRUCT* aptRegions[MONSTER_REGION_SLOTS] = {};
+    SEED_STRUCT tSeed;
+    pfnRegionsInit(hPool, aptRegions, &tSeed, 1234);
+    int32_t nShown = 0;
+    for (int32_t nLevelId = 1; nLevelId <= MONSTER_REGION_LAST_LEVEL && nShown < 4; ++nLevelId) {
+        const MONSTER_REGION_STRUCT* ptRegion = pfnRegionGet(aptRegions, nLevelId);
+        if (ptRegion->bAct != 0 || ptRegion->bInUse == 0) {
+            continue;
+        }
+        ++nShown;
+        std::printf("level %d region (seed 1234), rarities %u:", nLevelId, ptRegion->bRaritySum);
+        for (uint8_t b = 0; b < ptRegion->bInUse; ++b) {
+            const MONSTER_NODE_STRUCT& tEntry = ptRegion->tEntries[b];
+            std::printf(" class %d rarity %u [", tEntry.nClass, tEntry.bRarity);
+            for (uint8_t p = 0; p < tEntry.bTotalVariations; ++p) {
+                std::printf("%s%u/%u", p ? " " : "", tEntry.tPairs[p].bComponent, tEntry.tPairs[p].bVariation);
+            }
+            std::printf("]");
+        }
+        std::printf("\n");
+    }
+    pfnRegionsFree(hPool, aptRegions);
+    std::printf("monster regions freed; blocks left in their pool: %u\n", TovikPoolGetLiveBlocks(hPool));
+    TovikPoolDestroy(hPool);
+    UNIT_STRUCT tUnique{};
+    tUnique.eType = UNIT_MONSTER;
+    sBind<void (*)(SEED_STRUCT*, uint32_t)>(10814)(&tUnique.tSeed, 77);
+    std::printf("a unique monster's name: \"");
+    sPrintWide(pfnPrefix(&tUnique));
+    std::printf(" ");
+    sPrintWide(pfnSuffix(&tUnique));
+    std::printf("\"\n");
+}
+
 void sObjectsAndMissiles() {
     auto pfnGetObjectStats = sBind<OBJECT_STATS_STRUCT* (*)(int32_t)>(10593);
     auto pfnGetShrine = sBind<SHRINE_STATS_STRUCT* (*)(int32_t)>(10591);
@@ -1026,6 +1087,7 @@ int main(int argc, char** argv) {
         std::printf("player released; blocks left in its pool: %u\n", TovikPoolGetLiveBlocks(hUnitPool));
         TovikPoolDestroy(hUnitPool);
     }
+    sMonsters();
 
     SEED_STRUCT tSeed;
     pfnInitSeed(&tSeed, 5);

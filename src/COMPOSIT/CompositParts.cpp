@@ -3,6 +3,7 @@
  * library yet. */
 #include "COMPOSIT/CompositParts.h"
 
+#include "DATATBLS/MonsterTblsInternal.h"
 #include "INVENTORY/Inventory.h"
 #include "ITEMS/ItemRules.h"
 
@@ -13,10 +14,10 @@ namespace {
 
 constexpr const char* sgszSourceFile = "COMPOSIT\\Composit";
 
-/* The monster table's entries stay empty until it joins the library. */
+/* Every entry is the library's own. */
 constexpr COMPOSIT_PARTS_STRUCT sgtLibraryParts = {
-    .pfnMonsterGetBaseW = nullptr,
-    .pfnMonsterGetCompositeDeath = nullptr,
+    .pfnMonsterGetBaseW = DataTablesMonsterGetBaseW,
+    .pfnMonsterGetCompositeDeath = DataTablesMonsterGetCompositeDeath,
     .pfnInventoryGetItemFromBodyLoc = InventoryGetItemFromBodyLoc,
     .pfnInventoryGetPrimaryWeapon = InventoryGetPrimaryWeapon,
     .pfnInventoryGetTwoHandGrip = InventoryGetTwoHandGrip,

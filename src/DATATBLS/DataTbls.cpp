@@ -10,6 +10,7 @@
 #include "DATATBLS/ItemBaseTbls.h"
 #include "DATATBLS/ItemTbls.h"
 #include "DATATBLS/LvlTbls.h"
+#include "DATATBLS/MonsterTbls.h"
 #include "DATATBLS/MissileTbls.h"
 #include "DATATBLS/ObjTbls.h"
 #include "DATATBLS/OverlayTbls.h"
@@ -42,20 +43,20 @@ public:
     DATA_FILE_SCOPE& operator=(const DATA_FILE_SCOPE&) = delete;
 };
 
-/* A step whose loader is not part of the library yet: the file is read all
- * the same, so a missing or empty file still stops the load where it would,
- * and then let go. */
-void sReadWithoutLoader(HARCHIVE hArchive, const char* szTableName) {
-    void* pBuffer = DataTablesReadTextFile(hArchive, szTableName, nullptr);
-    TovikFree(pBuffer, sgszSourceFile, __LINE__, 0);
-}
-
 /* A text table whose loader takes the whole-file buffer and its size. */
 void sLoadText(HARCHIVE hArchive, const char* szTableName, void (*pfnLoader)(void*, uint32_t)) {
     DATA_FILE_SCOPE tScope(szTableName);
     uint32_t dwSize = 0;
     void* pBuffer = DataTablesReadTextFile(hArchive, szTableName, &dwSize);
     pfnLoader(pBuffer, dwSize);
+}
+
+/* One of the four unique-name lists, by its list number. */
+void sLoadUniqueNames(HARCHIVE hArchive, const char* szTableName, int32_t nList) {
+    DATA_FILE_SCOPE tScope(szTableName);
+    uint32_t dwSize = 0;
+    void* pBuffer = DataTablesReadTextFile(hArchive, szTableName, &dwSize);
+    DataTablesLoadUniqueNames(pBuffer, dwSize, nList);
 }
 
 /* A binary file whose loader takes the whole-file buffer and keeps or frees
@@ -144,7 +145,7 @@ void DataTablesLoadAll(HARCHIVE hArchive, int bPreloadLevelFiles, int bPreloadSu
         sgtDataTables.ptAnimData = DataTablesLoadAnimData(hArchive);
     }
     /* 14. monster classes: needs the tokens and the animation data */
-    sReadWithoutLoader(hArchive, "monstats");                  /* no loader yet */
+    sLoadText(hArchive, "monstats", DataTablesLoadMonsterInitStats);
     /* 15. levels, read twice, each pass from a fresh read (the reader
      * consumes its buffer): statistics, then definitions */
     sLoadText(hArchive, "levels", DataTablesLoadLevelStats);
@@ -186,14 +187,14 @@ void DataTablesLoadAll(HARCHIVE hArchive, int bPreloadLevelFiles, int bPreloadSu
     /* 24. belts */
     sLoadText(hArchive, "belts", DataTablesLoadBelts);
     /* 25. the four monster-name lists, 0 to 3 */
-    sReadWithoutLoader(hArchive, "uniquetitle");               /* no loader yet */
-    sReadWithoutLoader(hArchive, "uniqueprefix");              /* no loader yet */
-    sReadWithoutLoader(hArchive, "uniquesuffix");              /* no loader yet */
-    sReadWithoutLoader(hArchive, "uniqueappellation");         /* no loader yet */
+    sLoadUniqueNames(hArchive, "uniquetitle", UNIQUE_NAME_LIST_TITLE);
+    sLoadUniqueNames(hArchive, "uniqueprefix", UNIQUE_NAME_LIST_PREFIX);
+    sLoadUniqueNames(hArchive, "uniquesuffix", UNIQUE_NAME_LIST_SUFFIX);
+    sLoadUniqueNames(hArchive, "uniqueappellation", UNIQUE_NAME_LIST_APPELLATION);
     /* 26. treasure classes, monster item percentages, superuniques */
-    sReadWithoutLoader(hArchive, "treasureclass");             /* no loader yet */
-    sReadWithoutLoader(hArchive, "monitempercent");            /* no loader yet */
-    sReadWithoutLoader(hArchive, "superuniques");              /* no loader yet */
+    sLoadText(hArchive, "treasureclass", DataTablesLoadTreasureClasses);
+    sLoadText(hArchive, "monitempercent", DataTablesLoadMonItemPercent);
+    sLoadText(hArchive, "superuniques", DataTablesLoadSuperUniques);
     /* 27. the transform tables have no file and nothing to load */
     DataTablesLoadTransforms();
     /* 28. difficulty levels */
@@ -224,7 +225,7 @@ void DataTablesFreeAll(void) {
     DataTablesFreeExperience();
     DataTablesFreeAnimData(sgtDataTables.ptAnimData);
     sgtDataTables.ptAnimData = nullptr;
-    /* monstats: nothing loaded yet */
+    DataTablesFreeMonsterInitStats(); /* with the name lists and the superuniques */
     DataTablesFreeLevelStats();
     DataTablesFreeLevelDefs();
     DataTablesFreeLevelTypes();
@@ -240,7 +241,8 @@ void DataTablesFreeAll(void) {
     DataTablesFreeInventory();
     DataTablesFreeField();
     DataTablesFreeBelts();
-    /* treasure classes, monitempercent: nothing loaded yet */
+    DataTablesFreeTreasureClasses();
+    DataTablesFreeMonItemPercent();
     DataTablesFreeCharTemplates();
     DataTablesFreeTransforms();
     DataTablesFreeDifficultyLevels();

@@ -1,6 +1,7 @@
-/* The table of calls into modules that are not part of the library yet. */
+/* The table of the path module's calls into other modules. */
 #include "PATH/PathParts.h"
 
+#include "Monsters/Monsters.h"
 #include "Platform/Platform.h"
 #include "Platform/Tovik.h"
 
@@ -9,7 +10,7 @@ namespace {
 constexpr const char* sgszSourceFile = "PATH\\Path";
 
 /* The unit module's own functions, its object-table reads and modes among
- * them; the monster rules stay empty until their module joins the library. */
+ * them, and the monster rules. */
 constexpr PATH_PARTS_STRUCT sgtLibraryParts = {
     .pfnUnitGetPosX = UnitGetPosX,
     .pfnUnitGetPosY = UnitGetPosY,
@@ -26,10 +27,10 @@ constexpr PATH_PARTS_STRUCT sgtLibraryParts = {
     .pfnUnitGetHasCollision = UnitGetHasCollision,
     .pfnUnitIsInMoveMode = UnitIsInMoveMode,
     .pfnUnitSetMode = UnitSetMode,
-    .pfnMonsterGetBaseId = nullptr,
-    .pfnMonsterCanEnterTown = nullptr,
-    .pfnMonsterIsFlying = nullptr,
-    .pfnMonsterOpensDoors = nullptr,
+    .pfnMonsterGetBaseId = MonsterGetBaseId,
+    .pfnMonsterCanEnterTown = MonsterCanEnterTown,
+    .pfnMonsterIsFlying = MonsterIsFlying,
+    .pfnMonsterOpensDoors = MonsterOpensDoors,
 };
 
 const PATH_PARTS_STRUCT* sgptParts = &sgtLibraryParts;

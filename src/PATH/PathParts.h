@@ -1,8 +1,7 @@
 /*
  * The calls the path module makes into other modules: the unit module's
- * position, size, mask, distance and room list functions and its
- * object-table reads of doors, and, not part of the library yet, the unit
- * modes and the monster rules.
+ * position, size, mask, distance and room list functions, its object-table
+ * reads of doors and its modes, and the monster rules.
  *
  * The path module reaches every one of them through this table only. An
  * entry that is empty stops the process through a fatal error that names

@@ -1,8 +1,11 @@
-/* The table of calls into other modules: the inventory's are the library's
- * own, the monster module's are not part of the library yet. */
+/* The table of calls into other modules: the inventory's and most of the
+ * monster module's are the library's own. */
 #include "SKILLS/SkillsParts.h"
 
+#include "DATATBLS/MonsterTblsInternal.h"
 #include "INVENTORY/Inventory.h"
+#include "Monsters/Monsters.h"
+#include "UNITS/Units.h"
 
 #include "Platform/Platform.h"
 #include "Platform/Tovik.h"
@@ -11,15 +14,16 @@ namespace {
 
 constexpr const char* sgszSourceFile = "SKILLS\\Skills";
 
-/* The monster entries, and the unit's weapon-class index that waits for the
- * monster rules, stay empty. */
+/* The monster table's skill, skill-sequence and corpse columns by class, the
+ * melee reach and the unit's weapon-class index stay empty: no read of them
+ * is in the library yet. */
 constexpr SKILLS_PARTS_STRUCT sgtLibraryParts = {
-    .pfnMonsterGetBaseId = nullptr,
+    .pfnMonsterGetBaseId = MonsterGetBaseId,
     .pfnMonsterGetSkill = nullptr,
     .pfnMonsterGetSkillSeq = nullptr,
     .pfnMonsterGetCorpseSel = nullptr,
-    .pfnMonsterGetVelocity = nullptr,
-    .pfnUnitIsSoftMonster = nullptr,
+    .pfnMonsterGetVelocity = DataTablesMonsterGetVelocity,
+    .pfnUnitIsSoftMonster = UnitIsSoftMonster,
     .pfnUnitIsInMeleeReach = nullptr,
     .pfnInventoryGetShield = InventoryGetShield,
     .pfnInventoryGetHandWeapon = InventoryGetHandWeapon,

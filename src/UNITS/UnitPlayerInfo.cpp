@@ -23,11 +23,6 @@ constexpr int32_t PLRINFO_FIRST_PORTAL_LEVEL = 1;
 
 }  // namespace
 
-void UnitsClearKillsLog(UNIT_STRUCT* ptUnit) {
-    TOVIK_ASSERT_TEXT(ptUnit->uTypeData.ptPlrInfo, "ptUnit->uTypeData.ptPlrInfo");
-    memset(ptUnit->uTypeData.ptPlrInfo->dwKillsLog, 0, sizeof(ptUnit->uTypeData.ptPlrInfo->dwKillsLog));
-}
-
 extern "C" {
 
 void UnitInitPlayerInfo(UNIT_STRUCT* ptUnit) {

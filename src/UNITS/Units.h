@@ -157,11 +157,19 @@ typedef struct OBJECTDATA_STRUCT {
     uint32_t dwValue;
 } OBJECTDATA_STRUCT;
 
+/* The monster record (uTypeData of a monster); the host allocates and frees
+ * it. It begins with the variation of each of the sixteen components. */
+#define MONSTERDATA_COMPONENTS 16
+typedef struct MONSTERDATA_STRUCT {
+    uint8_t bComponents[MONSTERDATA_COMPONENTS];
+} MONSTERDATA_STRUCT;
+
 typedef union UNIT_TYPEDATA {
     PLRINFO_STRUCT* ptPlrInfo;                 /* players */
     struct MISSILEDATA_STRUCT* hMissileData;   /* missiles */
     OBJECTDATA_STRUCT* ptObjectData;           /* objects */
     struct ITEMDATA_STRUCT* ptItemData;        /* items */
+    struct MONSTERDATA_STRUCT* ptMonsterData;  /* monsters */
 } UNIT_TYPEDATA;
 
 struct UNIT_STRUCT {

@@ -1,11 +1,10 @@
 /*
- * The unit accessors that read the monster and item tables by
- * the unit's class, and the monster reads that sizes and the find rules
- * share (UnitsInternal.h). The object and missile reads are built
- * (UnitTableRows.cpp).
+ * The unit accessors that read the monster and item tables by the unit's
+ * class and also need the inventory and the item rules: the melee range
+ * and the hit class. The monster reads alone are built (UnitMonsterRows.cpp).
  *
- * Not built yet: it waits for the monster table's loader and header, and
- * the hit class also for the skills (see src/CMakeLists.txt). Record fields carry their columns' names.
+ * Not built yet (see src/CMakeLists.txt). Record fields carry their columns'
+ * names.
  */
 #include <stdint.h>
 
@@ -32,47 +31,7 @@ const MONSTER_INIT_STATS_STRUCT* sUnitGetMonsterRow(UNIT_STRUCT* hUnit) {
 
 }  // namespace
 
-/* ---- Shared table reads --------------------------------------------------------- */
-
-void UnitsGetMonsterSize(UNIT_STRUCT* hUnit, int32_t* pnSizeX, int32_t* pnSizeY) {
-    const MONSTER_INIT_STATS_STRUCT* ptRow = sUnitGetMonsterRow(hUnit);
-    *pnSizeX = ptRow->SizeX;
-    *pnSizeY = ptRow->SizeY;
-}
-
-int32_t UnitsIsUndeadMonster(UNIT_STRUCT* hUnit) {
-    const MONSTER_INIT_STATS_STRUCT* ptRow = sUnitGetMonsterRow(hUnit);
-    return ptRow->eLUndead || ptRow->eHUndead;
-}
-
 extern "C" {
-
-/* ---- Monsters ------------------------------------------------------------------- */
-
-int32_t UnitGetOverlayHeight(UNIT_STRUCT* hUnit) {
-    TOVIK_ASSERT(hUnit);
-    if (hUnit->eType == UNIT_PLAYER) {
-        return 1;
-    }
-    if (hUnit->eType == UNIT_MONSTER) {
-        return sUnitGetMonsterRow(hUnit)->OverlayHeight - 1;
-    }
-    return 0;
-}
-
-int32_t UnitIsSoftMonster(UNIT_STRUCT* hUnit) {
-    TOVIK_ASSERT(hUnit);
-    TOVIK_ASSERT_TEXT(hUnit->eType == UNIT_MONSTER, "UnitGetType (hUnit) == UNIT_MONSTER");
-    return sUnitGetMonsterRow(hUnit)->Soft != 0;
-}
-
-int32_t UnitTestMonsterClassSwitch(int32_t nClass) {
-    const MONSTER_INIT_STATS_STRUCT* ptRow = DataTablesGetMonsterInitStats(nClass);
-    if (!ptRow) {
-        return 0;
-    }
-    return ptRow->ModeW && !ptRow->eBoss && ptRow->Switch;
-}
 
 /* ---- Melee range ---------------------------------------------------------------- */
 

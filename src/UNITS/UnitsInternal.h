@@ -99,9 +99,5 @@ int32_t UnitsIsUndeadMonster(UNIT_STRUCT* hUnit);
 /* A missile whose row has Explosion. */
 int32_t UnitsMissileHasExplosion(UNIT_STRUCT* hUnit);
 
-/* Sets the 411 counters of the player's kills log to 0, as the kills log
- * of the monster support does: the parts table's entry until that joins
- * the library. */
-void UnitsClearKillsLog(UNIT_STRUCT* ptUnit);
 
 #endif

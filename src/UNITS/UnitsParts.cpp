@@ -4,6 +4,8 @@
 #include "INVENTORY/Inventory.h"
 #include "ITEMS/ItemRules.h"
 #include "Platform/Tovik.h"
+#include "DATATBLS/MonsterTblsInternal.h"
+#include "Monsters/Monsters.h"
 #include "SKILLS/Skills.h"
 #include "UNITS/UnitsInternal.h"
 
@@ -11,26 +13,24 @@ namespace {
 
 constexpr const char* sgszSourceFile = "UNITS\\Units";
 
-/* The object and missile reads; the monster reads stay empty until the
- * monster table joins the library. */
+/* The monster, object and missile reads. */
 constexpr UNITS_PARTS_STRUCT sgtLibraryParts = {
-    .pfnUnitsGetMonsterSize = nullptr,
+    .pfnUnitsGetMonsterSize = UnitsGetMonsterSize,
     .pfnUnitsGetObjectSize = UnitsGetObjectSize,
     .pfnUnitsGetMissileSize = UnitsGetMissileSize,
     .pfnUnitsGetObjectCollisionMask = UnitsGetObjectCollisionMask,
-    .pfnUnitsIsUndeadMonster = nullptr,
+    .pfnUnitsIsUndeadMonster = UnitsIsUndeadMonster,
     .pfnUnitsMissileHasExplosion = UnitsMissileHasExplosion,
-    .pfnMonsterKillsLogClear = UnitsClearKillsLog,
-    /* the monster table and rules are not in the library yet, nor the unit
-     * calls that wait for them; the skills, the inventory and the item rules
-     * are */
+    .pfnMonsterKillsLogClear = MonsterKillsLogClear,
+    /* the skills, the monster table and rules, the inventory and the item
+     * rules are the library's own */
     .pfnUnitGetCurrentSkill = UnitGetCurrentSkill,
     .pfnSkillsGetFlags = SkillsGetFlags,
     .pfnSkillsGetSkillId = SkillsGetSkillId,
-    .pfnMonsterGetWalkSpeed = nullptr,
-    .pfnMonsterGetVelocity = nullptr,
-    .pfnMonsterIsNPC = nullptr,
-    .pfnMonsterGetBaseId = nullptr,
+    .pfnMonsterGetWalkSpeed = DataTablesMonsterGetWalkSpeed,
+    .pfnMonsterGetVelocity = DataTablesMonsterGetVelocity,
+    .pfnMonsterIsNPC = DataTablesMonsterIsNPC,
+    .pfnMonsterGetBaseId = MonsterGetBaseId,
     .pfnInventoryGetItemFromBodyLoc = InventoryGetItemFromBodyLoc,
     .pfnITEMSIsWeapon = ITEMSIsWeapon,
     .pfnITEMSCheckIfActive = ITEMSCheckIfActive,

@@ -5,19 +5,17 @@
  * missile explodes.
  *
  * Beside them, the calls of the modes and animation into the skills, the
- * inventory and the item rules (the library's own) and the monster table and
- * rules (not part of the library yet).
+ * inventory, the item rules, the monster table and rules (all the library's
+ * own).
  *
  * The unit module reaches every one of them through this table only. The
- * object and missile reads are the library's own (UnitTableRows.cpp). The
- * monster table is not part of the library yet: its two entries are empty,
- * and reaching one stops the process through a fatal error that names the
- * function ("UnitsGetMonsterSize is not in the library yet"), so that
- * nothing is ever made up in its place; they are filled in here with the
- * reads of UnitsForwardTables.cpp when the monster table joins the
- * library. The kills-log clear of a new player's information is the unit
- * module's own until the monster support joins the library and its
- * MonsterKillsLogClear takes the entry.
+ * monster, object and missile reads are the library's own
+ * (UnitMonsterRows.cpp, UnitTableRows.cpp), and so are the monster
+ * table's and rules' entries of the modes and the kills-log clear of the
+ * monster support. An entry that is empty stops the process through a
+ * fatal error that names the function ("UnitGetCurrentSkill is not in the
+ * library yet"), so that nothing is ever made up in its place; each is
+ * filled in here once its function joins the library.
  *
  * Tests install a table of their own through the seam at the end, which is
  * not exported.

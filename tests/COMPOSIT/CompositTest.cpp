@@ -358,12 +358,13 @@ TEST_F(CompositesDeathTest, DebugSetWithoutARecordEndsTheProcess) {
                              "DATATBLS\\AnimTbls");
 }
 
-TEST(CompositesWithoutParts, TheMonsterColumnsAreNotInTheLibraryYet) {
+TEST(CompositesWithoutParts, TheMonsterColumnsComeFromTheMonsterTable) {
     UNIT_STRUCT tMonster{};
     tMonster.eType = UNIT_MONSTER;
     tMonster.eMode = 2;
-    EXPECT_QUORL_FATAL_ERROR(COMPOSITGetWeaponClass(&tMonster, nullptr, nullptr, -1, 1),
-                             "MonsterGetBaseW is not in the library yet", kCompositSource);
+    EXPECT_QUORL_FATAL_ASSERT(COMPOSITGetWeaponClass(&tMonster, nullptr, nullptr, -1, 1),
+                             "sgptMonsterInitStats", "DATATBLS\\MonsterTbls")
+        << "the library's entry reads the monster table, which is not loaded here";
 }
 
 TEST(CompositesWithoutParts, TheExportsByTheirOrdinals) {

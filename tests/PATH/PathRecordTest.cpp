@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "COLLISN/Collision.h"
+#include "DATATBLS/MonsterTbls.h"
+#include "Monsters/Monsters.h"
 #include "PATH/Path.h"
 #include "PATH/PathInternal.h"
 #include "PATH/PathWorld.h"
@@ -288,21 +290,27 @@ TEST_F(PathRecordDeathTest, Assertions) {
     EXPECT_QUORL_FATAL_ASSERT(PathRestorePrevType(ptPlayer), "hUnit", kPathSource);
 }
 
-TEST_F(PathRecordDeathTest, CallsIntoModulesNotInTheLibraryYetAreNamed) {
-    /* the library's own moving-mode rule reaches the monster rules, which
-     * are not in the library yet */
+TEST_F(PathRecordTest, TheLibrarysMovingModeRuleReachesTheMonsterRules) {
+    /* the library's own moving-mode rule asks the monster rules for the
+     * base class: mode 8 moves only monsters of base class 110 */
     Monster(3);
     UNIT_STRUCT* hMonster = m_tWorld.AddMover(UNIT_MONSTER, 3, 20, 20, m_hRoom);
     hMonster->eMode = 8;
-    EXPECT_QUORL_FATAL_ERROR(
-        {
-            PathPartsSetForTesting(nullptr);
-            UnitsPartsSetForTesting(nullptr);
-            int32_t nX = 0;
-            int32_t nY = 0;
-            PathGetScreenVelocity(hMonster, &nX, &nY);
-        },
-        "MonsterGetBaseId is not in the library yet", "UNITS\\Units");
+    const PATH_PARTS_STRUCT* ptPathParts = PathPartsSetForTesting(nullptr);
+    const UNITS_PARTS_STRUCT* ptUnitsParts = UnitsPartsSetForTesting(nullptr);
+    int32_t nX = -1;
+    int32_t nY = -1;
+    PathGetScreenVelocity(hMonster, &nX, &nY);
+    EXPECT_EQ(MonsterGetBaseId(hMonster), 3 - [] {
+        int32_t nLength = 0;
+        int32_t nPosition = 0;
+        DataTablesGetMonsterCrawl(3, &nLength, &nPosition);
+        return nPosition;
+    }());
+    EXPECT_EQ(nX, 0) << "not a moving mode of this base class";
+    EXPECT_EQ(nY, 0);
+    PathPartsSetForTesting(ptPathParts);
+    UnitsPartsSetForTesting(ptUnitsParts);
 }
 
 }  // namespace

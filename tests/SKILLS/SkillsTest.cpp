@@ -488,11 +488,7 @@ TEST_F(SkillsDeathTest, FatalTexts) {
 }
 
 TEST_F(SkillsDeathTest, TheMonsterCallsNameThemselvesWhileTheyAreMissing) {
-    SkillsPartsSetForTesting(nullptr);
     UNIT_STRUCT* hMonster = Unit(UNIT_MONSTER, 2);
-    EXPECT_QUORL_FATAL_ERROR(SkillsAddSkill(hMonster, 170), "MonsterGetBaseId is not in the library yet",
-                             kSkillsSource);
-    SkillsPartsSetForTesting(&kParts);
     SKILL_STRUCT* hSkill = SkillsAddSkill(hMonster, 170);
     SkillsPartsSetForTesting(nullptr);
     EXPECT_QUORL_FATAL_ERROR(SkillsGetSeqNum(hMonster, hSkill), "MonsterGetSkill is not in the library yet",

@@ -169,15 +169,16 @@ TEST(UnitPositionDeathTest, WrongTypesAndMissingRecordsAreFatal) {
 
 /* A monster takes its size from the monster table, which is not in the
  * library yet: the read is named. */
-TEST(UnitSizeDeathTest, AMonstersSizeIsNotInTheLibraryYet) {
+TEST(UnitSizeDeathTest, AMonstersSizeReadsTheMonsterTable) {
     for (bool bSizeX : {true, false}) {
-        EXPECT_QUORL_FATAL_ERROR(
+        EXPECT_QUORL_FATAL_ASSERT(
             {
                 UnitWorld tWorld;
                 UNIT_STRUCT* ptMonster = tWorld.AddBare(UNIT_MONSTER);
                 bSizeX ? UnitGetSizeX(ptMonster) : UnitGetSizeY(ptMonster);
             },
-            "UnitsGetMonsterSize is not in the library yet", kUnitsSource);
+            "sgptMonsterInitStats", "DATATBLS\\MonsterTbls")
+            << "not loaded here";
     }
 }
 

@@ -271,6 +271,30 @@ std::vector<StringSpec> ObjectStrings();
 /* The localized class names, keyed by the charstats class cells. The
  * first is longer than a charstats row keeps. */
 std::vector<StringSpec> CharacterStrings();
+/* The localized monster class names and descriptors, unique-name words and
+ * superunique names, keyed as their tables name them. One class name is
+ * longer than a monster row keeps. */
+std::vector<StringSpec> MonsterStrings();
+constexpr int kLongMonsterNameClass = 7;
+constexpr size_t kLongMonsterNameLength = 64;
+/* A class whose file Rarity is -1 (stored as 0); town people have 0. */
+constexpr int kRarityMinusOneClass = 390;
+/* The ids of the ten monster attribute texts ("Attribute 1" and on). */
+constexpr uint16_t kFirstMonsterAttributeString = 3371;
+constexpr uint16_t kMonsterAttributeStrings = 10;
+/* Classes of this remainder modulo 50 have Spawned 0 (and town people). */
+constexpr int kNeverSpawnedRemainder = 17;
+/* Classes that begin a run of monster classes, among them every base class
+ * the monster rules name; 100 to 103 is a run of four whose Level values
+ * are kFourClassRunLevels. */
+inline constexpr int kMonsterRunStarts[] = {0,   78,  100, 104, 110, 131, 170, 206, 228, 242,
+                                            243, 258, 261, 267, 284, 298, 321, 334, 360};
+constexpr int kFourClassRunFirst = 100;
+/* A summoner's run of at least two classes. */
+constexpr int kSummonRunFirst = 284;
+inline constexpr int kFourClassRunLevels[4] = {5, 10, 20, 30};
+/* The one unique title without a Name. */
+constexpr int kEmptyUniqueTitleRow = 11;
 inline constexpr const char16_t kszLongClassName[] = u"Ranger of the Wildwood";
 constexpr int kLongObjectNameClass = 60;
 constexpr size_t kLongObjectNameLength = 69;

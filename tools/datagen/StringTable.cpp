@@ -1,4 +1,6 @@
 /* The string table of the localization layer. */
+#include <stdexcept>
+
 #include "DataGen.h"
 #include "Platform/QuorlLang.h"
 
@@ -44,8 +46,23 @@ std::vector<StringSpec> DataSetStrings() {
     for (const StringSpec& tString : CharacterStrings()) {
         vStrings.push_back(tString);
     }
+    for (const StringSpec& tString : MonsterStrings()) {
+        vStrings.push_back(tString);
+    }
     for (size_t i = 0; i < vStrings.size(); ++i) {
         vStrings[i].wId = static_cast<uint16_t>(i + 1);
+    }
+    /* the monster attribute texts have fixed ids above all the others */
+    if (vStrings.size() >= kFirstMonsterAttributeString) {
+        throw std::logic_error("the string ids run into the monster attribute texts");
+    }
+    for (uint16_t n = 0; n < kMonsterAttributeStrings; ++n) {
+        std::u16string sText = u"Attribute ";
+        for (char c : std::to_string(n + 1)) {
+            sText.push_back(static_cast<char16_t>(c));
+        }
+        vStrings.push_back({"MonsterAttribute" + std::to_string(n + 1), sText,
+                            static_cast<uint16_t>(kFirstMonsterAttributeString + n)});
     }
     return vStrings;
 }

@@ -455,7 +455,10 @@ Table sItemTable(const std::string& sName, const std::vector<ItemRow>& vSource) 
     Field(t, "transparent", p, [](const ItemRow& r) { return r.nTransparent; });
     Field(t, "transtbl", p, [](const ItemRow& r) { return r.nTransTbl; });
     Field(t, "throwable", p, [](const ItemRow& r) { return r.nThrowable; });
-    Field(t, "lightradius", p, [](const ItemRow& r) { return r.nLightRadius; });
+    /* a few weapons that monsters carry give light */
+    Field(t, "lightradius", p, [](const ItemRow& r) {
+        return r.sCode == "flc" ? 3 : r.sCode == "gsd" ? 5 : r.sCode == "lsd" ? 2 : r.nLightRadius;
+    });
     Field(t, "belt", p, [](const ItemRow& r) { return r.nBelt; });
     Field(t, "autobelt", p, [](const ItemRow& r) { return r.nAutoBelt; });
     Field(t, "quivered", p, [](const ItemRow& r) { return r.nQuivered; });

@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "DATATBLS/TableConstants.h"
+#include "DataGen.h"
+#include "Monsters/MonsterComponentData.h"
 #include "TableKit.h"
 
 namespace datagen {
@@ -22,6 +24,19 @@ const std::vector<int>& sFamilyFirst() {
         int nFirst = 0;
         while (nFirst < kNumMonsterClasses) {
             int nSize = 1 + Mix(nFirst, 77, 4);
+            /* runs start at every base class the monster rules name, and
+             * 100 to 103 is one run */
+            for (int nBase : kMonsterRunStarts) {
+                if (nBase > nFirst && nBase < nFirst + nSize) {
+                    nSize = nBase - nFirst;
+                }
+            }
+            if (nFirst == kFourClassRunFirst) {
+                nSize = 4;
+            }
+            if (nFirst == kSummonRunFirst && nSize < 2) {
+                nSize = 2; /* a summoner at position 1 */
+            }
             for (int n = nFirst; n < nFirst + nSize && n < kNumMonsterClasses; ++n) {
                 vFirst[n] = nFirst;
             }
@@ -71,7 +86,7 @@ Table MakeMonStats() {
     Add(t, "Class", [](int nRow) { return "Monster" + Padded(nRow, 3); });
     Add(t, "Descriptor", [](int nRow) { return nRow % 10 == 0 ? "MonsterKind" + Padded(nRow / 10, 2) : std::string(); });
     Add(t, "BaseId", [](int nRow) { return Cell(MonsterFamilyFirst(nRow)); });
-    Add(t, "Spawned", [](int nRow) { return Cell(sIsTown(nRow) ? 0 : 1); });
+    Add(t, "Spawned", [](int nRow) { return Cell(sIsTown(nRow) || nRow % 50 == kNeverSpawnedRemainder ? 0 : 1); });
     Add(t, "Code", [](int nRow) { return "m" + Padded(nRow, 3); });
     sDifficultyColumns(t, "MinHP", [](int nRow, int nDiff) { return (2 + sLevel(nRow) * 2) * (1 + nDiff * 3); });
     sDifficultyColumns(t, "MaxHP", [](int nRow, int nDiff) { return (5 + sLevel(nRow) * 3) * (1 + nDiff * 3); });
@@ -84,19 +99,23 @@ Table MakeMonStats() {
     Add(t, "Run", [](int nRow) { return Cell(Mix(nRow, 8, 3) == 0 ? 0 : 8 + Mix(nRow, 9, 6)); });
     sDifficultyColumns(t, "AC", [](int nRow, int nDiff) { return (5 + sLevel(nRow) * 3) * (1 + nDiff); });
     sDifficultyColumns(t, "Exp", [](int nRow, int nDiff) { return (10 + sLevel(nRow) * 12) * (1 + nDiff * 4); });
-    sDifficultyColumns(t, "Level", [](int nRow, int nDiff) { return sLevel(nRow) + nDiff * 30; });
+    sDifficultyColumns(t, "Level", [](int nRow, int nDiff) {
+        if (nDiff == 0 && nRow >= kFourClassRunFirst && nRow < kFourClassRunFirst + 4) {
+            return kFourClassRunLevels[nRow - kFourClassRunFirst];
+        }
+        return sLevel(nRow) + nDiff * 30;
+    });
     Add(t, "MeleeRng", [](int nRow) { return Cell(Mix(nRow, 10, 4)); });
-    Add(t, "Rarity", [](int nRow) { return Cell(sIsTown(nRow) ? 0 : 1 + Mix(nRow, 11, 10)); });
+    Add(t, "Rarity", [](int nRow) {
+        return Cell(nRow == kRarityMinusOneClass ? -1 : sIsTown(nRow) ? 0 : 1 + Mix(nRow, 11, 10));
+    });
     Add(t, "MinGrp", [](int nRow) { return Cell(sIsTown(nRow) ? 1 : 1 + Mix(nRow, 12, 3)); });
     Add(t, "MaxGrp", [](int nRow) { return Cell(sIsTown(nRow) ? 1 : 3 + Mix(nRow, 12, 3)); });
     static const char* const aszPieces[] = {"HD", "TR", "LG", "RA", "LA", "RH", "LH", "SH",
                                             "S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8"};
-    auto fnHasPiece = [](int nRow, int nPiece) {
-        if (nPiece < 3) {
-            return 1;
-        }
-        return Mix(MonsterFamilyFirst(nRow), 20 + nPiece, 3 + nPiece / 4) == 0 ? 1 : 0;
-    };
+    /* a piece column is set where the compiled-in data gives the component
+     * variations */
+    auto fnHasPiece = [](int nRow, int nPiece) { return MonsterDataVariations(nRow, nPiece) > 0 ? 1 : 0; };
     for (int nPiece = 0; nPiece < 16; ++nPiece) {
         Add(t, aszPieces[nPiece], [fnHasPiece, nPiece](int nRow) { return Cell(fnHasPiece(nRow, nPiece)); });
     }
@@ -246,6 +265,48 @@ Table MakeMonStats() {
     return t;
 }
 
+namespace {
+
+std::u16string sWide(const std::string& sText) {
+    std::u16string s;
+    for (unsigned char c : sText) {
+        s.push_back(c);
+    }
+    return s;
+}
+
+}  // namespace
+
+std::vector<StringSpec> MonsterStrings() {
+    std::vector<StringSpec> vStrings;
+    for (int nClass = 0; nClass < kNumMonsterClasses; ++nClass) {
+        std::u16string sText = u"Monster " + sWide(Padded(nClass, 3));
+        if (nClass == kLongMonsterNameClass) {
+            /* longer than a monster row keeps */
+            sText = u"Warden of the Drowned Bell Tower beneath the Old Salt Road Gate";
+            sText.push_back(u'\u00C6');
+            if (sText.size() != kLongMonsterNameLength) {
+                throw std::logic_error("the long monster name has the wrong length");
+            }
+        }
+        vStrings.push_back({"Monster" + Padded(nClass, 3), sText, 0});
+        if (nClass % 10 == 0) {
+            vStrings.push_back({"MonsterKind" + Padded(nClass / 10, 2), u"Kind " + sWide(Padded(nClass / 10, 2)), 0});
+        }
+    }
+    static const char* const aszKeys[] = {"UniqueTitle", "UniquePrefix", "UniqueSuffix", "UniqueAppellation"};
+    static const char16_t* const awszWords[] = {u"Title ", u"Prefix ", u"Suffix ", u"Appellation "};
+    for (int nList = 0; nList < 4; ++nList) {
+        for (int nRow = 0; nRow < 24; ++nRow) {
+            vStrings.push_back({aszKeys[nList] + Padded(nRow, 2), awszWords[nList] + sWide(Padded(nRow, 2)), 0});
+        }
+    }
+    for (int nRow = 0; nRow < 40; ++nRow) {
+        vStrings.push_back({"SuperUnique" + Padded(nRow, 2), u"Super Unique " + sWide(Padded(nRow, 2)), 0});
+    }
+    return vStrings;
+}
+
 Table MakeUniqueNames(int nList) {
     static const char* const aszNames[] = {"uniquetitle", "uniqueprefix", "uniquesuffix", "uniqueappellation"};
     static const char* const aszKeys[] = {"UniqueTitle", "UniquePrefix", "UniqueSuffix", "UniqueAppellation"};
@@ -254,7 +315,9 @@ Table MakeUniqueNames(int nList) {
     t.sName = aszNames[nList];
     t.nRows = anRows[nList];
     std::string sKey = aszKeys[nList];
-    Add(t, "Name", [sKey](int nRow) { return sKey + Padded(nRow, 2); });
+    Add(t, "Name", [sKey, nList](int nRow) {
+        return nList == 0 && nRow == kEmptyUniqueTitleRow ? std::string() : sKey + Padded(nRow, 2);
+    });
     for (int n = 1; n <= 36; ++n) {
         Add(t, "MonType" + std::to_string(n), [nList, n](int nRow) { return Cell(Mix(nRow * 4 + nList, n, 3) == 0 ? 1 : 0); });
     }

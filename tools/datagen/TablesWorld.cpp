@@ -612,7 +612,14 @@ Table MakeLevels() {
     Field(t, "MonWndr", p, [fnWild](const LevelRow& r) { return fnWild(r) && r.nId % 5 == 0 ? 1 : 0; });
     Field(t, "MonSpcWalk", p, [](const LevelRow& r) { return r.nDrlgType == kDrlgOutdoor ? 4 : 0; });
     Field(t, "Quest", p, [](const LevelRow& r) { return r.nId % 13 == 0 ? 1 : 0; });
-    auto fnMonCount = [fnWild](const LevelRow& r) { return fnWild(r) ? 4 + Mix(r.nId, 3, 7) : 0; };
+    /* most wild levels draw their regions from three of 4 to 10 classes; a
+     * few have one or two */
+    auto fnMonCount = [fnWild](const LevelRow& r) {
+        if (!fnWild(r)) {
+            return 0;
+        }
+        return r.nId % 11 == 3 ? 1 : r.nId % 11 == 7 ? 2 : 4 + Mix(r.nId, 3, 7);
+    };
     Field(t, "Mtot", p, fnMonCount);
     FieldRange(t, "M%d", 1, 25, p, [fnMonCount](const LevelRow& r, int n) {
         return n <= fnMonCount(r) ? MonsterClassOfAct(r.nAct, r.nId * 5 + n * 3) : -1;
