@@ -10,7 +10,8 @@ set(QUORL_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/QuorlCommon")
 # The public headers: those of the exports and their records, found by
 # following the quoted includes from the export headers (and from the
 # string-table header, which every host needs before it loads the tables),
-# so that each header a public one includes is public too. Paths are
+# so that each header a public one includes is public too; and the outdoor
+# level's record, which a host reads from the act's levels. Paths are
 # relative to src/.
 function(quorl_public_headers out_var)
   set(pending ${ARGN})
@@ -39,7 +40,7 @@ function(quorl_public_headers out_var)
 endfunction()
 
 quorl_public_headers(quorl_public_header_list
-  Exports/Exports.h Exports/ExportHeaders.h Platform/QuorlLang.h)
+  Exports/Exports.h Exports/ExportHeaders.h Platform/QuorlLang.h DRLG/DrlgOutdoor.h)
 foreach(header IN LISTS quorl_public_header_list)
   get_filename_component(folder "${header}" DIRECTORY)
   install(FILES "${PROJECT_SOURCE_DIR}/src/${header}"

@@ -15,9 +15,13 @@
  * checks, and a passive skill raised and removed; keeps a player's quest
  * record and waypoint history, packs a text list into its message and
  * unpacks it, and receives, changes and packs a guild's roster and save
- * record; prints what it saw, and frees everything again.
+ * record; creates the town of the first act, builds its rooms and prints
+ * its collision map, walks a player across it on searched paths, walks a
+ * second unit toward the player and knocks it back; given a level id,
+ * builds that level's rooms and prints their collision map; prints what it
+ * saw, and frees everything again.
  *
- *   quorl_example_host [data folder]
+ *   quorl_example_host [data folder [preload|- [level id]]]
  *
  * It binds the library the way a host does, by ordinal, through
  * QuorlGetProcByOrdinal.
@@ -25,11 +29,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "COLLISN/Collision.h"
 #include "DATATBLS/AnimTbls.h"
 #include "DATATBLS/CharTbls.h"
 #include "DATATBLS/DataTbls.h"
@@ -42,6 +49,7 @@
 #include "DATATBLS/ObjTbls.h"
 #include "Monsters/Monsters.h"
 #include "DATATBLS/OverlayTbls.h"
+#include "DRLG/Drlg.h"
 #include "DRLG/DrlgOutdoor.h"
 #include "DRLG/DrlgPreset.h"
 #include "DRLG/DrlgStructs.h"
@@ -54,6 +62,7 @@
 #include "ITEMS/ItemRules.h"
 #include "ITEMS/Items.h"
 #include "ITEMS/SaveLoad.h"
+#include "PATH/Path.h"
 #include "Platform/QuorlLang.h"
 #include "Platform/Tovik.h"
 #include "Platform/Zarvel.h"
@@ -63,6 +72,7 @@
 #include "SKILLS/Skills.h"
 #include "Stats/Stats.h"
 #include "Text/Text.h"
+#include "UNITS/Units.h"
 #include "Waypoint/Waypoint.h"
 
 namespace {
@@ -945,8 +955,8 @@ void sCharacterClasses() {
     }
 }
 
-/* A player of class 0 starting its walk and run modes. No act can be created
- * in this build, so it stands in no room and has no path to move along; it
+/* A player of class 0 starting its walk and run modes. It stands in no room
+ * and has no path to move along (the town walk below gives one both); it
  * gets the base speed stats 67, 68 and 69 of 100 that a host gives every
  * unit (without them it would walk at a quarter of its speed). */
 void sPlayerModes(HMEMPOOL hPool) {
@@ -1038,6 +1048,274 @@ void sSkills(HMEMPOOL hPool) {
     pfnStatsDetach(&tPlayer);
 }
 
+
+/* ---- The town walk: a server act of index 0, a player at its start, every
+ * room of the town built, its collision map, and the player walking across
+ * it on its default searched path. ---- */
+
+struct WORLD_MAP {
+    ACT_STRUCT* ptAct;
+    int32_t nGameX, nGameY, nSizeX, nSizeY;
+};
+
+/* Builds every room of a level and returns the level's extent in game
+ * cells. */
+WORLD_MAP sBuildLevel(ACT_STRUCT* ptAct, int32_t eLevelId) {
+    auto pfnGetActDrlg = sBind<decltype(&DungeonGetActDrlg)>(10087);
+    auto pfnGetLevel = sBind<decltype(&DrlgGetLevel)>(10005);
+    auto pfnGenerateLevel = sBind<decltype(&DrlgGenerateLevel)>(10006);
+    auto pfnInitRoomAt = sBind<decltype(&DungeonInitRoomAt)>(10064);
+    DRLG_LEVEL_STRUCT* ptLevel = pfnGetLevel(pfnGetActDrlg(ptAct), eLevelId);
+    pfnGenerateLevel(ptLevel);
+    int32_t nRooms = 0;
+    for (DRLG_ROOM_STRUCT* ptRoom = ptLevel->ptRoomFirst; ptRoom; ptRoom = ptRoom->ptNext) {
+        if (pfnInitRoomAt(ptAct, ptRoom->tCoords.nTileX, ptRoom->tCoords.nTileY)) {
+            ++nRooms;
+        }
+    }
+    const DRLG_COORD_STRUCT& r = ptLevel->tCoords;
+    std::printf("level %d: %d rooms built over %d x %d tiles at (%d, %d)\n", eLevelId, nRooms, r.nSizeTileX,
+                r.nSizeTileY, r.nTileX, r.nTileY);
+    return {ptAct, r.nTileX * 5, r.nTileY * 5, r.nSizeTileX * 5, r.nSizeTileY * 5};
+}
+
+/* The collision word of a game cell, or -1 where no room is. */
+int32_t sCell(const WORLD_MAP& tMap, int32_t nX, int32_t nY) {
+    static auto pfnFindRoom = sBind<decltype(&DungeonFindActRoomGame)>(10040);
+    static auto pfnGetMask = sBind<decltype(&CollisionGetMask)>(10117);
+    ROOM_STRUCT* hRoom = pfnFindRoom(tMap.ptAct, nX, nY);
+    return hRoom ? pfnGetMask(hRoom, nX, nY, 0xFFFF) : -1;
+}
+
+/* One character per game cell: ' ' outside every room, '#' blocks walking,
+ * 'D' a door, 'o' another unit's or object's footprint, '.' free; cells
+ * in vMarks show '*'. */
+void sPrintMap(const WORLD_MAP& tMap, int32_t nX0, int32_t nY0, int32_t nX1, int32_t nY1,
+               const std::vector<std::pair<int32_t, int32_t>>& vMarks = {}) {
+    std::printf("collision map of game cells (%d, %d) to (%d, %d): ' ' no room, '#' blocks walking, 'D' door, "
+                "'o' object or unit, '.' free%s\n",
+                nX0, nY0, nX1 - 1, nY1 - 1, vMarks.empty() ? "" : ", '*' walked");
+    const std::set<std::pair<int32_t, int32_t>> setMarks(vMarks.begin(), vMarks.end());
+    std::string sLine;
+    for (int32_t y = nY0; y < nY1; ++y) {
+        sLine.clear();
+        for (int32_t x = nX0; x < nX1; ++x) {
+            const int32_t nMask = sCell(tMap, x, y);
+            char c = '.';
+            if (nMask < 0) {
+                c = ' ';
+            } else if (nMask & COLLIDE_WALK) {
+                c = '#';
+            } else if (nMask & COLLIDE_DOOR) {
+                c = 'D';
+            } else if (nMask & (COLLIDE_OBJECT | COLLIDE_UNIT | COLLIDE_MONSTER | COLLIDE_PLAYER)) {
+                c = 'o';
+            }
+            if (setMarks.count({x, y})) {
+                c = '*';
+            }
+            sLine.push_back(c);
+        }
+        std::printf("  %s\n", sLine.c_str());
+    }
+}
+
+/* The free cell nearest to (nX, nY) within the map, searched ring by
+ * ring; false when none is within 20 cells. */
+bool sNearestFree(const WORLD_MAP& tMap, int32_t nX, int32_t nY, int32_t* pnX, int32_t* pnY) {
+    for (int32_t d = 0; d <= 20; ++d) {
+        for (int32_t dy = -d; dy <= d; ++dy) {
+            for (int32_t dx = -d; dx <= d; ++dx) {
+                if (std::abs(dx) != d && std::abs(dy) != d) {
+                    continue;
+                }
+                const int32_t x = nX + dx, y = nY + dy;
+                if (x < tMap.nGameX || y < tMap.nGameY || x >= tMap.nGameX + tMap.nSizeX ||
+                    y >= tMap.nGameY + tMap.nSizeY) {
+                    continue;
+                }
+                const int32_t nMask = sCell(tMap, x, y);
+                if (nMask >= 0 && (nMask & COLLIDE_MASK_PLAYER) == 0) {
+                    *pnX = x;
+                    *pnY = y;
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+/* Steps a unit tick by tick until its path ends (at most 400 ticks),
+ * printing each square it enters and adding it to vWalked. */
+void sStepAndPrint(UNIT_STRUCT* hUnit, int32_t nPoints, std::vector<std::pair<int32_t, int32_t>>& vWalked) {
+    static auto pfnStepUnit = sBind<decltype(&PathStepUnit)>(10223);
+    static auto pfnGetPosX = sBind<decltype(&UnitGetPosX)>(10321);
+    static auto pfnGetPosY = sBind<decltype(&UnitGetPosY)>(10324);
+    auto fnNote = [&] {
+        const std::pair<int32_t, int32_t> tNow{pfnGetPosX(hUnit), pfnGetPosY(hUnit)};
+        if (vWalked.empty() || tNow != vWalked.back()) {
+            vWalked.push_back(tNow);
+            std::printf(" (%d, %d)", tNow.first, tNow.second);
+        }
+    };
+    int32_t nTicks = 0;
+    int32_t bGoing = nPoints > 0;
+    while (bGoing && nTicks < 400) {
+        bGoing = pfnStepUnit(hUnit, 0);
+        ++nTicks;
+        fnNote(); /* the tick that ends the walk may still move the unit */
+    }
+    std::printf("; %d ticks, now at (%d, %d)\n", nTicks, pfnGetPosX(hUnit), pfnGetPosY(hUnit));
+}
+
+void sTownWalk(uint32_t dwSeed) {
+    auto pfnAllocAct = sBind<decltype(&DungeonAllocAct)>(10037);
+    auto pfnFreeAct = sBind<decltype(&DungeonFreeAct)>(10038);
+    auto pfnGetStartLevel = sBind<decltype(&DungeonGetActStartLevel)>(10084);
+    auto pfnSpawnActStart = sBind<decltype(&DungeonSpawnActStart)>(10044);
+    auto pfnPathAlloc = sBind<decltype(&PathAlloc)>(10150);
+    auto pfnPathFree = sBind<decltype(&PathFree)>(10154);
+    auto pfnFindPath = sBind<decltype(&PathFindPath)>(10141);
+    auto pfnSetTargetCoord = sBind<decltype(&PathSetTargetCoord)>(10168);
+    auto pfnGetType = sBind<decltype(&PathGetType)>(10184);
+    auto pfnSetVelocity = sBind<decltype(&PathSetVelocity)>(10144);
+    auto pfnGetVelocity = sBind<decltype(&PathGetVelocity)>(10145);
+    auto pfnGetPosX = sBind<decltype(&UnitGetPosX)>(10321);
+    auto pfnGetPosY = sBind<decltype(&UnitGetPosY)>(10324);
+    auto pfnRemoveFromRoom = sBind<decltype(&UnitRemoveFromRoom)>(10381);
+    auto pfnFindRoom = sBind<decltype(&DungeonFindActRoomGame)>(10040);
+    auto pfnSetTarget = sBind<decltype(&PathSetTarget)>(10177);
+    auto pfnSetStopDistance = sBind<decltype(&PathSetStopDistance)>(10202);
+    auto pfnSetType = sBind<decltype(&PathSetType)>(10182);
+    auto pfnSetDist = sBind<decltype(&PathSetDist)>(10187);
+    auto pfnRestorePrevType = sBind<decltype(&PathRestorePrevType)>(10183);
+
+    HMEMPOOL hActPool = TovikPoolCreate("example town");
+    HMEMPOOL hUnitPool = TovikPoolCreate("example walkers");
+    const int32_t eTown = pfnGetStartLevel(0);
+    ACT_STRUCT* ptAct = pfnAllocAct(0, dwSeed, nullptr, 0, hActPool, eTown, nullptr, nullptr);
+    std::printf("town walk: server act 0 from seed %u\n", dwSeed);
+    const WORLD_MAP tMap = sBuildLevel(ptAct, eTown);
+
+    int32_t nX = 0, nY = 0;
+    ROOM_STRUCT* hRoom = pfnSpawnActStart(ptAct, eTown, 0, &nX, &nY, 1);
+    sPrintMap(tMap, tMap.nGameX, tMap.nGameY, tMap.nGameX + tMap.nSizeX, tMap.nGameY + tMap.nSizeY);
+
+    UNIT_STRUCT tPlayer;
+    std::memset(&tPlayer, 0, sizeof(tPlayer));
+    tPlayer.eType = UNIT_PLAYER;
+    tPlayer.nClass = 0;
+    tPlayer.dwUnitId = 11;
+    tPlayer.eMode = 1;
+    tPlayer.hMemPool = hUnitPool;
+    PATH_STRUCT* ptPath = pfnPathAlloc(hUnitPool, hRoom, nX, nY, &tPlayer, 0);
+    const int32_t nVelocity = pfnGetVelocity(ptPath);
+    std::printf("player spawned at the act start (%d, %d), path type %d, velocity %d\n", nX, nY, pfnGetType(ptPath),
+                nVelocity);
+
+    /* Across the town: toward the cell mirrored through its centre, in legs
+     * of at most 60 cells on each axis. */
+    int32_t nDestX = 0, nDestY = 0;
+    sNearestFree(tMap, 2 * tMap.nGameX + tMap.nSizeX - nX, 2 * tMap.nGameY + tMap.nSizeY - nY, &nDestX, &nDestY);
+    std::vector<std::pair<int32_t, int32_t>> vWalked{{nX, nY}};
+    for (int32_t nLeg = 0; nLeg < 12; ++nLeg) {
+        const int32_t nFromX = pfnGetPosX(&tPlayer), nFromY = pfnGetPosY(&tPlayer);
+        if (nFromX == nDestX && nFromY == nDestY) {
+            break;
+        }
+        int32_t nTargetX = 0, nTargetY = 0;
+        if (!sNearestFree(tMap, nFromX + std::clamp(nDestX - nFromX, -60, 60),
+                          nFromY + std::clamp(nDestY - nFromY, -60, 60), &nTargetX, &nTargetY)) {
+            break;
+        }
+        /* A finished walk leaves the path at velocity 0: the host gives the
+         * walking velocity back, as its walk mode would. */
+        pfnSetVelocity(ptPath, nVelocity);
+        pfnSetTargetCoord(ptPath, static_cast<uint16_t>(nTargetX), static_cast<uint16_t>(nTargetY));
+        const int32_t nPoints = pfnFindPath(ptPath, &tPlayer);
+        std::printf("leg %d from (%d, %d) to (%d, %d): %d points; squares passed:", nLeg + 1, nFromX, nFromY,
+                    nTargetX, nTargetY, nPoints);
+        sStepAndPrint(&tPlayer, nPoints, vWalked);
+        if (pfnGetPosX(&tPlayer) == nFromX && pfnGetPosY(&tPlayer) == nFromY) {
+            break;
+        }
+    }
+    /* A walker toward the player that is then knocked back. Monsters' paths
+     * read the monster table, which the library does not have yet, so a
+     * second player stands in for the monster, on its own type 7. */
+    int32_t nOtherX = 0, nOtherY = 0;
+    const int32_t nHereX = pfnGetPosX(&tPlayer), nHereY = pfnGetPosY(&tPlayer);
+    sNearestFree(tMap, nHereX + (nHereX - tMap.nGameX < tMap.nSizeX / 2 ? 30 : -30), nHereY, &nOtherX, &nOtherY);
+    UNIT_STRUCT tOther;
+    std::memset(&tOther, 0, sizeof(tOther));
+    tOther.eType = UNIT_PLAYER;
+    tOther.nClass = 1;
+    tOther.dwUnitId = 12;
+    tOther.eMode = 1;
+    tOther.hMemPool = hUnitPool;
+    PATH_STRUCT* ptOther = pfnPathAlloc(hUnitPool, pfnFindRoom(ptAct, nOtherX, nOtherY), nOtherX, nOtherY, &tOther, 0);
+    pfnSetTarget(ptOther, &tPlayer);
+    pfnSetStopDistance(ptOther, 3);
+    std::vector<std::pair<int32_t, int32_t>> vOther{{nOtherX, nOtherY}};
+    int32_t nPoints = pfnFindPath(ptOther, &tOther);
+    std::printf("a second player at (%d, %d) walks toward the player with type %d, stopping 3 squares short: %d "
+                "points; squares passed:",
+                nOtherX, nOtherY, pfnGetType(ptOther), nPoints);
+    sStepAndPrint(&tOther, nPoints, vOther);
+    pfnSetType(ptOther, PATH_TYPE_KNOCKBACK_SERVER);
+    pfnSetDist(ptOther, 6);
+    pfnSetVelocity(ptOther, 4096);
+    nPoints = pfnFindPath(ptOther, &tOther);
+    std::printf("knocked back away from the player (type %d, distance 6): %d points; squares passed:",
+                pfnGetType(ptOther), nPoints);
+    sStepAndPrint(&tOther, nPoints, vOther);
+    pfnRestorePrevType(ptOther);
+    std::printf("back to type %d at velocity %d\n", pfnGetType(ptOther), pfnGetVelocity(ptOther));
+    for (const auto& tSquare : vOther) {
+        vWalked.push_back(tSquare);
+    }
+    int32_t nMinX = nX, nMinY = nY, nMaxX = nX, nMaxY = nY;
+    for (const auto& [x, y] : vWalked) {
+        nMinX = std::min(nMinX, x);
+        nMinY = std::min(nMinY, y);
+        nMaxX = std::max(nMaxX, x);
+        nMaxY = std::max(nMaxY, y);
+    }
+    std::printf("the walks on the town's map:\n");
+    sPrintMap(tMap, nMinX - 2, nMinY - 2, nMaxX + 3, nMaxY + 3, vWalked);
+
+    pfnRemoveFromRoom(&tOther);
+    pfnPathFree(hUnitPool, ptOther);
+    tOther.hPath = nullptr;
+    pfnRemoveFromRoom(&tPlayer);
+    pfnPathFree(hUnitPool, ptPath);
+    tPlayer.hPath = nullptr;
+    pfnFreeAct(ptAct);
+    std::printf("town freed; blocks left: %u in its pool, %u in the walkers' pool\n", TovikPoolGetLiveBlocks(hActPool),
+                TovikPoolGetLiveBlocks(hUnitPool));
+    TovikPoolDestroy(hUnitPool);
+    TovikPoolDestroy(hActPool);
+}
+
+
+/* Given a level id: a server act of that level's act, the level's rooms
+ * all built and its collision map printed; then the act is freed. */
+void sLevelMap(int32_t eLevelId, uint32_t dwSeed) {
+    auto pfnAllocAct = sBind<decltype(&DungeonAllocAct)>(10037);
+    auto pfnFreeAct = sBind<decltype(&DungeonFreeAct)>(10038);
+    auto pfnGetActFromLevelId = sBind<decltype(&DrlgGetActFromLevelId)>(10001);
+    const int32_t nAct = pfnGetActFromLevelId(eLevelId);
+    HMEMPOOL hPool = TovikPoolCreate("example level");
+    ACT_STRUCT* ptAct = pfnAllocAct(static_cast<uint8_t>(nAct), dwSeed, nullptr, 0, hPool, eLevelId, nullptr, nullptr);
+    std::printf("level %d of act %d from seed %u:\n", eLevelId, nAct, dwSeed);
+    const WORLD_MAP tMap = sBuildLevel(ptAct, eLevelId);
+    sPrintMap(tMap, tMap.nGameX, tMap.nGameY, tMap.nGameX + tMap.nSizeX, tMap.nGameY + tMap.nSizeY);
+    pfnFreeAct(ptAct);
+    std::printf("level freed; blocks left in its pool: %u\n", TovikPoolGetLiveBlocks(hPool));
+    TovikPoolDestroy(hPool);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1046,6 +1324,9 @@ int main(int argc, char** argv) {
      * preset map file and substitution file with the tables, as a server
      * would; otherwise they wait until a level asks for them. */
     const int bPreload = argc > 2 && std::strcmp(argv[2], "preload") == 0;
+    /* A level id as the third argument (after "preload" or "-"): that level's
+     * rooms are built and its collision map printed at the end. */
+    const int32_t eMapLevel = argc > 3 ? std::atoi(argv[3]) : 0;
 
     auto pfnLoadAll = sBind<void (*)(HARCHIVE, int, int)>(10554);
     auto pfnFreeAll = sBind<void (*)(void)>(10553);
@@ -1117,6 +1398,11 @@ int main(int argc, char** argv) {
     std::printf("player records, texts and guilds freed; blocks left in their pool: %u\n",
                 TovikPoolGetLiveBlocks(hPlayerPool));
     TovikPoolDestroy(hPlayerPool);
+
+    sTownWalk(5);
+    if (eMapLevel > 0) {
+        sLevelMap(eMapLevel, 5);
+    }
 
     pfnFreeAll();
     std::printf("data tables freed; blocks left: %u table, %u file\n", TovikPoolGetLiveBlocks(nullptr),
