@@ -1241,9 +1241,8 @@ void sTownWalk(uint32_t dwSeed) {
             break;
         }
     }
-    /* A walker toward the player that is then knocked back. Monsters' paths
-     * read the monster table, which the library does not have yet, so a
-     * second player stands in for the monster, on its own type 7. */
+    /* A second player walks toward the player on its own type 7 and is then
+     * knocked back. */
     int32_t nOtherX = 0, nOtherY = 0;
     const int32_t nHereX = pfnGetPosX(&tPlayer), nHereY = pfnGetPosY(&tPlayer);
     sNearestFree(tMap, nHereX + (nHereX - tMap.nGameX < tMap.nSizeX / 2 ? 30 : -30), nHereY, &nOtherX, &nOtherY);
