@@ -10,6 +10,7 @@
 
 #include "DATATBLS/DataTbls.h"
 #include "DATATBLS/ItemBaseTbls.h"
+#include "GeneratedColumns.h"
 #include "DataGen.h"
 #include "Excel/Excel.h"
 #include "TableKit.h"
@@ -219,18 +220,7 @@ TEST(ItemBaseTablesDataSet, LoadsWithTheManager) {
 
 TEST(ItemBaseTablesDataSet, EveryFileHasEveryColumnTheLoaderReads) {
     for (const char* szTable : {"weapons", "armor", "misc"}) {
-        const std::string sText =
-            quorltest::ReadHostFile(quorltest::GeneratedDataRoot() + "/DATA/GLOBAL/EXCEL/" + szTable + ".txt");
-        std::string sHeader(1, '\t');
-        sHeader.append(sText, 0, sText.find("\r\n"));
-        sHeader.push_back('\t');
-        int nColumns = 0;
-        for (const EXCEL_FIELD_STRUCT* pt = DataTablesGetItemStatsFields(); pt->nType != EXCEL_TYPE_END; ++pt) {
-            EXPECT_NE(sHeader.find(std::string("\t") + pt->szName + "\t"), std::string::npos)
-                << szTable << ": " << pt->szName;
-            ++nColumns;
-        }
-        EXPECT_EQ(nColumns, 173);
+        EXPECT_EQ(tabletest::ExpectGeneratedColumns(szTable, DataTablesGetItemStatsFields()), 173);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "TableKit.h"
 #include "Excel/Excel.h"
 #include "Exports/Exports.h"
+#include "GeneratedColumns.h"
 #include "support/TestHost.h"
 
 namespace {
@@ -123,14 +124,7 @@ TEST(ObjectTablesDataSet, EveryFileHasEveryColumnTheLoaderReads) {
     };
     for (const Case& t : atCases) {
         SCOPED_TRACE(t.szTable);
-        const std::string sText = quorltest::ReadHostFile(
-            quorltest::GeneratedDataRoot().append("/DATA/GLOBAL/EXCEL/").append(t.szTable).append(".txt"));
-        const std::string sHeader = std::string("\t").append(sText, 0, sText.find("\r\n")).append("\t");
-        int nColumns = 0;
-        for (const EXCEL_FIELD_STRUCT* pt = t.ptFields; pt->nType != EXCEL_TYPE_END; ++pt, ++nColumns) {
-            EXPECT_NE(sHeader.find(std::string("\t") + pt->szName + "\t"), std::string::npos) << pt->szName;
-        }
-        EXPECT_EQ(nColumns, t.nColumns);
+        EXPECT_EQ(tabletest::ExpectGeneratedColumns(t.szTable, t.ptFields), t.nColumns);
     }
 }
 
