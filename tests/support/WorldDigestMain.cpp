@@ -1,6 +1,7 @@
 /*
  * quorl_world_digest: the world digest of every act index for a few fixed
- * seeds, with every room of every level of the act built on a server act.
+ * seeds, with every room of every level of the act built on a server act
+ * (but the few levels that do not build yet, listed below).
  * One line per act and seed, "act A seed S digest HEX". Two builds that
  * print different lines decided different worlds from the same seeds: the
  * test script runs it from the optimised and the sanitizer build and
