@@ -177,7 +177,7 @@ void DataTablesLoadMonsterInitStats(void* pBuffer, uint32_t dwSize) {
      * CompositeDeath of this table */
     sgptMonsterInitStats = ptStats;
     sgptMonsterCrawl = static_cast<MONSTER_CRAWL_STRUCT*>(
-        TovikAlloc(sizeof(MONSTER_CRAWL_STRUCT) * (nRows ? nRows : 1), sgszSourceFile, __LINE__, 0));
+        TovikPoolAlloc(nullptr, sizeof(MONSTER_CRAWL_STRUCT) * (nRows ? nRows : 1), sgszSourceFile, __LINE__, 0));
     sBuildCrawl(nRows);
     TOVIK_ASSERT_TEXT(sgptMonsterInitStats, "sgptMonsterInitStats");
     TOVIK_ASSERT_TEXT(nRows == NUM_MONSTERCLASS, "nSize == NUM_MONSTERCLASS");
@@ -190,7 +190,7 @@ void DataTablesFreeMonsterInitStats(void) {
         sgptMonsterInitStats = nullptr;
     }
     if (sgptMonsterCrawl) {
-        TovikFree(sgptMonsterCrawl, sgszSourceFile, __LINE__, 0);
+        TovikPoolFree(nullptr, sgptMonsterCrawl, sgszSourceFile, __LINE__, 0);
         sgptMonsterCrawl = nullptr;
     }
     DataTablesFreeMonsterNameTables();
