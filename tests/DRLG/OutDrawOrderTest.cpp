@@ -8,22 +8,26 @@
  * real generator, every step's placements must stand on the real level as
  * on the shadow, and the two seeds must agree. A seed moves once per draw
  * whatever the range, so the last seed holds the count of draws, and each
- * random step's cell and file hold the seed that step found: the first
- * step that differs names where the order went wrong. */
+ * random step's cell and file hold the seed that step found; a cell that
+ * differs is shown with the replay's steps that placed or changed it. */
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "DATATBLS/LvlTbls.h"
 #include "DRLG/DrlgGrid.h"
 #include "DRLG/DrlgOutdoor.h"
+#include "DataGen.h"
 #include "OutGrid.h"
 #include "RANDOM/Random.h"
+#include "support/TestHost.h"
 
 namespace {
 
@@ -37,6 +41,66 @@ void sRectangle(OutGrid& w) {
 
 int32_t sFiles(int32_t nPresetId) { return DataTablesGetPresetDef(nPresetId)->nFiles; }
 
+/* Border substitution rows of the test's own that stamp on a plain
+ * rectangle's border. The data set's rows find nothing to stamp there, so
+ * only their draws would tell the types' order; these turn the pieces the
+ * type before them made: type 1 the west edge's straight piece (sub index
+ * 2) into sub 7, type 2 sub 7 into sub 8, type 3 sub 8 into sub 9. Run in
+ * another order they turn other cells. Every position of the one 1 x 1
+ * cluster is tried, and each stamp draws its variant of one. */
+class StampingRows {
+public:
+    StampingRows() {
+        quorltest::EnsureDataTables();
+        std::string sText = "Type\tFile\tCheckAll\tBordType\tKwtMask\tGridSize";
+        for (const char* szName : {"Prob", "Trials", "Max"}) {
+            for (int i = 0; i < 5; ++i) {
+                sText.append("\t").append(szName).append(std::to_string(i));
+            }
+        }
+        sText += "\r\n";
+        for (const auto& [nType, nFrom, nTo] : {std::tuple{1, 2, 7}, {2, 7, 8}, {3, 8, 9}}) {
+            const std::string sFile = std::string("SubOrder/Border").append(std::to_string(nType)).append(".quorlmap");
+            m_tFolder.Write("DATA/GLOBAL/TILES/" + sFile, datagen::MakePresetFile(sFileSpec(nFrom, nTo)));
+            sText.append(std::to_string(nType)).append("\t").append(sFile).append("\t1\t2\t0\t1");
+            for (int nValue : {100, 1, 1}) {
+                for (int i = 0; i < 5; ++i) {
+                    sText.append("\t").append(std::to_string(nValue));
+                }
+            }
+            sText += "\r\n";
+        }
+        DataTablesLoadTileSubs(nullptr, quorltest::MakeTableBuffer(sText), static_cast<uint32_t>(sText.size()), 0,
+                               0);
+    }
+    StampingRows(const StampingRows&) = delete;
+    StampingRows& operator=(const StampingRows&) = delete;
+
+private:
+    /* The pattern at (1, 1), a wall of sub nFrom; its variant at (3, 1), a
+     * wall of sub nTo. */
+    static datagen::PresetMapSpec sFileSpec(int nFrom, int nTo) {
+        datagen::PresetMapSpec t;
+        t.nSizeX = 5;
+        t.nSizeY = 3;
+        t.nSubstType = 2;
+        std::vector<uint32_t> vWalls(6 * 4, 0u);
+        vWalls[1 * 6 + 1] = datagen::PresetWallWord(1, nFrom);
+        vWalls[1 * 6 + 3] = datagen::PresetWallWord(1, nTo);
+        const std::vector<uint32_t> vEmpty(6 * 4, 0u);
+        t.vWalls = {vWalls};
+        t.vOrientations = {vEmpty};
+        t.vFloors = {vEmpty};
+        t.vShadows = vEmpty;
+        t.vTags = vEmpty;
+        t.vClusters.push_back({1, 1, 1, 1, 1});
+        return t;
+    }
+    quorltest::ScratchFolder m_tFolder;
+    quorltest::ScopedMount m_tMount{m_tFolder.Path()};
+    quorltest::ScopedOwnTable m_tTable{quorltest::OwnTable::TileSubs};
+};
+
 /* One step of a script as the replay expects it. */
 struct Step {
     std::string sName;
@@ -47,12 +111,22 @@ class Replay {
 public:
     Replay(OutGrid& tShadow, const SEED_STRUCT& tSeed) : m_s(tShadow), m_tSeed(tSeed) {}
 
-    /* A frame operation, run on the shadow with the replay's seed. */
+    /* A frame operation, run on the shadow with the replay's seed; its
+     * cells are those it changed. */
     void Frame(const std::string& sName, const std::function<void(DRLG_LEVEL_STRUCT*)>& pfn) {
+        const std::vector<std::tuple<uint32_t, uint32_t, uint32_t>> vBefore = sCellsOf();
         m_s.tLevel.tSeed = m_tSeed;
         pfn(&m_s.tLevel);
         m_tSeed = m_s.tLevel.tSeed;
-        m_vSteps.push_back({sName, {}});
+        const std::vector<std::tuple<uint32_t, uint32_t, uint32_t>> vAfter = sCellsOf();
+        Step t{sName, {}};
+        const int32_t nX = m_s.D()->tCellRect.nSizeTileX;
+        for (size_t k = 0; k < vAfter.size(); ++k) {
+            if (vAfter[k] != vBefore[k]) {
+                t.vCells.emplace_back(static_cast<int32_t>(k) % nX, static_cast<int32_t>(k) / nX);
+            }
+        }
+        m_vSteps.push_back(t);
     }
 
     /* A placement without a test; file -1 turns the preset's rotation. */
@@ -122,6 +196,15 @@ public:
     const std::vector<Step>& Steps() const { return m_vSteps; }
 
 private:
+    std::vector<std::tuple<uint32_t, uint32_t, uint32_t>> sCellsOf() {
+        std::vector<std::tuple<uint32_t, uint32_t, uint32_t>> v;
+        for (int32_t y = 0; y < m_s.D()->tCellRect.nSizeTileY; ++y) {
+            for (int32_t x = 0; x < m_s.D()->tCellRect.nSizeTileX; ++x) {
+                v.emplace_back(m_s.Preset(x, y), m_s.Flags(x, y), m_s.Rooms(x, y));
+            }
+        }
+        return v;
+    }
     std::vector<std::pair<int32_t, int32_t>> sShuffledInterior() {
         const int32_t W = m_s.D()->tCellRect.nSizeTileX - 2, H = m_s.D()->tCellRect.nSizeTileY - 2;
         const int32_t n = W > 0 && H > 0 ? W * H : 0;
@@ -153,39 +236,37 @@ private:
     std::vector<Step> m_vSteps;
 };
 
-/* The first step whose cells differ between the real level and the
- * shadow, or "" when every step's cells agree. */
-std::string sFirstDifferingStep(OutGrid& tReal, OutGrid& tShadow, const Replay& tReplay) {
-    for (const Step& t : tReplay.Steps()) {
-        for (const auto& [x, y] : t.vCells) {
-            if (tReal.Preset(x, y) != tShadow.Preset(x, y) || tReal.Flags(x, y) != tShadow.Flags(x, y) ||
-                tReal.Rooms(x, y) != tShadow.Rooms(x, y)) {
-                std::ostringstream s;
-                s << t.sName << ": at " << x << ", " << y << " the level has " << tReal.Preset(x, y) << " / 0x"
-                  << std::hex << tReal.Flags(x, y) << ", the replay " << std::dec << tShadow.Preset(x, y) << " / 0x"
-                  << std::hex << tShadow.Flags(x, y);
-                return s.str();
+/* The cells (at most four) where the real level and the shadow differ in
+ * preset, cell flags or room flags, each with the replay's steps that
+ * placed or changed it; "" when they agree everywhere. */
+std::string sDifferences(OutGrid& tReal, OutGrid& tShadow, const Replay& tReplay) {
+    std::ostringstream s;
+    int32_t nShown = 0;
+    for (int32_t y = 0; y < tReal.D()->tCellRect.nSizeTileY && nShown < 4; ++y) {
+        for (int32_t x = 0; x < tReal.D()->tCellRect.nSizeTileX && nShown < 4; ++x) {
+            if (tReal.Preset(x, y) == tShadow.Preset(x, y) && tReal.Flags(x, y) == tShadow.Flags(x, y) &&
+                tReal.Rooms(x, y) == tShadow.Rooms(x, y)) {
+                continue;
+            }
+            ++nShown;
+            s << "\nat " << x << ", " << y << " the level has " << tReal.Preset(x, y) << std::hex << " / 0x"
+              << tReal.Flags(x, y) << " / 0x" << tReal.Rooms(x, y) << std::dec << ", the replay "
+              << tShadow.Preset(x, y) << std::hex << " / 0x" << tShadow.Flags(x, y) << " / 0x" << tShadow.Rooms(x, y)
+              << std::dec << "; replay steps there:";
+            for (const Step& t : tReplay.Steps()) {
+                for (const auto& c : t.vCells) {
+                    if (c == std::pair{x, y}) {
+                        s << " [" << t.sName << "]";
+                    }
+                }
             }
         }
     }
-    return "";
-}
-
-std::vector<uint32_t> sCells(const DRLG_GRID_STRUCT& tGrid) {
-    std::vector<uint32_t> v;
-    for (int32_t y = 0; y < tGrid.nHeight; ++y) {
-        for (int32_t x = 0; x < tGrid.nWidth; ++x) {
-            v.push_back(DrlgGridGetCell(&tGrid, x, y));
-        }
-    }
-    return v;
+    return s.str();
 }
 
 void sExpectSameLevel(OutGrid& tReal, OutGrid& tShadow, const Replay& tReplay) {
-    EXPECT_EQ(sFirstDifferingStep(tReal, tShadow, tReplay), "");
-    EXPECT_EQ(tReal.Presets(), tShadow.Presets());
-    EXPECT_EQ(sCells(tReal.D()->tCellFlagGrid), sCells(tShadow.D()->tCellFlagGrid)) << "cell flags";
-    EXPECT_EQ(sCells(tReal.D()->tRoomFlagGrid), sCells(tShadow.D()->tRoomFlagGrid)) << "room flags";
+    EXPECT_EQ(sDifferences(tReal, tShadow, tReplay), "");
     EXPECT_TRUE(SameSeed(tReal.tLevel.tSeed, tReplay.Seed())) << "the level seed after the whole script";
 }
 
@@ -193,6 +274,7 @@ struct Kind3Case {
     int32_t eLevelId;
     uint32_t dwFlags;
     int32_t nCells;
+    bool bStamping;
 };
 
 /* Levels 104 to 106: borders, the entrance piece by its flags, border
@@ -208,7 +290,8 @@ void sReplayKind3(Replay& r, const Kind3Case& c) {
         r.Fixed(798, 0, 4, -1);
     }
     for (int32_t t = 1; t <= 3; ++t) {
-        r.Frame("substitution " + std::to_string(t), [t](DRLG_LEVEL_STRUCT* l) { DrlgOutdoorRunBorderSubs(l, t, 799); });
+        r.Frame("substitution " + std::to_string(t),
+                [t](DRLG_LEVEL_STRUCT* l) { DrlgOutdoorRunBorderSubs(l, t, 799); });
     }
     if (c.eLevelId == 106) {
         r.Random(811, -1);
@@ -229,21 +312,42 @@ void sReplayKind3(Replay& r, const Kind3Case& c) {
     r.Random(b2 + 3, -1, 4);
 }
 
+/* Whether the level holds a piece of the sub index the last stamping type
+ * makes: the stamping rows did stamp. */
+bool sHolds(OutGrid& w, uint32_t dwId) {
+    for (const std::vector<uint32_t>& v : w.Presets()) {
+        for (uint32_t n : v) {
+            if (n == dwId) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 TEST(OutDrawOrder, FourthActLevelsDrawInTheirScriptsOrder) {
     quorltest::EnsureDataTables();
     std::vector<Kind3Case> vCases;
     for (int32_t eLevelId : {104, 105, 106}) {
         for (uint32_t dwFlags : {0u, 0x400000u, 0x800000u, 0xc00000u, 0xc0001cu}) {
-            for (int32_t nCells : {18, 9}) { /* room for every set; too little for all of them */
-                vCases.push_back({eLevelId, dwFlags, nCells});
+            /* the data set's rows with room for every set and with too
+             * little for all of them; the stamping rows */
+            for (int32_t nCells : {18, 9}) {
+                vCases.push_back({eLevelId, dwFlags, nCells, false});
             }
+            vCases.push_back({eLevelId, dwFlags, 12, true});
         }
     }
     for (const Kind3Case& c : vCases) {
         for (uint32_t dwSeed : {1u, 77u, 40961u}) {
             SCOPED_TRACE("level " + std::to_string(c.eLevelId) + " flags " + std::to_string(c.dwFlags) + " cells " +
-                         std::to_string(c.nCells) + " seed " + std::to_string(dwSeed));
-            OutGrid tReal(c.nCells, c.nCells, c.eLevelId, 27);
+                         std::to_string(c.nCells) + (c.bStamping ? " stamping" : "") + " seed " +
+                         std::to_string(dwSeed));
+            std::optional<StampingRows> oRows;
+            if (c.bStamping) {
+                oRows.emplace();
+            }
+            OutGrid tReal(c.nCells, c.nCells, c.eLevelId, 27, !c.bStamping);
             OutGrid tShadow(c.nCells, c.nCells, c.eLevelId, 27, false);
             for (OutGrid* p : {&tReal, &tShadow}) {
                 sRectangle(*p);
@@ -254,6 +358,9 @@ TEST(OutDrawOrder, FourthActLevelsDrawInTheirScriptsOrder) {
             sReplayKind3(r, c);
             DrlgOutdoorGenerateKind3(&tReal.tLevel);
             sExpectSameLevel(tReal, tShadow, r);
+            if (c.bStamping) {
+                EXPECT_TRUE(sHolds(tReal, 799 + 8)) << "the third type stamped";
+            }
         }
     }
 }
@@ -263,40 +370,49 @@ TEST(OutDrawOrder, FourthActLevelsDrawInTheirScriptsOrder) {
  * the scatter of five landmarks and every file of 392 and 393. */
 TEST(OutDrawOrder, Level46DrawsInItsScriptsOrder) {
     quorltest::EnsureDataTables();
-    for (uint32_t dwFlags : {0u, 0x4u}) {
-        for (int32_t nCells : {16, 12, 10}) {
-            for (uint32_t dwSeed : {1u, 9u, 31337u}) {
-                SCOPED_TRACE("flags " + std::to_string(dwFlags) + " cells " + std::to_string(nCells) + " seed " +
-                             std::to_string(dwSeed));
-                OutGrid tReal(nCells, nCells, 46, 16);
-                OutGrid tShadow(nCells, nCells, 46, 16, false);
-                for (OutGrid* p : {&tReal, &tShadow}) {
-                    sRectangle(*p);
-                    p->D()->dwFlags = dwFlags;
-                    RandomInitSeed(&p->tLevel.tSeed, dwSeed);
+    for (bool bStamping : {false, true}) {
+        for (uint32_t dwFlags : {0u, 0x4u}) {
+            for (int32_t nCells : bStamping ? std::vector<int32_t>{12, 10} : std::vector<int32_t>{16, 12, 10}) {
+                for (uint32_t dwSeed : {1u, 9u, 31337u}) {
+                    SCOPED_TRACE("flags " + std::to_string(dwFlags) + " cells " + std::to_string(nCells) +
+                                 (bStamping ? " stamping" : "") + " seed " + std::to_string(dwSeed));
+                    std::optional<StampingRows> oRows;
+                    if (bStamping) {
+                        oRows.emplace();
+                    }
+                    OutGrid tReal(nCells, nCells, 46, 16, !bStamping);
+                    OutGrid tShadow(nCells, nCells, 46, 16, false);
+                    for (OutGrid* p : {&tReal, &tShadow}) {
+                        sRectangle(*p);
+                        p->D()->dwFlags = dwFlags;
+                        RandomInitSeed(&p->tLevel.tSeed, dwSeed);
+                    }
+                    Replay r(tShadow, tShadow.tLevel.tSeed);
+                    r.Frame("exits", DrlgOutdoorMarkExits);
+                    r.Frame("borders", DrlgOutdoorPlaceBorders);
+                    r.Fixed(384, 8, 0, 0);
+                    r.Fixed(383, 6, 0, 2);
+                    r.Fixed(383, 4, 0, 1);
+                    r.Fixed(383, 2, 0, 0);
+                    r.Fixed(387, 0, 0, 0);
+                    r.Fixed(385, 0, 2, 0);
+                    r.Fixed(385, 0, 4, 1);
+                    r.Fixed(385, 0, 6, 2);
+                    r.Fixed(386, 0, 8, 0);
+                    r.Fixed(394, 4, 4, -1);
+                    for (int32_t t : {2, 1, 3}) {
+                        r.Frame("substitution " + std::to_string(t),
+                                [t](DRLG_LEVEL_STRUCT* l) { DrlgOutdoorRunBorderSubs(l, t, 364); });
+                    }
+                    r.Shrines(5);
+                    r.Scatter({401, 402, 406, 407, 403}, false);
+                    r.Scatter({392, 393}, true);
+                    DrlgOutDesrGenerate(&tReal.tLevel);
+                    sExpectSameLevel(tReal, tShadow, r);
+                    if (bStamping) {
+                        EXPECT_TRUE(sHolds(tReal, 364 + 8)) << "the third type stamped";
+                    }
                 }
-                Replay r(tShadow, tShadow.tLevel.tSeed);
-                r.Frame("exits", DrlgOutdoorMarkExits);
-                r.Frame("borders", DrlgOutdoorPlaceBorders);
-                r.Fixed(384, 8, 0, 0);
-                r.Fixed(383, 6, 0, 2);
-                r.Fixed(383, 4, 0, 1);
-                r.Fixed(383, 2, 0, 0);
-                r.Fixed(387, 0, 0, 0);
-                r.Fixed(385, 0, 2, 0);
-                r.Fixed(385, 0, 4, 1);
-                r.Fixed(385, 0, 6, 2);
-                r.Fixed(386, 0, 8, 0);
-                r.Fixed(394, 4, 4, -1);
-                for (int32_t t : {2, 1, 3}) {
-                    r.Frame("substitution " + std::to_string(t),
-                            [t](DRLG_LEVEL_STRUCT* l) { DrlgOutdoorRunBorderSubs(l, t, 364); });
-                }
-                r.Shrines(5);
-                r.Scatter({401, 402, 406, 407, 403}, false);
-                r.Scatter({392, 393}, true);
-                DrlgOutDesrGenerate(&tReal.tLevel);
-                sExpectSameLevel(tReal, tShadow, r);
             }
         }
     }
