@@ -222,6 +222,48 @@ TEST(OutdoorLevel, GeneratesPresetRegionsAndPlainRoomsFromItsCells) {
     EXPECT_GT(nRoadCells, 2);
 }
 
+/* Whether a near room already built holds a floor at tile (X, Y) in its
+ * border floor chain. */
+bool sNearRoomHoldsFloor(const DRLG_ROOM_STRUCT* ptRoom, int32_t X, int32_t Y) {
+    for (int32_t n = 0; n < ptRoom->nNearRooms; ++n) {
+        const DRLG_ROOM_STRUCT* q = ptRoom->pptNearRooms[n];
+        if (q == ptRoom || !q->ptDrlgTiles) {
+            continue;
+        }
+        for (const DRLG_TILE_LIST_STRUCT* l = q->ptDrlgTiles->ptBorderFirst; l; l = l->ptNext) {
+            for (const DRLG_TILE_STRUCT* t = l->bFloor ? l->ptFirst : nullptr; t; t = t->ptNext) {
+                if (q->tCoords.nTileX + t->nTileX == X && q->tCoords.nTileY + t->nTileY == Y) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+/* The tiles of a plain room's 8 x 8 without a floor of its own, unless it
+ * is a first-row or first-column tile whose floor a neighbour holds. */
+std::string sFloorsNotFound(const DRLG_ROOM_STRUCT* ptRoom) {
+    bool abOwn[8][8] = {};
+    const DRLG_TILES_STRUCT* p = ptRoom->ptDrlgTiles;
+    for (int32_t i = 0; i < p->nFloors; ++i) {
+        const DRLG_TILE_STRUCT& t = p->ptFloors[i];
+        if (t.nTileX >= 0 && t.nTileX < 8 && t.nTileY >= 0 && t.nTileY < 8) {
+            abOwn[t.nTileY][t.nTileX] = true;
+        }
+    }
+    std::string s;
+    for (int32_t y = 0; y < 8; ++y) {
+        for (int32_t x = 0; x < 8; ++x) {
+            if (!abOwn[y][x] && !((x == 0 || y == 0) && sNearRoomHoldsFloor(ptRoom, ptRoom->tCoords.nTileX + x,
+                                                                              ptRoom->tCoords.nTileY + y))) {
+                s += " (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+            }
+        }
+    }
+    return s;
+}
+
 TEST(OutdoorLevel, RoomsAroundAViewerGetTilesCollisionAndRoadFloors) {
     OutdoorParts tParts;
     ActDriver tAct(0, 4242, false, kTown);
@@ -250,10 +292,17 @@ TEST(OutdoorLevel, RoomsAroundAViewerGetTilesCollisionAndRoadFloors) {
             EXPECT_EQ(p->nFloorsMax, p->nFloors) << "capacities are what was used";
             EXPECT_EQ(p->nWallsMax, p->nWalls);
             EXPECT_EQ(p->nShadowsMax, p->nShadows);
-            /* The 8 x 8 plain floors less what the level's substitutions
-             * clear, and of the extra column and row only what roads and
-             * substitutions put there. */
-            EXPECT_GE(p->nFloors, 48);
+            /* Every tile of the 8 x 8 is a floor (substitution and roads
+             * only ever write floors over floors), but a tile of the first
+             * row or column is also the last of a north or west
+             * neighbour's extra row or column: when that neighbour, built
+             * first, put a floor there, this room's border floor merges
+             * into it and makes no record of its own. So the room owns at
+             * least the 7 x 7 floors off its first row and column, and of
+             * the extra column and row only what roads and substitutions
+             * put there. */
+            EXPECT_EQ(sFloorsNotFound(ptRoom), "");
+            EXPECT_GE(p->nFloors, 49);
             EXPECT_LE(p->nFloors, 81);
         }
         for (int32_t i = 0; ptRoom->eKind == DRLG_ROOM_KIND_OUTDOOR && i < p->nFloors; ++i) {
