@@ -9,10 +9,11 @@
  * tests allow and applies them from each item's seed, and prints each
  * item's stats, level requirement, a player's requirement check and its
  * prices; fills a player's inventory (page 0 by first fit, both hands, a
- * worn belt with potions), prints its grid, body locations and belt, writes
- * its item list and reads it back item by item; shows a player's default
- * skills and a class skill with their levels, mana costs, ranges and use
- * checks, and a passive skill raised and removed; keeps a player's quest
+ * worn belt with potions), prints its grid, body locations, melee range,
+ * weapon-class index and belt, writes its item list and reads it back item
+ * by item; shows a player's default skills and a class skill with their
+ * levels, mana costs, ranges and use checks, and a passive skill raised
+ * and removed; keeps a player's quest
  * record and waypoint history, packs a text list into its message and
  * unpacks it, and receives, changes and packs a guild's roster and save
  * record; creates the town of the first act, builds its rooms and prints
@@ -802,6 +803,8 @@ void sInventoryShow(HMEMPOOL hPool) {
     auto pfnPrimaryOnAdd = sBind<void (*)(INVENTORY_STRUCT*, UNIT_STRUCT*)>(10285);
     auto pfnPlaceInBelt = sBind<int32_t (*)(INVENTORY_STRUCT*, UNIT_STRUCT*)>(10267);
     auto pfnGetBeltItem = sBind<UNIT_STRUCT* (*)(INVENTORY_STRUCT*, int32_t)>(10268);
+    auto pfnMeleeRange = sBind<int32_t (*)(UNIT_STRUCT*)>(10355);
+    auto pfnWeaponClassIndex = sBind<int32_t (*)(UNIT_STRUCT*)>(10361);
     auto pfnWriteList = sBind<uint32_t (*)(INVENTORY_STRUCT*, uint8_t*, int32_t, int32_t)>(11086);
     auto pfnReadItem = sBind<int32_t (*)(ITEMSAVE_STRUCT*, const uint8_t*)>(11087);
     auto pfnBuildSave = sBind<ITEMSAVE_STRUCT (*)(UNIT_STRUCT*)>(11104);
@@ -898,6 +901,7 @@ void sInventoryShow(HMEMPOOL hPool) {
             std::printf("body location %d: \"%s\"\n", nBodyLoc, vCodes[hItem->dwUnitId - 101].c_str());
         }
     }
+    std::printf("melee range %d, weapon-class index %d\n", pfnMeleeRange(&tPlayer), pfnWeaponClassIndex(&tPlayer));
     BELT_INIT_STATS_STRUCT tBeltRow;
     pfnGetBelt(pfnGetBeltRow(hBelt), &tBeltRow);
     std::printf("belt (%u boxes):", tBeltRow.bNumBoxes);

@@ -270,4 +270,25 @@ int32_t DataTablesMonsterIsNPC(int32_t nClass) {
     return ptStats->IsNPC;
 }
 
+/* The skills' reads of this table, by class. */
+int32_t DataTablesMonsterGetSkill(int32_t nClass, int32_t nIndex) {
+    const MONSTER_INIT_STATS_STRUCT* ptStats = DataTablesGetMonsterInitStats(nClass);
+    TOVIK_ASSERT_TEXT(ptStats, "ptStats");
+    TOVIK_ASSERT_TEXT(static_cast<uint32_t>(nIndex) < MONSTER_SKILLS, "nI < NUM_SKILLS_PER_MONSTER");
+    return ptStats->Skill[nIndex];
+}
+
+int32_t DataTablesMonsterGetSkillSeq(int32_t nClass, int32_t nIndex) {
+    const MONSTER_INIT_STATS_STRUCT* ptStats = DataTablesGetMonsterInitStats(nClass);
+    TOVIK_ASSERT_TEXT(ptStats, "ptStats");
+    TOVIK_ASSERT_TEXT(static_cast<uint32_t>(nIndex) < MONSTER_SKILLS, "nI < NUM_SKILLS_PER_MONSTER");
+    return ptStats->SkillSeq[nIndex];
+}
+
+int32_t DataTablesMonsterGetCorpseSel(int32_t nClass) {
+    const MONSTER_INIT_STATS_STRUCT* ptStats = DataTablesGetMonsterInitStats(nClass);
+    TOVIK_ASSERT_TEXT(ptStats, "ptStats");
+    return ptStats->CorpseSel;
+}
+
 const EXCEL_FIELD_STRUCT* DataTablesGetMonsterInitStatsFields() { return sgtMonsterFields.data(); }

@@ -1,5 +1,5 @@
-/* The table of calls into other modules: the inventory's and most of the
- * monster module's are the library's own. */
+/* The table of calls into the monster table and rules, the inventory and
+ * the unit's weapon reads. */
 #include "SKILLS/SkillsParts.h"
 
 #include "DATATBLS/MonsterTblsInternal.h"
@@ -14,22 +14,20 @@ namespace {
 
 constexpr const char* sgszSourceFile = "SKILLS\\Skills";
 
-/* The monster table's skill, skill-sequence and corpse columns by class, the
- * melee reach and the unit's weapon-class index stay empty: no read of them
- * is in the library yet. */
+/* Every entry is the library's own. */
 constexpr SKILLS_PARTS_STRUCT sgtLibraryParts = {
     .pfnMonsterGetBaseId = MonsterGetBaseId,
-    .pfnMonsterGetSkill = nullptr,
-    .pfnMonsterGetSkillSeq = nullptr,
-    .pfnMonsterGetCorpseSel = nullptr,
+    .pfnMonsterGetSkill = DataTablesMonsterGetSkill,
+    .pfnMonsterGetSkillSeq = DataTablesMonsterGetSkillSeq,
+    .pfnMonsterGetCorpseSel = DataTablesMonsterGetCorpseSel,
     .pfnMonsterGetVelocity = DataTablesMonsterGetVelocity,
     .pfnUnitIsSoftMonster = UnitIsSoftMonster,
-    .pfnUnitIsInMeleeReach = nullptr,
+    .pfnUnitIsInMeleeReach = UnitIsInMeleeReach,
     .pfnInventoryGetShield = InventoryGetShield,
     .pfnInventoryGetHandWeapon = InventoryGetHandWeapon,
     .pfnInventoryGetPrimaryWeapon = InventoryGetPrimaryWeapon,
     .pfnInventoryGetItemFromBodyLoc = InventoryGetItemFromBodyLoc,
-    .pfnUnitGetWeaponClassIndex = nullptr,
+    .pfnUnitGetWeaponClassIndex = UnitGetWeaponClassIndex,
 };
 
 const SKILLS_PARTS_STRUCT* sgptParts = &sgtLibraryParts;

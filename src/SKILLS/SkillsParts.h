@@ -1,16 +1,15 @@
 /*
- * The calls the skills make into modules that are not part of the library
- * yet: the monster table and rules (a monster's base id, its row's skills
- * and their sequences, CorpseSel, Velocity, the soft-monster and melee-reach
- * tests), the inventory (the shield, the hand weapon, the primary weapon,
- * a body location's item) and the unit's weapon-class index that waits for
- * it.
+ * The calls the skills make into other modules: the monster table and
+ * rules (a monster's base id, its row's skills and their sequences,
+ * CorpseSel, Velocity, the soft-monster and melee-reach tests), the
+ * inventory (the shield, the hand weapon, the primary weapon, a body
+ * location's item) and the unit's weapon-class index.
  *
- * The skills reach every one of them through this table only. An entry that
- * is empty stops the process through a fatal error that names the function
+ * The skills reach every one of them through this table only; every entry
+ * of the library's table is filled. An entry that a test's table leaves
+ * empty stops the process through a fatal error that names the function
  * ("MonsterGetBaseId is not in the library yet"), so that nothing is ever
- * made up in its place. Each entry is filled in here once its function
- * joins the library.
+ * made up in its place.
  *
  * Tests install a table of their own through the seam at the end, which is
  * not exported.

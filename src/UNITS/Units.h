@@ -14,11 +14,8 @@
  * record, static units (objects, items, room tiles) in a UNITPOS_STRUCT; both
  * hang at hPath, and every accessor tells them apart by the unit type alone.
  *
- * Some exports below wait for modules that are not built yet (tables,
- * skills, inventory, items, player records); their declarations are here
- * already, and the export table lists them commented out until their module
- * lands. The sizes of monsters, objects and missiles and the collision bits
- * of objects are read through the unit parts table (UnitsParts.h).
+ * The sizes of monsters, objects and missiles and the collision bits of
+ * objects are read through the unit parts table (UnitsParts.h).
  */
 #ifndef QUORL_UNITS_UNITS_H
 #define QUORL_UNITS_UNITS_H

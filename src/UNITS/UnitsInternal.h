@@ -80,10 +80,9 @@ static inline int32_t UnitsRoomIsActStartLevel(const ROOM_STRUCT* hRoom) {
 
 /* The table reads of sizes, masks and find rules, by the unit's class. The
  * object and missile reads are defined beside the unit's object accessors
- * (UnitTableRows.cpp); the monster reads beside the table getters they use
- * (UnitsForwardTables.cpp), which the library builds once the monster table
- * exists. The unit module calls them only through its parts table
- * (UnitsParts.h), whose entries point to the ones the library has. */
+ * (UnitTableRows.cpp); the monster reads beside the unit's other monster
+ * accessors (UnitMonsterRows.cpp). The unit module calls them only through
+ * its parts table (UnitsParts.h). */
 
 /* Monsters SizeX and SizeY. */
 void UnitsGetMonsterSize(UNIT_STRUCT* hUnit, int32_t* pnSizeX, int32_t* pnSizeY);

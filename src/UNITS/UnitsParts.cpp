@@ -22,8 +22,8 @@ constexpr UNITS_PARTS_STRUCT sgtLibraryParts = {
     .pfnUnitsIsUndeadMonster = UnitsIsUndeadMonster,
     .pfnUnitsMissileHasExplosion = UnitsMissileHasExplosion,
     .pfnMonsterKillsLogClear = MonsterKillsLogClear,
-    /* the skills, the monster table and rules, the inventory and the item
-     * rules are the library's own */
+    /* the skills, the monster table and rules, the inventory, the item
+     * rules and the unit's own weapon reads are the library's own */
     .pfnUnitGetCurrentSkill = UnitGetCurrentSkill,
     .pfnSkillsGetFlags = SkillsGetFlags,
     .pfnSkillsGetSkillId = SkillsGetSkillId,
@@ -34,9 +34,9 @@ constexpr UNITS_PARTS_STRUCT sgtLibraryParts = {
     .pfnInventoryGetItemFromBodyLoc = InventoryGetItemFromBodyLoc,
     .pfnITEMSIsWeapon = ITEMSIsWeapon,
     .pfnITEMSCheckIfActive = ITEMSCheckIfActive,
-    .pfnUnitGetWeaponClassIndex = nullptr,
-    .pfnUnitUseActiveWeaponStats = nullptr,
-    .pfnUnitUsePrimaryWeaponStats = nullptr,
+    .pfnUnitGetWeaponClassIndex = UnitGetWeaponClassIndex,
+    .pfnUnitUseActiveWeaponStats = UnitUseActiveWeaponStats,
+    .pfnUnitUsePrimaryWeaponStats = UnitUsePrimaryWeaponStats,
 };
 
 const UNITS_PARTS_STRUCT* sgptParts = &sgtLibraryParts;

@@ -10,12 +10,11 @@
  *
  * The unit module reaches every one of them through this table only. The
  * monster, object and missile reads are the library's own
- * (UnitMonsterRows.cpp, UnitTableRows.cpp), and so are the monster
- * table's and rules' entries of the modes and the kills-log clear of the
- * monster support. An entry that is empty stops the process through a
- * fatal error that names the function ("UnitGetCurrentSkill is not in the
- * library yet"), so that nothing is ever made up in its place; each is
- * filled in here once its function joins the library.
+ * (UnitMonsterRows.cpp, UnitTableRows.cpp), and so is every other entry of
+ * the library's table. An entry that a test's table leaves empty stops the
+ * process through a fatal error that names the function
+ * ("UnitGetCurrentSkill is not in the library yet"), so that nothing is
+ * ever made up in its place.
  *
  * Tests install a table of their own through the seam at the end, which is
  * not exported.
@@ -50,7 +49,7 @@ typedef struct UNITS_PARTS_STRUCT {
      * skill id), the monster table's nWalkSpeed, Velocity and IsNPC by
      * class and the monster rules' base id, the inventory and item rules
      * (a hand's item, weapons, active items) and the unit's own weapon
-     * reads that wait for them. */
+     * reads. */
     struct SKILL_STRUCT* (*pfnUnitGetCurrentSkill)(UNIT_STRUCT* hUnit);
     uint32_t (*pfnSkillsGetFlags)(struct SKILL_STRUCT* hSkill);
     int32_t (*pfnSkillsGetSkillId)(struct SKILL_STRUCT* hSkill);

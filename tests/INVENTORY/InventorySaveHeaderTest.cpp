@@ -151,7 +151,7 @@ TEST(InventoryParts, TheUnitModesReachTheLibrarysOwnInventoryAndItemRules) {
     EXPECT_EQ(ptParts->pfnInventoryGetItemFromBodyLoc, &InventoryGetItemFromBodyLoc);
     EXPECT_EQ(ptParts->pfnITEMSIsWeapon, &ITEMSIsWeapon);
     EXPECT_EQ(ptParts->pfnITEMSCheckIfActive, &ITEMSCheckIfActive);
-    EXPECT_EQ(ptParts->pfnUnitGetWeaponClassIndex, nullptr) << "waits for the skills";
+    EXPECT_EQ(ptParts->pfnUnitGetWeaponClassIndex, &UnitGetWeaponClassIndex);
     UnitsPartsSetForTesting(ptOld);
 }
 

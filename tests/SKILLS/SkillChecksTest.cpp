@@ -6,6 +6,7 @@
 #include "COMPOSIT/Composit.h"
 #include "INVENTORY/Inventory.h"
 #include "DATATBLS/ItemBaseTbls.h"
+#include "DATATBLS/MonsterTbls.h"
 #include "ITEMS/ItemRules.h"
 #include "ITEMS/Items.h"
 #include "SKILLS/SkillChecks.h"
@@ -572,11 +573,52 @@ TEST_F(SkillChecksDeathTest, FatalTexts) {
     EXPECT_QUORL_FATAL_ASSERT(SkillsGetRangedAttackCode(hUnit), "COMPOSITIsRangedAttack (hUnit)", kSkillsSource);
 }
 
-TEST_F(SkillChecksDeathTest, TheMissingCallsNameThemselves) {
+/* The library's own entries on the data set: a dead monster is a corpse by
+ * its row's CorpseSel, and the ranged code goes by the weapon-class index
+ * of a real bow or crossbow in a real inventory. */
+TEST_F(SkillChecks, TheLibrarysMonsterAndWeaponReadsOnTheDataSet) {
     SkillsPartsSetForTesting(nullptr);
+    CompositPartsSetForTesting(nullptr);
+    int nCorpses = 0, nOthers = 0;
+    for (int32_t nClass = 0; nClass < NUM_MONSTERCLASS; nClass += 2) {
+        UNIT_STRUCT* hMonster = Unit(UNIT_MONSTER, nClass);
+        hMonster->eMode = 12;
+        const bool bCorpse = DataTablesGetMonsterInitStats(nClass)->CorpseSel != 0;
+        EXPECT_EQ(SkillsIsMonsterMode12C(hMonster), bCorpse ? 1 : 0) << nClass;
+        ++(bCorpse ? nCorpses : nOthers);
+    }
+    EXPECT_GT(nCorpses, 0);
+    EXPECT_GT(nOthers, 0);
+
+    struct Case {
+        int32_t nType; /* 27 bows, 35 crossbows */
+        int32_t nPlain, nWith157, nWith158;
+    };
+    for (const Case& c : {Case{27, 0, 27, 41}, Case{35, 31, 27, 41}}) {
+        UNIT_STRUCT* hPlayer = Player();
+        hPlayer->eMode = 7; /* attacking: in mode 0 a player is drawn hand to hand */
+        INVENTORY_STRUCT* ptInventory = InventoryCreate(m_tPool.Get(), 1, UNIT_PLAYER, 0, 0);
+        hPlayer->ptInventory = ptInventory;
+        UNIT_STRUCT* hLauncher = Item(ClassOfType(c.nType));
+        ITEMSDataSetBodyLocation(hLauncher, 4);
+        InventorySetBodyLocItem(ptInventory, hLauncher, 4);
+        EXPECT_EQ(SkillsGetRangedAttackCode(hPlayer), c.nPlain) << c.nType;
+        StatsSetBaseStat(hPlayer, 158, 1);
+        EXPECT_EQ(SkillsGetRangedAttackCode(hPlayer), c.nWith158) << c.nType;
+        StatsSetBaseStat(hPlayer, 157, 1);
+        EXPECT_EQ(SkillsGetRangedAttackCode(hPlayer), c.nWith157) << c.nType;
+        InventoryFree(ptInventory);
+        hPlayer->ptInventory = nullptr;
+    }
+}
+
+/* A test's table that leaves an entry empty stops at its first use. */
+TEST_F(SkillChecksDeathTest, AnEmptyEntryNamesItself) {
+    SKILLS_PARTS_STRUCT tParts = kParts;
+    tParts.pfnMonsterGetCorpseSel = nullptr;
+    tParts.pfnUnitGetWeaponClassIndex = nullptr;
+    SkillsPartsSetForTesting(&tParts);
     UNIT_STRUCT* hUnit = Player();
-    SkillsAddSkill(hUnit, 0);
-    EXPECT_EQ(SkillsPartsGet()->pfnInventoryGetHandWeapon, &InventoryGetHandWeapon) << "the library's inventory";
     UNIT_STRUCT* hMonster = Unit(UNIT_MONSTER);
     hMonster->eMode = 12;
     EXPECT_QUORL_FATAL_ERROR(SkillsIsMonsterMode12C(hMonster), "MonsterGetCorpseSel is not in the library yet",

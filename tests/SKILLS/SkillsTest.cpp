@@ -2,6 +2,8 @@
  * numbers, reseeding and the node accessors. */
 #include <vector>
 
+#include "DATATBLS/MonsterTbls.h"
+#include "DATATBLS/MonsterTblsInternal.h"
 #include "Exports/Exports.h"
 #include "PATH/Path.h"
 #include "SKILLS/SkillChecks.h"
@@ -487,10 +489,62 @@ TEST_F(SkillsDeathTest, FatalTexts) {
                               kSkillsSource);
 }
 
-TEST_F(SkillsDeathTest, TheMonsterCallsNameThemselvesWhileTheyAreMissing) {
+/* The library's own monster reads: each monster of the data set finds the
+ * sequence of every skill of its row in the row's sequence column. */
+TEST_F(SkillsTest, TheLibrarysMonsterReadsGiveEachRowsSkillSequences) {
+    SkillsPartsSetForTesting(nullptr);
+    EXPECT_EQ(SkillsPartsGet()->pfnMonsterGetSkill, &DataTablesMonsterGetSkill);
+    EXPECT_EQ(SkillsPartsGet()->pfnMonsterGetSkillSeq, &DataTablesMonsterGetSkillSeq);
+    EXPECT_EQ(SkillsPartsGet()->pfnMonsterGetCorpseSel, &DataTablesMonsterGetCorpseSel);
+    int nWithSequence = 0, nSecondSlot = 0;
+    for (int32_t nClass = 0; nClass < NUM_MONSTERCLASS; nClass += 3) {
+        const MONSTER_INIT_STATS_STRUCT* ptRow = DataTablesGetMonsterInitStats(nClass);
+        UNIT_STRUCT* hMonster = Unit(UNIT_MONSTER, nClass);
+        for (int32_t nI = 0; nI < NUM_SKILLS_PER_MONSTER; ++nI) {
+            const int32_t nSkillId = ptRow->Skill[nI];
+            if (nSkillId < 0 || nSkillId == 199 || SkillsFindSkill(hMonster, nSkillId)) {
+                continue; /* an earlier slot of the same skill answers first */
+            }
+            EXPECT_EQ(SkillsGetSeqNum(hMonster, SkillsAddSkill(hMonster, nSkillId)), ptRow->SkillSeq[nI])
+                << "class " << nClass << ", slot " << nI;
+            nWithSequence += ptRow->SkillSeq[nI] != 0;
+            nSecondSlot += nI == 1;
+        }
+    }
+    EXPECT_GT(nWithSequence, 0);
+    EXPECT_GT(nSecondSlot, 0);
+}
+
+TEST_F(SkillsDeathTest, TheLibrarysMonsterReadsStopOutsideTheRowAndTheTable) {
+    SkillsPartsSetForTesting(nullptr);
+    /* a skill that is in none of the row's slots */
+    int32_t nClass = 0;
+    for (const MONSTER_INIT_STATS_STRUCT* ptRow = DataTablesGetMonsterInitStats(nClass);
+         ptRow->Skill[0] == 170 || ptRow->Skill[1] == 170; ptRow = DataTablesGetMonsterInitStats(++nClass)) {
+    }
+    UNIT_STRUCT* hMonster = Unit(UNIT_MONSTER, nClass);
+    EXPECT_QUORL_FATAL_ASSERT(SkillsGetSeqNum(hMonster, SkillsAddSkill(hMonster, 170)), "nI < NUM_SKILLS_PER_MONSTER",
+                              kSkillsSource);
+    constexpr const char* kMonsterSource = "DATATBLS\\MonsterTbls";
+    for (int32_t nIndex : {-1, NUM_SKILLS_PER_MONSTER}) {
+        EXPECT_QUORL_FATAL_ASSERT(DataTablesMonsterGetSkill(0, nIndex), "nI < NUM_SKILLS_PER_MONSTER", kMonsterSource);
+        EXPECT_QUORL_FATAL_ASSERT(DataTablesMonsterGetSkillSeq(0, nIndex), "nI < NUM_SKILLS_PER_MONSTER",
+                                  kMonsterSource);
+    }
+    for (int32_t nBadClass : {-1, NUM_MONSTERCLASS}) {
+        EXPECT_QUORL_FATAL_ASSERT(DataTablesMonsterGetSkill(nBadClass, 0), "ptStats", kMonsterSource);
+        EXPECT_QUORL_FATAL_ASSERT(DataTablesMonsterGetSkillSeq(nBadClass, 0), "ptStats", kMonsterSource);
+        EXPECT_QUORL_FATAL_ASSERT(DataTablesMonsterGetCorpseSel(nBadClass), "ptStats", kMonsterSource);
+    }
+}
+
+/* A test's table that leaves an entry empty stops at its first use. */
+TEST_F(SkillsDeathTest, AnEmptyEntryNamesItself) {
     UNIT_STRUCT* hMonster = Unit(UNIT_MONSTER, 2);
     SKILL_STRUCT* hSkill = SkillsAddSkill(hMonster, 170);
-    SkillsPartsSetForTesting(nullptr);
+    SKILLS_PARTS_STRUCT tParts = kParts;
+    tParts.pfnMonsterGetSkill = nullptr;
+    SkillsPartsSetForTesting(&tParts);
     EXPECT_QUORL_FATAL_ERROR(SkillsGetSeqNum(hMonster, hSkill), "MonsterGetSkill is not in the library yet",
                              kSkillsSource);
     SkillsPartsSetForTesting(&kParts);

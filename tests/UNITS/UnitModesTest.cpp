@@ -1,8 +1,9 @@
 /* Modes and animation: starting each unit type's mode, the frame-rate rules,
  * the tick's advance with its events and wraps, skill sequences, the start
  * frame and the moving modes. The data set gives the tokens, classes,
- * animation records, objects and missiles; the skills, the monster columns
- * and the weapon reads come from the parts tables each test fills. */
+ * animation records, objects, missiles, skills and weapons, which the
+ * library's own skill and weapon reads take; the monster columns and the
+ * weapon-stats swap come from the parts table the tests fill. */
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -13,12 +14,16 @@
 #include "DATATBLS/CharTbls.h"
 #include "DATATBLS/DataTbls.h"
 #include "DATATBLS/DataTblsParts.h"
+#include "DATATBLS/ItemBaseTbls.h"
 #include "DATATBLS/MissileTbls.h"
 #include "DATATBLS/ObjTbls.h"
 #include "Exports/Exports.h"
+#include "INVENTORY/Inventory.h"
 #include "ITEMS/ItemRules.h"
+#include "ITEMS/Items.h"
 #include "PATH/PathParts.h"
 #include "RANDOM/Random.h"
+#include "SKILLS/Skills.h"
 #include "Stats/States.h"
 #include "Stats/Stats.h"
 #include "UNITS/Units.h"
@@ -31,30 +36,22 @@ namespace {
 constexpr const char* kUnitsSource = "UNITS\\Units";
 
 struct World {
-    uint32_t dwSkillFlags = 0;
-    int32_t nSkillId = 0;
-    int32_t nSeqNum = 0;
+    uint32_t dwSkillFlags = 0; /* the flags of the skill a new unit uses */
     int32_t nWalkSpeed = 300;
     int32_t nVelocity = 5;
     int32_t bNPC = 0;
     int32_t nBaseId = 0;
-    int32_t nWeaponClassIndex = 0;
     std::vector<const char*> vCalls;
 };
 World gtWorld;
-struct SKILL_STRUCT* const kSkill = reinterpret_cast<struct SKILL_STRUCT*>(0x20);
 
 const UNITS_PARTS_STRUCT* sUnitsParts() {
     static const UNITS_PARTS_STRUCT s_tParts = [] {
         UNITS_PARTS_STRUCT t = *UnitsPartsGet();
-        t.pfnUnitGetCurrentSkill = [](UNIT_STRUCT*) { return kSkill; };
-        t.pfnSkillsGetFlags = [](struct SKILL_STRUCT*) { return gtWorld.dwSkillFlags; };
-        t.pfnSkillsGetSkillId = [](struct SKILL_STRUCT*) { return gtWorld.nSkillId; };
         t.pfnMonsterGetWalkSpeed = [](int32_t) { return gtWorld.nWalkSpeed; };
         t.pfnMonsterGetVelocity = [](int32_t) { return gtWorld.nVelocity; };
         t.pfnMonsterIsNPC = [](int32_t) { return gtWorld.bNPC; };
         t.pfnMonsterGetBaseId = [](UNIT_STRUCT*) { return gtWorld.nBaseId; };
-        t.pfnUnitGetWeaponClassIndex = [](UNIT_STRUCT*) { return gtWorld.nWeaponClassIndex; };
         t.pfnUnitUseActiveWeaponStats = [](UNIT_STRUCT*) { gtWorld.vCalls.push_back("active"); };
         t.pfnUnitUsePrimaryWeaponStats = [](UNIT_STRUCT*) { gtWorld.vCalls.push_back("primary"); };
         return t;
@@ -62,31 +59,16 @@ const UNITS_PARTS_STRUCT* sUnitsParts() {
     return &s_tParts;
 }
 
-const COMPOSIT_PARTS_STRUCT kCompositParts = {
-    .pfnMonsterGetBaseW = [](int32_t) { return static_cast<uint32_t>('h' | 't' << 8 | 'h' << 16 | ' ' << 24); },
-    .pfnMonsterGetCompositeDeath = [](int32_t) { return 0; },
-    .pfnInventoryGetItemFromBodyLoc = nullptr,
-    .pfnInventoryGetPrimaryWeapon = nullptr,
-    .pfnInventoryGetTwoHandGrip = nullptr,
-    .pfnITEMSIsWeapon = nullptr,
-};
-
-const DATATBLS_PARTS_STRUCT kDataTblsParts = {
-    .pfnUnitGetCurrentSkill = [](UNIT_STRUCT*) { return kSkill; },
-    .pfnSkillsGetSeqNum = [](UNIT_STRUCT*, struct SKILL_STRUCT*) { return gtWorld.nSeqNum; },
-    .pfnCOMPOSITGetWeaponClass = DataTablesPartsGet()->pfnCOMPOSITGetWeaponClass,
-};
-
-/* Sequence 2 for a 1ht weapon: an entry no weapon class of it uses. */
-const DATATBLS_PARTS_STRUCT kOneHandedThrustParts = {
-    .pfnUnitGetCurrentSkill = [](UNIT_STRUCT*) { return kSkill; },
-    .pfnSkillsGetSeqNum = [](UNIT_STRUCT*, struct SKILL_STRUCT*) { return 2; },
-    .pfnCOMPOSITGetWeaponClass = [](UNIT_STRUCT*, struct INVENTORY_STRUCT*, int32_t* pnNumber, int32_t,
-                                    int32_t) -> uint32_t {
-        *pnNumber = 3;
-        return 0;
-    },
-};
+/* Monsters are drawn hand to hand; players by what they hold. */
+const COMPOSIT_PARTS_STRUCT* sCompositParts() {
+    static const COMPOSIT_PARTS_STRUCT s_tParts = [] {
+        COMPOSIT_PARTS_STRUCT t = *CompositPartsGet();
+        t.pfnMonsterGetBaseW = [](int32_t) { return static_cast<uint32_t>('h' | 't' << 8 | 'h' << 16 | ' ' << 24); };
+        t.pfnMonsterGetCompositeDeath = [](int32_t) { return 0; };
+        return t;
+    }();
+    return &s_tParts;
+}
 
 class UnitModes : public testing::Test {
 protected:
@@ -95,11 +77,20 @@ protected:
     void SetUp() override {
         gtWorld = World{};
         m_ptOldUnits = UnitsPartsSetForTesting(sUnitsParts());
-        m_ptOldComposit = CompositPartsSetForTesting(&kCompositParts);
-        m_ptOldDataTbls = DataTablesPartsSetForTesting(&kDataTblsParts);
+        m_ptOldComposit = CompositPartsSetForTesting(sCompositParts());
+        m_ptOldDataTbls = DataTablesPartsSetForTesting(nullptr);
     }
     void TearDown() override {
+        for (INVENTORY_STRUCT* ptInventory : m_vInventories) {
+            InventoryFree(ptInventory);
+        }
         for (UNIT_STRUCT& tUnit : m_tUnits) {
+            if (tUnit.eType == UNIT_ITEM && tUnit.uTypeData.ptItemData) {
+                ITEMSDataRelease(m_tPool.Get(), &tUnit);
+            }
+            if (tUnit.ptInfo) {
+                SkillsFreeInfo(&tUnit);
+            }
             StatsDetachFromUnit(&tUnit);
         }
         UnitsPartsSetForTesting(m_ptOldUnits);
@@ -107,7 +98,8 @@ protected:
         DataTablesPartsSetForTesting(m_ptOldDataTbls);
     }
     /* A unit with a stats record and the base speed stats 67, 68 and 69 of
-     * 100 (as the hosts give them). */
+     * 100 (as the hosts give them); a player or monster also with skill
+     * information and skill 0 in use, its node flags the world's. */
     UNIT_STRUCT* Unit(uint32_t eType, int32_t nClass, bool bBaseStats = true) {
         UNIT_STRUCT& tUnit = m_tUnits.emplace_back();
         tUnit.eType = eType;
@@ -121,7 +113,41 @@ protected:
                 StatsSetBaseStat(&tUnit, eStat, 100);
             }
         }
+        if (eType == UNIT_PLAYER || eType == UNIT_MONSTER) {
+            tUnit.ptInfo = SkillsAllocInfo(m_tPool.Get());
+            SKILL_STRUCT* hSkill = SkillsAddSkill(&tUnit, 0);
+            SkillsSetFlags(hSkill, gtWorld.dwSkillFlags);
+            UnitSetCurrentSkill(&tUnit, hSkill);
+        }
         return &tUnit;
+    }
+    /* The unit uses the first skill of the data set whose sequence number
+     * is nSeqNum. */
+    static void UseSequence(UNIT_STRUCT* hUnit, int32_t nSeqNum) {
+        int32_t nSkillId = 0;
+        while (DataTablesGetSkillStats(nSkillId)->bSeqNum != nSeqNum) {
+            ++nSkillId;
+            ASSERT_LT(nSkillId, DataTablesGetSkillsCount()) << "the data set has a skill of sequence " << nSeqNum;
+        }
+        UnitSetCurrentSkill(hUnit, SkillsAddSkill(hUnit, nSkillId));
+    }
+    /* A player of the class with an inventory, holding the item of the code
+     * in location 4 (none for nullptr). */
+    UNIT_STRUCT* Armed(int32_t nClass, const char* szCode) {
+        UNIT_STRUCT* hPlayer = Unit(UNIT_PLAYER, nClass);
+        m_vInventories.push_back(InventoryCreate(m_tPool.Get(), hPlayer->dwUnitId, UNIT_PLAYER, nClass, 0));
+        hPlayer->ptInventory = m_vInventories.back();
+        if (szCode) {
+            const uint32_t dwCode = static_cast<uint32_t>(szCode[0]) | static_cast<uint32_t>(szCode[1]) << 8 |
+                                    static_cast<uint32_t>(szCode[2]) << 16 | static_cast<uint32_t>(' ') << 24;
+            UNIT_STRUCT* hItem = Unit(UNIT_ITEM, DataTablesGetItemIndexByCode(dwCode), false);
+            ITEMSDataInit(m_tPool.Get(), hItem);
+            ITEMSDataSetBodyLocation(hItem, 4);
+            InventorySetBodyLocItem(hPlayer->ptInventory, hItem, 4);
+            InventoryListAdd(hPlayer->ptInventory, hItem, INVNODE_KIND_WORN);
+            InventoryUpdatePrimaryOnAdd(hPlayer->ptInventory, hItem);
+        }
+        return hPlayer;
     }
     UNIT_STRUCT* Object(int32_t nClass) {
         UNIT_STRUCT* hObject = Unit(UNIT_OBJECT, nClass, false);
@@ -134,6 +160,7 @@ protected:
     quorltest::ScopedPool m_tPool{"modes"};
     std::deque<UNIT_STRUCT> m_tUnits;
     std::deque<OBJECTDATA_STRUCT> m_tObjectData;
+    std::vector<INVENTORY_STRUCT*> m_vInventories;
 
 private:
     const UNITS_PARTS_STRUCT* m_ptOldUnits = nullptr;
@@ -348,22 +375,21 @@ TEST_F(UnitModes, ObjectsWithOneSeedShareARateAndASynchronisedOneDrawsNothing) {
 TEST_F(UnitModes, StartFramesByWeaponClassIndexAndClass) {
     const int32_t anTable[8][5] = {{1, 1, 0, 0, 0}, {0, 0, 0, 0, 0}, {2, 2, 0, 0, 0}, {2, 2, 0, 0, 0},
                                    {2, 2, 0, 0, 0}, {2, 2, 0, 0, 0}, {2, 2, 0, 0, 0}, {0, 0, 0, 0, 0}};
-    struct INVENTORY_STRUCT* const kInventory = reinterpret_cast<struct INVENTORY_STRUCT*>(0x10);
+    /* a weapon of the data set for each weapon-class index: none, bow, 1hs,
+     * 1ht, stf, 2hs, 2ht, xbw */
+    const char* const aszWeapons[8] = {nullptr, "sbw", "ssd", "dgr", "sst", "lax", "spr", "lxb"};
     for (int32_t i = 0; i < 8; ++i) {
         for (int32_t nClass = 0; nClass < 5; ++nClass) {
-            gtWorld.nWeaponClassIndex = i;
-            UNIT_STRUCT tUnit{};
-            tUnit.eType = UNIT_PLAYER;
-            tUnit.nClass = nClass;
-            tUnit.ptInventory = kInventory;
+            UNIT_STRUCT* hPlayer = Armed(nClass, aszWeapons[i]);
+            ASSERT_EQ(UnitGetWeaponClassIndex(hPlayer), i) << aszWeapons[i];
             for (int32_t nMode : {7, 8}) {
-                tUnit.eMode = nMode;
-                EXPECT_EQ(UnitGetStartFrame(&tUnit), anTable[i][nClass]) << i << ", " << nClass;
+                hPlayer->eMode = nMode;
+                EXPECT_EQ(UnitGetStartFrame(hPlayer), anTable[i][nClass]) << i << ", " << nClass;
             }
-            tUnit.eMode = 15;
-            EXPECT_EQ(UnitGetStartFrame(&tUnit), 0);
-            tUnit.eMode = 1;
-            EXPECT_EQ(UnitGetStartFrame(&tUnit), 0);
+            hPlayer->eMode = 15;
+            EXPECT_EQ(UnitGetStartFrame(hPlayer), 0);
+            hPlayer->eMode = 1;
+            EXPECT_EQ(UnitGetStartFrame(hPlayer), 0);
         }
     }
     UNIT_STRUCT tEmptyHands{};
@@ -398,8 +424,8 @@ TEST_F(UnitModes, MoveModesByType) {
 }
 
 TEST_F(UnitModes, ASkillSequenceDrivesTheUnit) {
-    gtWorld.nSeqNum = 7;
     UNIT_STRUCT* hPlayer = Unit(UNIT_PLAYER, 0); /* hand to hand: 13 frames, event at 8 */
+    UseSequence(hPlayer, 7);
     UnitSetMode(hPlayer, 18);
     ASSERT_NE(hPlayer->hAnimSequence, nullptr);
     EXPECT_EQ(hPlayer->nSeqLength, 13 * 256);
@@ -461,12 +487,11 @@ TEST_F(UnitModesDeathTest, Guards) {
     EXPECT_QUORL_FATAL_ASSERT(UnitSetFrameRate(hObject, 1), "UnitGetType (hUnit) == UNIT_MISSILE", kUnitsSource);
     UNIT_STRUCT* hPlayer = Unit(UNIT_PLAYER, 0);
     EXPECT_QUORL_FATAL_ASSERT(UnitGetFrameEvent(hPlayer, 144), "nFrame < MAX_FRAMES", kUnitsSource);
-    gtWorld.nSeqNum = 2;
-    hPlayer->eMode = 18;
-    gtWorld.nWeaponClassIndex = 0;
-    /* sequence 2 has no 1ht entry: a player with a 1ht weapon has none */
-    DataTablesPartsSetForTesting(&kOneHandedThrustParts);
-    EXPECT_QUORL_FATAL_ASSERT(UnitStartSequence(hPlayer), "ptUnit->hAnimSequence", kUnitsSource);
+    /* sequence 2 has no 1ht entry: a player with a dagger has none */
+    UNIT_STRUCT* hDagger = Armed(0, "dgr");
+    UseSequence(hDagger, 2);
+    hDagger->eMode = 18;
+    EXPECT_QUORL_FATAL_ASSERT(UnitStartSequence(hDagger), "ptUnit->hAnimSequence", kUnitsSource);
 }
 
 TEST_F(UnitModes, TheExportsByTheirOrdinals) {

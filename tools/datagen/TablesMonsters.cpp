@@ -73,7 +73,7 @@ bool sIsTown(int nClass) { return nClass >= kFirstTownClass; }
 int MonsterFamilyFirst(int nClass) { return sFamilyFirst()[nClass]; }
 
 std::string MonsterBaseWeaponClass(int nClass) {
-    static const char* const aszClasses[] = {"hth", "hth", "1hs", "hth", "2hs", "1ht", "bow", "hth"};
+    static const char* const aszClasses[] = {"hth", "hth", "1hs", "hth", "2hs", "1ht", "bow", "2ht"};
     return aszClasses[Mix(MonsterFamilyFirst(nClass), 5, 8)];
 }
 
@@ -105,7 +105,8 @@ Table MakeMonStats() {
         }
         return sLevel(nRow) + nDiff * 30;
     });
-    Add(t, "MeleeRng", [](int nRow) { return Cell(Mix(nRow, 10, 4)); });
+    /* 255 leaves the melee range to the monster's weapon class */
+    Add(t, "MeleeRng", [](int nRow) { return Cell(Mix(nRow, 10, 5) == 4 ? 255 : Mix(nRow, 10, 5)); });
     Add(t, "Rarity", [](int nRow) {
         return Cell(nRow == kRarityMinusOneClass ? -1 : sIsTown(nRow) ? 0 : 1 + Mix(nRow, 11, 10));
     });
