@@ -13,6 +13,7 @@
 #include "DRLG/DrlgGrid.h"
 #include "DRLG/DrlgLogic.h"
 #include "DRLG/DrlgParts.h"
+#include "DRLG/DrlgPresetFile.h"
 #include "DUNGEON/Dungeon.h"
 #include "Platform/Garvic.h"
 #include "Platform/Tovik.h"
@@ -645,6 +646,28 @@ void sWalkSize(const DRLG_ROOM_STRUCT* ptRoom, int32_t bNoExtraColumn, int32_t b
     *pnHeight = ptRoom->tCoords.nSizeTileY + (bNoExtraRow ? 0 : 1);
 }
 
+/* Tiling adds preset units to the room's list: the objects of its doors,
+ * the room-tile units of its warps and the units of its substituted
+ * clusters. The list is the room's for its whole life and goes to the host
+ * once, so a room tiled again drops what this build pushed in front of the
+ * list (pushes only go on the front): after untiling and tiling again the
+ * list is the one the first tiling left. The draws are made all the same.
+ * A preset room's grids also bring in the units of its region that stand in
+ * it, but those leave the region at the first build, so none come later. */
+void sDropRepeatedUnits(DRLG_ROOM_STRUCT* ptRoom, DRLG_PRESET_UNIT_STRUCT* ptKept) {
+    if (!(ptRoom->dwFlags & DRLG_ROOM_FLAG_TILE_UNITS) || ptRoom->ptPresetUnits == ptKept) {
+        return;
+    }
+    DRLG_PRESET_UNIT_STRUCT* ptRepeated = ptRoom->ptPresetUnits;
+    DRLG_PRESET_UNIT_STRUCT* ptLast = ptRepeated;
+    while (ptLast->ptNext != ptKept) {
+        ptLast = ptLast->ptNext;
+    }
+    ptLast->ptNext = nullptr;
+    ptRoom->ptPresetUnits = ptKept;
+    DrlgFreePresetUnits(sPool(ptRoom), &ptRepeated);
+}
+
 /* Frees what the tile data holds, then the tile data. */
 void sFreeTiles(HMEMPOOL hMemPool, DRLG_TILES_STRUCT* ptTiles) {
     if (ptTiles->ptWalls) TovikPoolFree(hMemPool, ptTiles->ptWalls, sgszSourceFile, __LINE__, 0);
@@ -717,20 +740,24 @@ void DrlgRoomTileLoadFiles(DRLG_ROOM_STRUCT* ptRoom) {
 
 void DrlgRoomTileInitGrids(DRLG_ROOM_STRUCT* ptRoom) {
     RandomInitSeed(&ptRoom->tSeed, ptRoom->dwTileRandom);
+    DRLG_PRESET_UNIT_STRUCT* ptKept = ptRoom->ptPresetUnits;
     if (ptRoom->eKind == DRLG_ROOM_KIND_OUTDOOR) {
         DrlgPart(DrlgPartsGet()->pfnOutRoomInitGrids, DRLG_PART_OUTDOOR_ROOMS)(ptRoom);
     } else if (ptRoom->eKind == DRLG_ROOM_KIND_PRESET) {
         DrlgPart(DrlgPartsGet()->pfnPresetInitRoomGrids, DRLG_PART_PRESET_ROOMS)(ptRoom);
     }
+    sDropRepeatedUnits(ptRoom, ptKept);
 }
 
 void DrlgRoomTileInitLists(DRLG_ROOM_STRUCT* ptRoom) {
+    DRLG_PRESET_UNIT_STRUCT* ptKept = ptRoom->ptPresetUnits;
     if (ptRoom->eKind == DRLG_ROOM_KIND_OUTDOOR) {
         DrlgPart(DrlgPartsGet()->pfnOutRoomInitTiles, DRLG_PART_OUTDOOR_ROOMS)(ptRoom);
     } else if (ptRoom->eKind == DRLG_ROOM_KIND_PRESET) {
         DrlgPart(DrlgPartsGet()->pfnPresetInitRoomTiles, DRLG_PART_PRESET_ROOMS)(ptRoom);
     }
-    ptRoom->dwFlags |= DRLG_ROOM_FLAG_TILED;
+    sDropRepeatedUnits(ptRoom, ptKept);
+    ptRoom->dwFlags |= DRLG_ROOM_FLAG_TILED | DRLG_ROOM_FLAG_TILE_UNITS;
 }
 
 DRLG_TILES_STRUCT* DrlgRoomTileAlloc(DRLG_ROOM_STRUCT* ptRoom) {
