@@ -249,6 +249,10 @@ extern "C" {
 
 void DataTablesLoadItemStats(void* pWeapons, uint32_t dwWeaponsSize, void* pArmor, uint32_t dwArmorSize,
                              void* pMisc, uint32_t dwMiscSize) {
+    /* A table loaded over one already held replaces it: the old array and
+     * code tree go first, so that nothing leaks and no new code hangs on the
+     * old tree, where a lookup would find the old row before the new one. */
+    DataTablesFreeItemStats();
     uint32_t nWeapons = 0;
     ITEM_STATS_STRUCT* ptWeapons = sCompileNamed("weapons", pWeapons, dwWeaponsSize, &nWeapons);
     for (uint32_t i = 0; i < nWeapons; ++i) {

@@ -314,7 +314,11 @@ extern "C" {
 
 /* ---- Loaders ------------------------------------------------------------------------ */
 
+/* Each loader first frees the table it fills, so that one loaded over
+ * another replaces it rather than leaking it. */
+
 void DataTablesLoadMagicItemMods(void* pSuffixes, uint32_t dwSuffixesSize, void* pPrefixes, uint32_t dwPrefixesSize) {
+    DataTablesFreeMagicItemMods();
     uint32_t nSuffixes = 0;
     MAGIC_ITEM_MODS_STRUCT* ptSuffixes = sCompileMagic("magicsuffix", pSuffixes, dwSuffixesSize, &nSuffixes);
     uint32_t nPrefixes = 0;
@@ -323,6 +327,7 @@ void DataTablesLoadMagicItemMods(void* pSuffixes, uint32_t dwSuffixesSize, void*
 }
 
 void DataTablesLoadRareItemMods(void* pSuffixes, uint32_t dwSuffixesSize, void* pPrefixes, uint32_t dwPrefixesSize) {
+    DataTablesFreeRareItemMods();
     uint32_t nSuffixes = 0;
     RARE_ITEM_MODS_STRUCT* ptSuffixes = sCompileRare("raresuffix", pSuffixes, dwSuffixesSize, &nSuffixes);
     uint32_t nPrefixes = 0;
@@ -331,6 +336,7 @@ void DataTablesLoadRareItemMods(void* pSuffixes, uint32_t dwSuffixesSize, void* 
 }
 
 void DataTablesLoadUniqueItemMods(void* pBuffer, uint32_t dwSize) {
+    DataTablesFreeUniqueItemMods();
     uint32_t nRows = 0;
     UNIQUE_ITEM_MODS_STRUCT* ptRows = sCompile<UNIQUE_ITEM_MODS_STRUCT>(sgtUniqueFields, pBuffer, dwSize, &nRows);
     for (uint32_t i = 0; i < nRows; ++i) {
@@ -343,6 +349,7 @@ void DataTablesLoadUniqueItemMods(void* pBuffer, uint32_t dwSize) {
 }
 
 void DataTablesLoadSetItemMods(void* pBuffer, uint32_t dwSize) {
+    DataTablesFreeSetItemMods();
     uint32_t nRows = 0;
     SET_ITEM_MODS_STRUCT* ptRows = sCompile<SET_ITEM_MODS_STRUCT>(sgtSetFields, pBuffer, dwSize, &nRows);
     for (uint32_t i = 0; i < nRows; ++i) {
@@ -360,6 +367,7 @@ void DataTablesLoadSetItemMods(void* pBuffer, uint32_t dwSize) {
 }
 
 void DataTablesLoadGemItemMods(void* pBuffer, uint32_t dwSize) {
+    DataTablesFreeGemItemMods();
     uint32_t nRows = 0;
     GEM_ITEM_MODS_STRUCT* ptRows = sCompile<GEM_ITEM_MODS_STRUCT>(sgtGemFields, pBuffer, dwSize, &nRows);
     for (uint32_t i = 0; i < nRows; ++i) {
@@ -380,6 +388,7 @@ void DataTablesLoadGemItemMods(void* pBuffer, uint32_t dwSize) {
 }
 
 void DataTablesLoadBookItemMods(void* pBuffer, uint32_t dwSize) {
+    DataTablesFreeBookItemMods();
     uint32_t nRows = 0;
     BOOK_ITEM_MODS_STRUCT* ptRows = sCompile<BOOK_ITEM_MODS_STRUCT>(sgtBookFields, pBuffer, dwSize, &nRows);
     for (uint32_t i = 0; i < nRows; ++i) {
@@ -402,6 +411,7 @@ void DataTablesLoadBookItemMods(void* pBuffer, uint32_t dwSize) {
 }
 
 void DataTablesLoadHiqualityItemMods(void* pBuffer, uint32_t dwSize) {
+    DataTablesFreeHiqualityItemMods();
     uint32_t nRows = 0;
     HIQUALITY_ITEM_MODS_STRUCT* ptRows =
         sCompile<HIQUALITY_ITEM_MODS_STRUCT>(sgtHiqualityFields, pBuffer, dwSize, &nRows);
@@ -417,6 +427,7 @@ void DataTablesLoadHiqualityItemMods(void* pBuffer, uint32_t dwSize) {
 }
 
 void DataTablesLoadLowQualityItemMods(void* pBuffer, uint32_t dwSize) {
+    DataTablesFreeLowQualityItemMods();
     uint32_t nRows = 0;
     LOW_QUALITY_ITEM_MODS_STRUCT* ptRows =
         sCompile<LOW_QUALITY_ITEM_MODS_STRUCT>(sgtLowQualityFields, pBuffer, dwSize, &nRows);
@@ -428,12 +439,14 @@ void DataTablesLoadLowQualityItemMods(void* pBuffer, uint32_t dwSize) {
 }
 
 void DataTablesLoadItemRatio(void* pBuffer, uint32_t dwSize) {
+    DataTablesFreeItemRatio();
     uint32_t nRows = 0;
     sgtItemRatioDataTblDesc.ptItemMods = sCompile<ITEM_RATIO_STRUCT>(sgtItemRatioFields, pBuffer, dwSize, &nRows);
     sgtItemRatioDataTblDesc.nCount = static_cast<int32_t>(nRows);
 }
 
 void DataTablesLoadItemStatCost(void* pBuffer, uint32_t dwSize) {
+    DataTablesFreeItemStatCost();
     uint32_t nSize = 0;
     ITEM_STAT_COST_STRUCT* ptRows = sCompile<ITEM_STAT_COST_STRUCT>(sgtItemStatCostFields, pBuffer, dwSize, &nSize);
     TOVIK_ASSERT_TEXT(nSize == NUM_STATS, "nSize == NUM_STATS");
@@ -442,6 +455,7 @@ void DataTablesLoadItemStatCost(void* pBuffer, uint32_t dwSize) {
 }
 
 void DataTablesLoadGamble(void* pBuffer, uint32_t dwSize) {
+    DataTablesFreeGamble();
     uint32_t nRows = 0;
     GAMBLE_ROW_STRUCT* ptRows = sCompile<GAMBLE_ROW_STRUCT>(sgtGambleFields, pBuffer, dwSize, &nRows);
     auto* pnClasses =

@@ -288,6 +288,7 @@ struct DRLG_VERTEX_STRUCT {
 #define DRLG_ROOM_FLAG_UNITS_PLACED 0x02000000u
 #define DRLG_ROOM_FLAG_UNITS_TAKEN 0x04000000u
 #define DRLG_ROOM_FLAG_ANIMATED 0x08000000u
+#define DRLG_ROOM_FLAG_TILE_UNITS 0x10000000u /* tiled once: the units its tiles make are in its list */
 
 /* dwHostBits: the host room's flag 0x1, kept across an unload. */
 #define DRLG_ROOM_HOSTBIT 0x1u

@@ -13,6 +13,7 @@
 #include "DRLG/DrlgGrid.h"
 #include "DRLG/DrlgLogic.h"
 #include "DRLG/DrlgParts.h"
+#include "DRLG/DrlgPresetFile.h"
 #include "DUNGEON/Dungeon.h"
 #include "Platform/Garvic.h"
 #include "Platform/Tovik.h"
@@ -440,30 +441,25 @@ bool sMergeTableOrientation(int32_t nNew, int32_t nExisting, int32_t* pnResult) 
     return true;
 }
 
-inline bool sShown(const DRLG_TILE_STRUCT* ptTile) {
-    return !(ptTile->dwFlags & DRLG_TILE_FLAG_HIDDEN);
-}
-
-/* A map holds a record's graphic only while the record is shown, as the
- * stamping of a whole map does. After a merge changed e's graphic (it had
- * hWas) or its visibility, N's map follows: the old graphic leaves it if it
- * was shown, the new one enters it if e is shown now. The null graphic has
- * no sub-tile bits, so it stands for "nothing" on either side. */
-void sMergeCollision(DRLG_ROOM_STRUCT* ptNear, const DRLG_TILE_STRUCT* ptTile, HGARVICTILE hWas, bool bWasShown) {
-    bool bShown = sShown(ptTile);
-    if (!ptNear->hRoom || (!bWasShown && !bShown) || (bWasShown && bShown && hWas == ptTile->hTile)) {
+/* A map holds the graphic of every record, shown or hidden, as the stamping
+ * of a whole map does. After a merge picked e's graphic again (it had hWas),
+ * N's map follows: the old graphic leaves it and the new one enters it. */
+void sMergeCollision(DRLG_ROOM_STRUCT* ptNear, const DRLG_TILE_STRUCT* ptTile, HGARVICTILE hWas) {
+    if (!ptNear->hRoom || hWas == ptTile->hTile) {
         return;
     }
     DRLG_TILE_STRUCT tWas = *ptTile;
-    tWas.hTile = bWasShown ? hWas : nullptr;
-    CollisionReplaceTile(ptNear->hRoom, &tWas, bShown ? ptTile->hTile : nullptr);
+    tWas.hTile = hWas;
+    CollisionReplaceTile(ptNear->hRoom, &tWas, ptTile->hTile);
 }
 
-/* Hides a record of N and takes its graphic out of N's collision map. */
+/* Hides a record of N that a merge supersedes and takes its graphic out of
+ * N's collision map. */
 void sHideMerged(DRLG_ROOM_STRUCT* ptNear, DRLG_TILE_STRUCT* ptTile) {
-    bool bWasShown = sShown(ptTile);
     ptTile->dwFlags |= MERGE_CORNER_FLAGS;
-    sMergeCollision(ptNear, ptTile, ptTile->hTile, bWasShown);
+    if (ptNear->hRoom) {
+        CollisionReplaceTile(ptNear->hRoom, ptTile, nullptr);
+    }
 }
 
 /* The orientation-4 companion of a corner record e of N: the record at e's
@@ -484,12 +480,10 @@ DRLG_TILE_STRUCT* sCornerCompanion(DRLG_ROOM_STRUCT* ptNear, const DRLG_TILE_STR
  * is the door draw this room made for the cell, or DOOR_DRAW_NOW. */
 void sDrlgRoomTileMerge(DRLG_ROOM_STRUCT* ptRoom, DRLG_ROOM_STRUCT* ptNear, DRLG_TILE_STRUCT* ptTile,
                         int32_t nOrientation, uint32_t dwWord, int32_t nX, int32_t nY, int32_t nDoorDraw) {
-    const bool bWasShown = sShown(ptTile);
     const HGARVICTILE hWas = ptTile->hTile;
     if (ptTile->dwFlags & DRLG_TILE_FLAG_MERGE) {
         if (sIsDoor(ptTile->nOrientation)) {
             sDrlgRoomTileSetFlags(ptRoom, ptTile, nX, nY, dwWord, ptTile->nOrientation, nDoorDraw);
-            sMergeCollision(ptNear, ptTile, hWas, bWasShown);
         }
         return;
     }
@@ -533,9 +527,7 @@ void sDrlgRoomTileMerge(DRLG_ROOM_STRUCT* ptRoom, DRLG_ROOM_STRUCT* ptNear, DRLG
         ptTile->nOrientation = nResult;
     }
     sDrlgRoomTileSetFlags(ptRoom, ptTile, nX, nY, dwWord, ptTile->nOrientation, nDoorDraw);
-    /* The new word may also hide e or show it: the map is brought along once
-     * the flags are known. */
-    sMergeCollision(ptNear, ptTile, hWas, bWasShown);
+    sMergeCollision(ptNear, ptTile, hWas);
 }
 
 /* Whether a visible warp wall made here would bring its lit version (the
@@ -645,6 +637,28 @@ void sWalkSize(const DRLG_ROOM_STRUCT* ptRoom, int32_t bNoExtraColumn, int32_t b
     *pnHeight = ptRoom->tCoords.nSizeTileY + (bNoExtraRow ? 0 : 1);
 }
 
+/* Tiling adds preset units to the room's list: the objects of its doors,
+ * the room-tile units of its warps and the units of its substituted
+ * clusters. The list is the room's for its whole life and goes to the host
+ * once, so a room tiled again drops what this build pushed in front of the
+ * list (pushes only go on the front): after untiling and tiling again the
+ * list is the one the first tiling left. The draws are made all the same.
+ * A preset room's grids also bring in the units of its region that stand in
+ * it, but those leave the region at the first build, so none come later. */
+void sDropRepeatedUnits(DRLG_ROOM_STRUCT* ptRoom, DRLG_PRESET_UNIT_STRUCT* ptKept) {
+    if (!(ptRoom->dwFlags & DRLG_ROOM_FLAG_TILE_UNITS) || ptRoom->ptPresetUnits == ptKept) {
+        return;
+    }
+    DRLG_PRESET_UNIT_STRUCT* ptRepeated = ptRoom->ptPresetUnits;
+    DRLG_PRESET_UNIT_STRUCT* ptLast = ptRepeated;
+    while (ptLast->ptNext != ptKept) {
+        ptLast = ptLast->ptNext;
+    }
+    ptLast->ptNext = nullptr;
+    ptRoom->ptPresetUnits = ptKept;
+    DrlgFreePresetUnits(sPool(ptRoom), &ptRepeated);
+}
+
 /* Frees what the tile data holds, then the tile data. */
 void sFreeTiles(HMEMPOOL hMemPool, DRLG_TILES_STRUCT* ptTiles) {
     if (ptTiles->ptWalls) TovikPoolFree(hMemPool, ptTiles->ptWalls, sgszSourceFile, __LINE__, 0);
@@ -717,20 +731,24 @@ void DrlgRoomTileLoadFiles(DRLG_ROOM_STRUCT* ptRoom) {
 
 void DrlgRoomTileInitGrids(DRLG_ROOM_STRUCT* ptRoom) {
     RandomInitSeed(&ptRoom->tSeed, ptRoom->dwTileRandom);
+    DRLG_PRESET_UNIT_STRUCT* ptKept = ptRoom->ptPresetUnits;
     if (ptRoom->eKind == DRLG_ROOM_KIND_OUTDOOR) {
         DrlgPart(DrlgPartsGet()->pfnOutRoomInitGrids, DRLG_PART_OUTDOOR_ROOMS)(ptRoom);
     } else if (ptRoom->eKind == DRLG_ROOM_KIND_PRESET) {
         DrlgPart(DrlgPartsGet()->pfnPresetInitRoomGrids, DRLG_PART_PRESET_ROOMS)(ptRoom);
     }
+    sDropRepeatedUnits(ptRoom, ptKept);
 }
 
 void DrlgRoomTileInitLists(DRLG_ROOM_STRUCT* ptRoom) {
+    DRLG_PRESET_UNIT_STRUCT* ptKept = ptRoom->ptPresetUnits;
     if (ptRoom->eKind == DRLG_ROOM_KIND_OUTDOOR) {
         DrlgPart(DrlgPartsGet()->pfnOutRoomInitTiles, DRLG_PART_OUTDOOR_ROOMS)(ptRoom);
     } else if (ptRoom->eKind == DRLG_ROOM_KIND_PRESET) {
         DrlgPart(DrlgPartsGet()->pfnPresetInitRoomTiles, DRLG_PART_PRESET_ROOMS)(ptRoom);
     }
-    ptRoom->dwFlags |= DRLG_ROOM_FLAG_TILED;
+    sDropRepeatedUnits(ptRoom, ptKept);
+    ptRoom->dwFlags |= DRLG_ROOM_FLAG_TILED | DRLG_ROOM_FLAG_TILE_UNITS;
 }
 
 DRLG_TILES_STRUCT* DrlgRoomTileAlloc(DRLG_ROOM_STRUCT* ptRoom) {

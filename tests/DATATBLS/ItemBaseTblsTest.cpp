@@ -159,6 +159,39 @@ TEST(ItemBaseTablesFree, LookupsFindNothingAndTheCountStays) {
     EXPECT_EQ(DataTablesEchoValue(-123), -123);
 }
 
+/* A table loaded over one already held replaces it: the second table's
+ * codes find its own rows and class ids, codes only the first had find
+ * nothing, and no block of the first stays behind. */
+TEST(ItemBaseTablesReload, ATableLoadedOverAnotherReplacesIt) {
+    const uint32_t nBefore = TovikPoolGetLiveBlocks(nullptr);
+    const std::string sWeapons = "code\r\nswd\r\ndup\r\n";
+    const std::string sArmor = "code\r\ncap\r\n";
+    const std::string sMisc = "code\r\nhp1\r\n";
+    sLoad(sWeapons, sArmor, sMisc);
+    const uint32_t nOneTable = TovikPoolGetLiveBlocks(nullptr);
+    DataTablesFreeItemStats();
+    ASSERT_EQ(TovikPoolGetLiveBlocks(nullptr), nBefore);
+
+    sLoad(kWeapons, kArmor, kMisc);
+    sLoad(sWeapons, sArmor, sMisc);
+    EXPECT_EQ(TovikPoolGetLiveBlocks(nullptr), nOneTable) << "the first table's rows and code tree are gone";
+    const ITEM_STATS_DATA_TBL_DESC_STRUCT* ptDesc = DataTablesGetItemStatsDesc();
+    EXPECT_EQ(ptDesc->nCount, 4u);
+    const struct {
+        const char* szCode;
+        int nClass;
+    } atCases[] = {{"swd", 0}, {"dup", 1}, {"cap", 2}, {"hp1", 3}, {"bow", -1}, {"isc", -1}, {"ab", -1}};
+    for (const auto& t : atCases) {
+        int nClass = 99;
+        const ITEM_STATS_STRUCT* ptRow = DataTablesGetItemStatsByCode(sCode(t.szCode), &nClass);
+        EXPECT_EQ(DataTablesGetItemIndexByCode(sCode(t.szCode)), t.nClass) << t.szCode;
+        EXPECT_EQ(ptRow, t.nClass < 0 ? nullptr : ptDesc->ptItemStats + t.nClass) << t.szCode;
+        EXPECT_EQ(nClass, t.nClass < 0 ? 99 : t.nClass) << t.szCode;
+    }
+    DataTablesFreeItemStats();
+    EXPECT_EQ(TovikPoolGetLiveBlocks(nullptr), nBefore) << "one free releases everything";
+}
+
 TEST(ItemBaseTablesNames, LocalizedByTheCodeWithoutBlanksAndAlwaysTerminated) {
     quorltest::ScratchFolder tFolder;
     const std::u16string sLong(70, u'x');

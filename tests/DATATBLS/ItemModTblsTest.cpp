@@ -338,6 +338,79 @@ TEST(ItemModTables, QualityRowsResolveTheirTwoSlots) {
     DataTablesFreeHiqualityItemMods();
 }
 
+/* ---- A table loaded over another ------------------------------------------------------ */
+
+/* Each loader, given a table while it holds one, replaces it: the second
+ * table's rows are the ones found, and the first table's blocks are gone. */
+TEST(ItemModTables, ATableLoadedOverAnotherReplacesIt) {
+    SmallItemBase tBase;
+    struct Case {
+        const char* szName;
+        std::string sFirst, sSecond;
+        int nSecondCount;
+        void (*pfnLoad)(const std::string&);
+        void (*pfnFree)();
+        int (*pfnCount)();
+    };
+    auto fnRows = [](const char* szHeader, const char* szRow, int nRows) {
+        std::string s = szHeader;
+        for (int i = 0; i < nRows; ++i) {
+            s += szRow;
+        }
+        return s;
+    };
+    const std::string sName1 = fnRows("name\r\n", "A\r\n", 1), sName2 = fnRows("name\r\n", "A\r\n", 2);
+    const Case atCases[] = {
+        {"magic", sName1, sName2, 2,
+         [](const std::string& s) { DataTablesLoadMagicItemMods(sBuf(s), sLen(s), sBuf(s), sLen(s)); },
+         DataTablesFreeMagicItemMods, [] { return DataTablesGetMagicItemModsDesc()->nCount / 2; }},
+        {"rare", sName1, sName2, 2,
+         [](const std::string& s) { DataTablesLoadRareItemMods(sBuf(s), sLen(s), sBuf(s), sLen(s)); },
+         DataTablesFreeRareItemMods, [] { return DataTablesGetRareItemModsDesc()->nCount / 2; }},
+        {"unique", sName1, sName2, 2,
+         [](const std::string& s) { DataTablesLoadUniqueItemMods(sBuf(s), sLen(s)); }, DataTablesFreeUniqueItemMods,
+         [] { return DataTablesGetUniqueItemModsDesc()->nCount; }},
+        {"set", sName1, sName2, 2,
+         [](const std::string& s) { DataTablesLoadSetItemMods(sBuf(s), sLen(s)); }, DataTablesFreeSetItemMods,
+         [] { return DataTablesGetSetItemModsDesc()->nCount; }},
+        {"gems", fnRows("code\r\n", "gcv\r\n", 1), fnRows("code\r\n", "gcv\r\n", 2), 2,
+         [](const std::string& s) { DataTablesLoadGemItemMods(sBuf(s), sLen(s)); }, DataTablesFreeGemItemMods,
+         [] { return DataTablesGetGemItemModsDesc()->nCount; }},
+        {"books", sName1, sName2, 2,
+         [](const std::string& s) { DataTablesLoadBookItemMods(sBuf(s), sLen(s)); }, DataTablesFreeBookItemMods,
+         [] { return DataTablesGetBookItemModsDesc()->nCount; }},
+        {"qualityitems", fnRows("nummods\r\n", "0\r\n", 1), fnRows("nummods\r\n", "0\r\n", 2), 2,
+         [](const std::string& s) { DataTablesLoadHiqualityItemMods(sBuf(s), sLen(s)); },
+         DataTablesFreeHiqualityItemMods, [] { return DataTablesGetHiqualityItemModsDesc()->nCount; }},
+        {"lowqualityitems", sName1, sName2, 2,
+         [](const std::string& s) { DataTablesLoadLowQualityItemMods(sBuf(s), sLen(s)); },
+         DataTablesFreeLowQualityItemMods, [] { return DataTablesGetLowQualityItemModsDesc()->nCount; }},
+        {"itemratio", fnRows("Unique\r\n", "10\r\n", 1), fnRows("Unique\r\n", "10\r\n", 2), 2,
+         [](const std::string& s) { DataTablesLoadItemRatio(sBuf(s), sLen(s)); }, DataTablesFreeItemRatio,
+         [] { return DataTablesGetItemRatioDesc()->nCount; }},
+        {"itemstatcost", fnRows("add\r\n", "1\r\n", NUM_STATS), fnRows("add\r\n", "2\r\n", NUM_STATS), 2,
+         [](const std::string& s) { DataTablesLoadItemStatCost(sBuf(s), sLen(s)); }, DataTablesFreeItemStatCost,
+         [] { return DataTablesGetItemStatCost(NUM_STATS - 1)->nAdd; }},
+        {"gamble", fnRows("code\r\n", "swd\r\n", 1), fnRows("code\r\n", "swd\r\n", 2), 2,
+         [](const std::string& s) { DataTablesLoadGamble(sBuf(s), sLen(s)); }, DataTablesFreeGamble,
+         [] { return DataTablesGetGambleDesc()->nCount; }},
+    };
+    for (const Case& t : atCases) {
+        SCOPED_TRACE(t.szName);
+        const uint32_t nBefore = TovikPoolGetLiveBlocks(nullptr);
+        t.pfnLoad(t.sSecond);
+        const uint32_t nOneTable = TovikPoolGetLiveBlocks(nullptr);
+        t.pfnFree();
+        ASSERT_EQ(TovikPoolGetLiveBlocks(nullptr), nBefore);
+        t.pfnLoad(t.sFirst);
+        t.pfnLoad(t.sSecond);
+        EXPECT_EQ(t.pfnCount(), t.nSecondCount);
+        EXPECT_EQ(TovikPoolGetLiveBlocks(nullptr), nOneTable) << "the first table is gone";
+        t.pfnFree();
+        EXPECT_EQ(TovikPoolGetLiveBlocks(nullptr), nBefore);
+    }
+}
+
 /* ---- Books ------------------------------------------------------------------------ */
 
 TEST(ItemModTables, BooksMatchTheFirstSpellCodeOnly) {

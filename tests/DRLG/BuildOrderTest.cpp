@@ -189,60 +189,53 @@ TEST_P(BuildOrderTown, AClientInAnotherOrderAgreesWithTheServer) {
     ExpectSameViews(vServer, BuildInOrder(tClient, t.eLevelId, OrderOf(Order::Random, nRooms, 5)), "client");
 }
 
-std::vector<UnitFields> FirstUnits(const DRLG_ROOM_STRUCT* ptRoom, size_t nUnits) {
+/* A room's preset units in list order. */
+std::vector<UnitFields> UnitList(const DRLG_ROOM_STRUCT* ptRoom) {
     std::vector<UnitFields> v;
-    for (const DRLG_PRESET_UNIT_STRUCT* p = ptRoom->ptPresetUnits; p && v.size() < nUnits; p = p->ptNext) {
+    for (const DRLG_PRESET_UNIT_STRUCT* p = ptRoom->ptPresetUnits; p; p = p->ptNext) {
         v.emplace_back(p->nUnitType, p->nClassId, p->nMode, p->nX, p->nY);
     }
-    std::sort(v.begin(), v.end());
     return v;
-}
-
-size_t UnitCount(const DRLG_ROOM_STRUCT* ptRoom) {
-    size_t n = 0;
-    for (const DRLG_PRESET_UNIT_STRUCT* p = ptRoom->ptPresetUnits; p; p = p->ptNext) {
-        ++n;
-    }
-    return n;
 }
 
 /* Untiled and tiled again, a room meets other neighbours tiled than at its
  * first build: half the rooms are untiled and tiled again in reverse while
- * the other half stand, then the other half. Every room comes out the same.
- * The units that tiling adds to a room's list (the towns have no door rows:
- * the units of their warp tiles) come again, the same. */
+ * the other half stand, then the other half. Every room comes out the same,
+ * on a server and on a client. Its preset unit list, to which the first
+ * tiling added the units of its warp tiles (level 40 has them; the towns
+ * have no door rows), is the one the first tiling left: those units are not
+ * added again. */
 TEST_P(BuildOrderTown, ARoomUntiledAndTiledAgainIsUnchanged) {
     const TownCase t = GetParam();
     const uint32_t dwSeed = 77;
-    ActDriver tAct(t.bAct, dwSeed, false, t.eLevelId);
-    const std::vector<DRLG_ROOM_STRUCT*> vRooms = tAct.Rooms(t.eLevelId);
-    const std::vector<RoomView> vFirst = BuildInOrder(tAct, t.eLevelId, OrderOf(Order::List, vRooms.size(), 0));
-    for (size_t nHalf : {0u, 1u}) {
-        std::vector<size_t> vHalf, vBefore(vRooms.size());
-        for (size_t ii = nHalf; ii < vRooms.size(); ii += 2) {
-            vHalf.push_back(ii);
-            vBefore[ii] = UnitCount(vRooms[ii]);
-            DrlgRoomTileUnTile(vRooms[ii], 0);
-            ASSERT_EQ(vRooms[ii]->ptDrlgTiles, nullptr);
+    for (bool bClient : {false, true}) {
+        SCOPED_TRACE(bClient ? "client" : "server");
+        ActDriver tAct(t.bAct, dwSeed, bClient, bClient ? 0 : t.eLevelId);
+        const std::vector<DRLG_ROOM_STRUCT*> vRooms = tAct.Rooms(t.eLevelId);
+        const std::vector<RoomView> vFirst = BuildInOrder(tAct, t.eLevelId, OrderOf(Order::List, vRooms.size(), 0));
+        std::vector<std::vector<UnitFields>> vFirstUnits;
+        for (DRLG_ROOM_STRUCT* ptRoom : vRooms) {
+            vFirstUnits.push_back(UnitList(ptRoom));
         }
-        for (auto it = vHalf.rbegin(); it != vHalf.rend(); ++it) {
-            SCOPED_TRACE(testing::Message() << "room " << *it);
-            ASSERT_NE(DrlgActivateInitRoom(vRooms[*it]), nullptr);
-            std::vector<UnitFields> vTileUnits;
-            for (const UnitFields& u : vFirst[*it].vUnits) {
-                if (std::get<0>(u) == static_cast<int32_t>(UNIT_ROOMTILE)) {
-                    vTileUnits.push_back(u);
-                }
+        for (size_t nHalf : {0u, 1u}) {
+            std::vector<size_t> vHalf;
+            for (size_t ii = nHalf; ii < vRooms.size(); ii += 2) {
+                vHalf.push_back(ii);
+                DrlgRoomTileUnTile(vRooms[ii], 0);
+                ASSERT_EQ(vRooms[ii]->ptDrlgTiles, nullptr);
             }
-            EXPECT_EQ(FirstUnits(vRooms[*it], UnitCount(vRooms[*it]) - vBefore[*it]), vTileUnits);
+            for (auto it = vHalf.rbegin(); it != vHalf.rend(); ++it) {
+                SCOPED_TRACE(testing::Message() << "room " << *it);
+                ASSERT_NE(DrlgActivateInitRoom(vRooms[*it]), nullptr);
+                EXPECT_EQ(UnitList(vRooms[*it]), vFirstUnits[*it]);
+            }
         }
+        std::vector<RoomView> vAgain;
+        for (DRLG_ROOM_STRUCT* ptRoom : vRooms) {
+            vAgain.push_back(ViewOf(ptRoom));
+        }
+        ExpectSameViews(vFirst, vAgain, "tiled again");
     }
-    std::vector<RoomView> vAgain;
-    for (size_t ii = 0; ii < vRooms.size(); ++ii) {
-        vAgain.push_back(ViewOf(vRooms[ii]));
-        vAgain.back().vUnits = vFirst[ii].vUnits; /* compared above */
-    }
-    ExpectSameViews(vFirst, vAgain, "tiled again");
 }
 
 INSTANTIATE_TEST_SUITE_P(Towns, BuildOrderTown,

@@ -4,6 +4,7 @@
  * of the linked levels; arrivals find their rooms. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <tuple>
@@ -14,6 +15,7 @@
 #include "DRLG/DrlgMaze.h"
 #include "DRLG/DrlgPreset.h"
 #include "DRLG/DrlgPresetFile.h"
+#include "DRLG/DrlgRoomTile.h"
 #include "DRLG/DrlgWarp.h"
 #include "UNITS/Units.h"
 #include "support/ActDriver.h"
@@ -134,6 +136,54 @@ TEST_F(MazeDataSetTest, EveryMazeLevelGeneratesAlikeOnClientAndServerAndAfterAnU
         tClient.Free();
         tServer.Free();
     }
+}
+
+/* Every room of maze levels with door rows built, untiled, and built again
+ * in reverse order: each room's preset unit list is the one its first
+ * tiling left, with the door objects and warp room tiles that tiling added
+ * once. */
+TEST_F(MazeDataSetTest, ARoomTiledAgainKeepsTheDoorAndWarpUnitsOfItsFirstTilingOnce) {
+    using Unit = std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t>;
+    auto fnUnits = [](const DRLG_ROOM_STRUCT* ptRoom) {
+        std::vector<Unit> v;
+        for (const DRLG_PRESET_UNIT_STRUCT* p = ptRoom->ptPresetUnits; p; p = p->ptNext) {
+            v.emplace_back(p->nUnitType, p->nClassId, p->nMode, p->nX, p->nY);
+        }
+        return v;
+    };
+    size_t nDoorObjects = 0, nWarpUnits = 0;
+    const std::vector<int32_t> vMaze = sMazeLevels();
+    /* A level of each group of door rows. */
+    for (int32_t eLevel : {28, 26, 32, 34, 37, 51, 52, 55, 62}) {
+        if (std::find(vMaze.begin(), vMaze.end(), eLevel) == vMaze.end()) {
+            continue;
+        }
+        SCOPED_TRACE(eLevel);
+        ReportCapture tCapture;
+        ActDriver tAct(static_cast<uint8_t>(DrlgGetActFromLevelId(eLevel)), 700 + static_cast<uint32_t>(eLevel),
+                       false);
+        const std::vector<DRLG_ROOM_STRUCT*> vRooms = tAct.Rooms(eLevel);
+        std::vector<std::vector<Unit>> vFirst;
+        for (DRLG_ROOM_STRUCT* ptRoom : vRooms) {
+            const size_t nBefore = fnUnits(ptRoom).size();
+            DrlgActivateInitRoom(ptRoom);
+            vFirst.push_back(fnUnits(ptRoom));
+            for (size_t ii = 0; ii + nBefore < vFirst.back().size(); ++ii) {
+                const int32_t eType = std::get<0>(vFirst.back()[ii]);
+                nDoorObjects += eType == static_cast<int32_t>(UNIT_OBJECT) ? 1 : 0;
+                nWarpUnits += eType == static_cast<int32_t>(UNIT_ROOMTILE) ? 1 : 0;
+            }
+        }
+        for (DRLG_ROOM_STRUCT* ptRoom : vRooms) {
+            DrlgRoomTileUnTile(ptRoom, 0);
+        }
+        for (size_t ii = vRooms.size(); ii-- > 0;) {
+            DrlgActivateInitRoom(vRooms[ii]);
+            EXPECT_EQ(fnUnits(vRooms[ii]), vFirst[ii]) << "room " << ii;
+        }
+    }
+    EXPECT_GT(nDoorObjects, 0u) << "tiling placed door objects";
+    EXPECT_GT(nWarpUnits, 0u) << "tiling placed warp room tiles";
 }
 
 /* The j-th link slot with a warp of every maze level has an exit room. */
