@@ -662,10 +662,11 @@ void sCollisionApplySubtiles(COLLISION_MAP_STRUCT* ptCol, int32_t nX0, int32_t n
 void sCollisionStampTiles(COLLISION_MAP_STRUCT* ptCol, const ROOM_COORDS_STRUCT& tOwner,
                           const DRLG_TILE_STRUCT* ptTiles, int32_t nTiles) {
     for (int32_t ii = 0; ii < nTiles; ++ii) {
-        /* Hidden records are stamped too: what blocks must not depend on
-         * which warp tiles, animation frames or faded roofs show when the
-         * map is built. */
         const DRLG_TILE_STRUCT& tTile = ptTiles[ii];
+        /* A hidden record is not shown, so it does not block either. */
+        if (tTile.dwFlags & DRLG_TILE_FLAG_HIDDEN) {
+            continue;
+        }
         int32_t nX0, nY0, nColumns, nRows;
         if (!sTileInMap(ptCol, tOwner, tTile, &nX0, &nY0, &nColumns, &nRows)) {
             continue;

@@ -441,25 +441,30 @@ bool sMergeTableOrientation(int32_t nNew, int32_t nExisting, int32_t* pnResult) 
     return true;
 }
 
-/* A map holds the graphic of every record, shown or hidden, as the stamping
- * of a whole map does. After a merge picked e's graphic again (it had hWas),
- * N's map follows: the old graphic leaves it and the new one enters it. */
-void sMergeCollision(DRLG_ROOM_STRUCT* ptNear, const DRLG_TILE_STRUCT* ptTile, HGARVICTILE hWas) {
-    if (!ptNear->hRoom || hWas == ptTile->hTile) {
+inline bool sShown(const DRLG_TILE_STRUCT* ptTile) {
+    return !(ptTile->dwFlags & DRLG_TILE_FLAG_HIDDEN);
+}
+
+/* A map holds a record's graphic only while the record is shown, as the
+ * stamping of a whole map does. After a merge changed e's graphic (it had
+ * hWas) or its visibility, N's map follows: the old graphic leaves it if it
+ * was shown, the new one enters it if e is shown now. The null graphic has
+ * no sub-tile bits, so it stands for "nothing" on either side. */
+void sMergeCollision(DRLG_ROOM_STRUCT* ptNear, const DRLG_TILE_STRUCT* ptTile, HGARVICTILE hWas, bool bWasShown) {
+    bool bShown = sShown(ptTile);
+    if (!ptNear->hRoom || (!bWasShown && !bShown) || (bWasShown && bShown && hWas == ptTile->hTile)) {
         return;
     }
     DRLG_TILE_STRUCT tWas = *ptTile;
-    tWas.hTile = hWas;
-    CollisionReplaceTile(ptNear->hRoom, &tWas, ptTile->hTile);
+    tWas.hTile = bWasShown ? hWas : nullptr;
+    CollisionReplaceTile(ptNear->hRoom, &tWas, bShown ? ptTile->hTile : nullptr);
 }
 
-/* Hides a record of N that a merge supersedes and takes its graphic out of
- * N's collision map. */
+/* Hides a record of N and takes its graphic out of N's collision map. */
 void sHideMerged(DRLG_ROOM_STRUCT* ptNear, DRLG_TILE_STRUCT* ptTile) {
+    bool bWasShown = sShown(ptTile);
     ptTile->dwFlags |= MERGE_CORNER_FLAGS;
-    if (ptNear->hRoom) {
-        CollisionReplaceTile(ptNear->hRoom, ptTile, nullptr);
-    }
+    sMergeCollision(ptNear, ptTile, ptTile->hTile, bWasShown);
 }
 
 /* The orientation-4 companion of a corner record e of N: the record at e's
@@ -480,10 +485,12 @@ DRLG_TILE_STRUCT* sCornerCompanion(DRLG_ROOM_STRUCT* ptNear, const DRLG_TILE_STR
  * is the door draw this room made for the cell, or DOOR_DRAW_NOW. */
 void sDrlgRoomTileMerge(DRLG_ROOM_STRUCT* ptRoom, DRLG_ROOM_STRUCT* ptNear, DRLG_TILE_STRUCT* ptTile,
                         int32_t nOrientation, uint32_t dwWord, int32_t nX, int32_t nY, int32_t nDoorDraw) {
+    const bool bWasShown = sShown(ptTile);
     const HGARVICTILE hWas = ptTile->hTile;
     if (ptTile->dwFlags & DRLG_TILE_FLAG_MERGE) {
         if (sIsDoor(ptTile->nOrientation)) {
             sDrlgRoomTileSetFlags(ptRoom, ptTile, nX, nY, dwWord, ptTile->nOrientation, nDoorDraw);
+            sMergeCollision(ptNear, ptTile, hWas, bWasShown);
         }
         return;
     }
@@ -527,7 +534,9 @@ void sDrlgRoomTileMerge(DRLG_ROOM_STRUCT* ptRoom, DRLG_ROOM_STRUCT* ptNear, DRLG
         ptTile->nOrientation = nResult;
     }
     sDrlgRoomTileSetFlags(ptRoom, ptTile, nX, nY, dwWord, ptTile->nOrientation, nDoorDraw);
-    sMergeCollision(ptNear, ptTile, hWas);
+    /* The new word may also hide e or show it: the map is brought along once
+     * the flags are known. */
+    sMergeCollision(ptNear, ptTile, hWas, bWasShown);
 }
 
 /* Whether a visible warp wall made here would bring its lit version (the

@@ -98,8 +98,8 @@ TEST(CollisionMap, TileFlagsStampAWordOverTheWholeTile) {
     const Case atCases[] = {
         {0x2, 0x10},          {0x40, 0x1},         {0x80, 0x4}, {0x2 | 0x40 | 0x80, 0x15},
         {0x1 | 0x4 | 0x20, 0}, {0xFFFFFFF7u, 0x15},
-        /* A hidden record stamps like any other. */
-        {0x2 | 0x40 | 0x80 | 0x8, 0x15}, {0xFFFFFFFFu, 0x15},
+        /* A hidden record stamps nothing. */
+        {0x2 | 0x40 | 0x80 | 0x8, 0}, {0xFFFFFFFFu, 0},
     };
     for (const Case& tCase : atCases) {
         SCOPED_TRACE(tCase.dwFlags);
@@ -110,27 +110,6 @@ TEST(CollisionMap, TileFlagsStampAWordOverTheWholeTile) {
             for (int32_t nX = 0; nX < 10; ++nX) {
                 bool bInTile = nX >= 5 && nY >= 5;
                 EXPECT_EQ(RawWord(hRoom, nX, nY), bInTile ? tCase.wWord : 0) << nX << ", " << nY;
-            }
-        }
-    }
-}
-
-/* A warp tile's plain and lit records stand at one place, one of them
- * hidden; the warp display swaps which. Both are stamped, so a map built
- * with either shown is the same map. */
-TEST(CollisionMap, HiddenRecordsAreStampedSoWhatShowsDoesNotChangeAMap) {
-    FakeGraphics tGraphics;
-    for (bool bLitShown : {false, true}) {
-        SCOPED_TRACE(bLitShown ? "lit shown" : "plain shown");
-        TestRooms tRooms;
-        const uint32_t dwPlain = bLitShown ? 0x8u : 0u, dwLit = bLitShown ? 0u : 0x8u;
-        ROOM_STRUCT* hRoom = tRooms.Add(
-            {0, 0, 2, 2, {}, {TestTile{1, 0, tGraphics.hFirst, dwPlain}, TestTile{1, 0, tGraphics.hSecond, dwLit}}, {}});
-        for (int32_t nRow = 0; nRow < 5; ++nRow) {
-            for (int32_t nColumn = 0; nColumn < 5; ++nColumn) {
-                EXPECT_EQ(RawWord(hRoom, 5 + nColumn, nRow),
-                          ByteOf(tGraphics.abFirst, nColumn, nRow) | ByteOf(tGraphics.abSecond, nColumn, nRow))
-                    << nColumn << ", " << nRow;
             }
         }
     }

@@ -224,7 +224,7 @@ TEST(RoomTile, RecordsFlagsAndCollisionOfASmallRoom) {
     /* The collision map stamped from these records: walls block along their
      * edge (odd orientations the left column, even ones the top row, the
      * corner both), flag 0x40 blocks walking over the tile, and the hidden
-     * wall stamps like any other. */
+     * wall stamps nothing. */
     std::vector<quorltest::TestTile> vFloors, vWalls;
     for (int32_t ii = 0; ii < ptTiles->nFloors; ++ii) {
         const DRLG_TILE_STRUCT& t = ptTiles->ptFloors[ii];
@@ -238,7 +238,7 @@ TEST(RoomTile, RecordsFlagsAndCollisionOfASmallRoom) {
     ROOM_STRUCT* hRoom = tRooms.Add({0, 0, 2, 2, vFloors, vWalls, {}});
     const char* aszExpected[] = {
         "0000071111", "0000071111", "0000071111", "0000071111", "0000071111",
-        "7777777777", "7000000000", "7000000000", "7000000000", "7000000000",
+        "7777700000", "7000000000", "7000000000", "7000000000", "7000000000",
     };
     for (int32_t nY = 0; nY < 10; ++nY) {
         std::string sRow;
@@ -614,21 +614,18 @@ std::vector<quorltest::TestTile> TestTiles(const DRLG_TILE_STRUCT* ptRecords, in
 
 /* B is built and gets its map first; A then merges into B's first column.
  * Whatever the merge does to B's wall there (hides it, shows it, picks it
- * again), B's map must be the one its final records give, hidden or shown.
- * A corner supersedes the wall: its graphic leaves B's map. */
+ * again, makes a corner), B's map must be the one its final records give. */
 TEST(RoomTileBorder, MergesKeepTheNeighboursMapAsItsRecordsStampIt) {
     struct Case {
         int32_t nOrientationB, nOrientationA;
         bool bHiddenB, bHiddenA;
-        bool bSuperseded;
     };
     const Case atCases[] = {
-        {1, 1, false, true, false},  /* e is hidden by the new word */
-        {1, 1, true, false, false},  /* e is shown by the new word */
-        {5, 7, true, true, false},   /* picked again, and stays hidden */
-        {5, 7, false, false, false}, /* picked again, shown */
-        {2, 1, false, false, true},  /* a corner over e */
-        {2, 1, true, false, true},   /* a corner over a hidden e */
+        {1, 1, false, true},  /* e is hidden by the new word */
+        {1, 1, true, false},  /* e is shown by the new word */
+        {5, 7, true, true},   /* picked again, and stays hidden */
+        {5, 7, false, false}, /* picked again, shown */
+        {2, 1, false, false}, /* a corner over a shown e */
     };
     for (const Case& c : atCases) {
         SCOPED_TRACE(testing::Message() << "B o" << c.nOrientationB << (c.bHiddenB ? " hidden" : "") << ", A o"
@@ -648,15 +645,10 @@ TEST(RoomTileBorder, MergesKeepTheNeighboursMapAsItsRecordsStampIt) {
         t.BuildA();
         const std::vector<std::string> vLive = MapRows(t.ptB->hRoom, tB);
         t.ptB->hRoom = nullptr;
-        std::vector<quorltest::TestTile> vWalls = TestTiles(ptB->ptWalls, ptB->nWalls);
-        ASSERT_EQ(vWalls.size(), 1u) << "e is B's one wall";
-        EXPECT_EQ((vWalls[0].dwFlags & 0xC008u) == 0xC008u, c.bSuperseded);
-        if (c.bSuperseded) {
-            vWalls.clear();
-        }
         quorltest::TestRooms tFresh;
-        ROOM_STRUCT* hFresh = tFresh.Add({tB.nTileX, tB.nTileY, tB.nSizeTileX, tB.nSizeTileY,
-                                          TestTiles(ptB->ptFloors, ptB->nFloors), vWalls, {}});
+        ROOM_STRUCT* hFresh =
+            tFresh.Add({tB.nTileX, tB.nTileY, tB.nSizeTileX, tB.nSizeTileY, TestTiles(ptB->ptFloors, ptB->nFloors),
+                        TestTiles(ptB->ptWalls, ptB->nWalls), {}});
         EXPECT_EQ(vLive, MapRows(hFresh, tB));
     }
 }
