@@ -1,8 +1,8 @@
 /* Modes and animation: starting each unit type's mode, the frame-rate rules,
  * the tick's advance with its events and wraps, skill sequences, the start
  * frame and the moving modes. The data set gives the tokens, classes,
- * animation records, objects and missiles; the skills, the monster columns
- * and the weapon reads come from the parts tables each test fills. */
+ * animation records, objects, missiles and monster classes; the skills and
+ * the weapon reads come from the parts tables each test fills. */
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -14,6 +14,7 @@
 #include "DATATBLS/DataTbls.h"
 #include "DATATBLS/DataTblsParts.h"
 #include "DATATBLS/MissileTbls.h"
+#include "DATATBLS/MonsterTbls.h"
 #include "DATATBLS/ObjTbls.h"
 #include "Exports/Exports.h"
 #include "ITEMS/ItemRules.h"
@@ -34,10 +35,6 @@ struct World {
     uint32_t dwSkillFlags = 0;
     int32_t nSkillId = 0;
     int32_t nSeqNum = 0;
-    int32_t nWalkSpeed = 300;
-    int32_t nVelocity = 5;
-    int32_t bNPC = 0;
-    int32_t nBaseId = 0;
     int32_t nWeaponClassIndex = 0;
     std::vector<const char*> vCalls;
 };
@@ -50,10 +47,6 @@ const UNITS_PARTS_STRUCT* sUnitsParts() {
         t.pfnUnitGetCurrentSkill = [](UNIT_STRUCT*) { return kSkill; };
         t.pfnSkillsGetFlags = [](struct SKILL_STRUCT*) { return gtWorld.dwSkillFlags; };
         t.pfnSkillsGetSkillId = [](struct SKILL_STRUCT*) { return gtWorld.nSkillId; };
-        t.pfnMonsterGetWalkSpeed = [](int32_t) { return gtWorld.nWalkSpeed; };
-        t.pfnMonsterGetVelocity = [](int32_t) { return gtWorld.nVelocity; };
-        t.pfnMonsterIsNPC = [](int32_t) { return gtWorld.bNPC; };
-        t.pfnMonsterGetBaseId = [](UNIT_STRUCT*) { return gtWorld.nBaseId; };
         t.pfnUnitGetWeaponClassIndex = [](UNIT_STRUCT*) { return gtWorld.nWeaponClassIndex; };
         t.pfnUnitUseActiveWeaponStats = [](UNIT_STRUCT*) { gtWorld.vCalls.push_back("active"); };
         t.pfnUnitUsePrimaryWeaponStats = [](UNIT_STRUCT*) { gtWorld.vCalls.push_back("primary"); };
@@ -62,14 +55,12 @@ const UNITS_PARTS_STRUCT* sUnitsParts() {
     return &s_tParts;
 }
 
-const COMPOSIT_PARTS_STRUCT kCompositParts = {
-    .pfnMonsterGetBaseW = [](int32_t) { return static_cast<uint32_t>('h' | 't' << 8 | 'h' << 16 | ' ' << 24); },
-    .pfnMonsterGetCompositeDeath = [](int32_t) { return 0; },
-    .pfnInventoryGetItemFromBodyLoc = nullptr,
-    .pfnInventoryGetPrimaryWeapon = nullptr,
-    .pfnInventoryGetTwoHandGrip = nullptr,
-    .pfnITEMSIsWeapon = nullptr,
-};
+/* Monster classes of the data set: class 0 heads its family, class 111 is
+ * the second of the family of 110 (whose skill modes move), class 392 is a
+ * town person. */
+constexpr int32_t kMonster = 0;
+constexpr int32_t kMovingSkillsMonster = 111;
+constexpr int32_t kTownPerson = 392;
 
 const DATATBLS_PARTS_STRUCT kDataTblsParts = {
     .pfnUnitGetCurrentSkill = [](UNIT_STRUCT*) { return kSkill; },
@@ -95,7 +86,6 @@ protected:
     void SetUp() override {
         gtWorld = World{};
         m_ptOldUnits = UnitsPartsSetForTesting(sUnitsParts());
-        m_ptOldComposit = CompositPartsSetForTesting(&kCompositParts);
         m_ptOldDataTbls = DataTablesPartsSetForTesting(&kDataTblsParts);
     }
     void TearDown() override {
@@ -103,7 +93,6 @@ protected:
             StatsDetachFromUnit(&tUnit);
         }
         UnitsPartsSetForTesting(m_ptOldUnits);
-        CompositPartsSetForTesting(m_ptOldComposit);
         DataTablesPartsSetForTesting(m_ptOldDataTbls);
     }
     /* A unit with a stats record and the base speed stats 67, 68 and 69 of
@@ -137,7 +126,6 @@ protected:
 
 private:
     const UNITS_PARTS_STRUCT* m_ptOldUnits = nullptr;
-    const COMPOSIT_PARTS_STRUCT* m_ptOldComposit = nullptr;
     const DATATBLS_PARTS_STRUCT* m_ptOldDataTbls = nullptr;
 };
 
@@ -182,7 +170,13 @@ TEST_F(UnitModes, FrameRatesByTypeAndMode) {
         uint32_t dwSkillFlags;
         int32_t nExpectedPercentOfSpeed; /* -1: the base rate rules */
         int32_t nBaseRate;
+        int32_t nClass = 0;
     };
+    /* a monster walks at its class's walk speed */
+    const int32_t nWalk = DataTablesGetMonsterInitStats(kMonster)->nWalkSpeed;
+    const int32_t nTownWalk = DataTablesGetMonsterInitStats(kTownPerson)->nWalkSpeed;
+    ASSERT_GT(nWalk, 1);
+    ASSERT_GT(nTownWalk, 1);
     /* every speed stat 0 but 67, 68, 69 at 100 */
     const Case atCases[] = {
         {UNIT_PLAYER, 10, 0, 100, 0},   /* cast: + 100 */
@@ -196,14 +190,18 @@ TEST_F(UnitModes, FrameRatesByTypeAndMode) {
         {UNIT_PLAYER, 13, 0x1, -1, 213},          /* a moving skill */
         {UNIT_PLAYER, 13, 0x1001, 100, 0},        /* not moving after all: plain */
         {UNIT_MONSTER, 7, 0, 100, 0},
-        {UNIT_MONSTER, 2, 0, -1, 300},
-        {UNIT_MONSTER, 15, 0, -1, 150}, /* running: half the walk speed */
-        {UNIT_MONSTER, 8, 0, -1, 300},  /* skill modes 8 to 11 always move */
+        {UNIT_MONSTER, 2, 0, -1, nWalk},
+        {UNIT_MONSTER, 15, 0, -1, nWalk / 2}, /* running: half the walk speed */
+        {UNIT_MONSTER, 8, 0, -1, nWalk},      /* skill modes 8 to 11 always move */
+        /* a town person moves only walking and running */
+        {UNIT_MONSTER, 2, 0, -1, nTownWalk, kTownPerson},
+        {UNIT_MONSTER, 15, 0, -1, nTownWalk / 2, kTownPerson},
+        {UNIT_MONSTER, 8, 0, 100, 0, kTownPerson},
     };
     for (const Case& t : atCases) {
-        SCOPED_TRACE(testing::Message() << "type " << t.eType << ", mode " << t.nMode);
+        SCOPED_TRACE(testing::Message() << "type " << t.eType << ", class " << t.nClass << ", mode " << t.nMode);
         gtWorld.dwSkillFlags = t.dwSkillFlags;
-        UNIT_STRUCT* hUnit = Unit(t.eType, 0);
+        UNIT_STRUCT* hUnit = Unit(t.eType, t.nClass);
         hUnit->eMode = t.nMode;
         UnitStartMode(hUnit);
         ASSERT_NE(hUnit->ptAnimData, nullptr);
@@ -375,21 +373,22 @@ TEST_F(UnitModes, MoveModesByType) {
     struct Case {
         uint32_t eType;
         int32_t nMode;
-        int32_t nBaseId;
+        int32_t nClass;
         int32_t nMoves;
     };
+    constexpr int32_t m = kMovingSkillsMonster;
     const Case atCases[] = {
-        {UNIT_PLAYER, 2, 0, 1},  {UNIT_PLAYER, 3, 0, 1},   {UNIT_PLAYER, 6, 0, 1},   {UNIT_PLAYER, 1, 0, 0},
-        {UNIT_PLAYER, 19, 0, 0}, {UNIT_MONSTER, 2, 0, 1},  {UNIT_MONSTER, 15, 0, 1}, {UNIT_MONSTER, 8, 0, 0},
-        {UNIT_MONSTER, 8, 110, 1}, {UNIT_MONSTER, 9, 110, 1}, {UNIT_MONSTER, 10, 110, 0}, {UNIT_OBJECT, 2, 0, 0},
-        {UNIT_ITEM, 2, 0, 0},
+        {UNIT_PLAYER, 2, 0, 1},  {UNIT_PLAYER, 3, 0, 1},  {UNIT_PLAYER, 6, 0, 1},   {UNIT_PLAYER, 1, 0, 0},
+        {UNIT_PLAYER, 19, 0, 0}, {UNIT_MONSTER, 2, 0, 1}, {UNIT_MONSTER, 15, 0, 1}, {UNIT_MONSTER, 8, 0, 0},
+        {UNIT_MONSTER, 8, m, 1}, {UNIT_MONSTER, 9, m, 1}, {UNIT_MONSTER, 10, m, 0}, {UNIT_MONSTER, 8, 110, 1},
+        {UNIT_MONSTER, 8, 113, 0}, {UNIT_OBJECT, 2, 0, 0}, {UNIT_ITEM, 2, 0, 0},
     };
     for (const Case& t : atCases) {
-        gtWorld.nBaseId = t.nBaseId;
         UNIT_STRUCT tUnit{};
         tUnit.eType = t.eType;
+        tUnit.nClass = t.nClass;
         tUnit.eMode = t.nMode;
-        EXPECT_EQ(UnitIsInMoveMode(&tUnit), t.nMoves) << t.eType << ", " << t.nMode;
+        EXPECT_EQ(UnitIsInMoveMode(&tUnit), t.nMoves) << t.eType << ", " << t.nClass << ", " << t.nMode;
         EXPECT_EQ(UnitGetMoveModeValue(&tUnit), t.nMoves * 3);
     }
     EXPECT_EQ(UnitIsInMoveMode(nullptr), 0);
