@@ -55,9 +55,9 @@ struct World {
 };
 World gtWorld;
 
-/* The library's parts with the hands given by the test: the inventory stays
- * a stand-in so that each case names its hands, grip and primary weapon
- * directly. */
+/* The library's parts with the hands given by the test. The inventory stays
+ * a stand-in: the cases give one item both grips and any primary weapon,
+ * which no real inventory holds at once. */
 const COMPOSIT_PARTS_STRUCT kParts = [] {
     const COMPOSIT_PARTS_STRUCT* ptInUse = CompositPartsSetForTesting(nullptr);
     COMPOSIT_PARTS_STRUCT tParts = *CompositPartsGet();

@@ -43,6 +43,7 @@ struct SKILL_STRUCT* const kSkill = reinterpret_cast<struct SKILL_STRUCT*>(0x20)
 
 const UNITS_PARTS_STRUCT* sUnitsParts() {
     static const UNITS_PARTS_STRUCT s_tParts = [] {
+        /* stays: the skills pin sequence numbers the data set lacks, the weapon reads are not built yet */
         UNITS_PARTS_STRUCT t = *UnitsPartsGet();
         t.pfnUnitGetCurrentSkill = [](UNIT_STRUCT*) { return kSkill; };
         t.pfnSkillsGetFlags = [](struct SKILL_STRUCT*) { return gtWorld.dwSkillFlags; };
