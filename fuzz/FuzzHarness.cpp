@@ -73,6 +73,8 @@ const std::set<std::string> sgsStatedChecks = {
     "nLevel < MAX_CHAR_TEMPLATE_LEVELS",
     "nMaxLevel >= 0 && nMaxLevel + 1 < nRows",
     "nSize == NUM_DIFFICULTY_LEVELS",
+    /* the monster classes */
+    "nSize == NUM_MONSTERCLASS",
     /* the animation data: a record name longer than its 8 bytes */
     "StringLength((LPCTSTR)pdwName2) <= 8",
 };

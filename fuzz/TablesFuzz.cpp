@@ -30,13 +30,17 @@
 #include "DATATBLS/ItemTbls.h"
 #include "DATATBLS/LvlTbls.h"
 #include "DATATBLS/MissileTbls.h"
+#include "DATATBLS/MonsterTbls.h"
+#include "DATATBLS/MonsterTblsInternal.h"
 #include "DATATBLS/ObjTbls.h"
 #include "DATATBLS/OverlayTbls.h"
 #include "DATATBLS/TableConstants.h"
 #include "DATATBLS/TokTbls.h"
 #include "Excel/Excel.h"
 #include "FuzzHarness.h"
+#include "RANDOM/Random.h"
 #include "SRC/Archive.h"
+#include "UNITS/Units.h"
 
 namespace {
 
@@ -469,6 +473,105 @@ void sReadAnimData() {
     DataTablesFindAnimData("");
 }
 
+/* ---- The monster tables ------------------------------------------------------------ */
+
+/* A localized name of MONSTER_NAME_CHARS holds its terminator. */
+bool sNameEnds(const char16_t* pwszName) {
+    for (int32_t n = 0; n < MONSTER_NAME_CHARS; ++n) {
+        if (pwszName[n] == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void sLoadMonsterStats() { sLoadText(EXCEL_PATH("monstats"), DataTablesLoadMonsterInitStats); }
+
+/* The name lists and the superuniques are freed together, so a fuzzed file
+ * of one of them loads them all. */
+void sLoadMonsterNames() {
+    const char* const aszLists[] = {EXCEL_PATH("uniquetitle"), EXCEL_PATH("uniqueprefix"),
+                                    EXCEL_PATH("uniquesuffix"), EXCEL_PATH("uniqueappellation")};
+    for (int32_t nList = 0; nList < 4; ++nList) {
+        uint32_t dwSize = 0;
+        void* pBuffer = sRead(aszLists[nList], &dwSize);
+        DataTablesLoadUniqueNames(pBuffer, dwSize, nList);
+    }
+    sLoadText(EXCEL_PATH("superuniques"), DataTablesLoadSuperUniques);
+}
+
+/* The monstats free takes the name lists and the superuniques with it. */
+void sRestoreMonsterStats() {
+    sLoadMonsterStats();
+    sLoadMonsterNames();
+}
+
+void sReadMonsterStats() {
+    for (int32_t i = 0; i < NUM_MONSTERCLASS; ++i) {
+        const MONSTER_INIT_STATS_STRUCT* ptStats = DataTablesGetMonsterInitStats(i);
+        int32_t nRunLength = 0, nPosition = 0;
+        DataTablesGetMonsterCrawl(i, &nRunLength, &nPosition);
+        if (nRunLength < 1 || nPosition < 0 || nPosition >= nRunLength || i - nPosition < 0 ||
+            i - nPosition + nRunLength > NUM_MONSTERCLASS) {
+            fuzzharness::Finding("monster class %d: run of %d at position %d", i, nRunLength, nPosition);
+        }
+        if (!sNameEnds(ptStats->wszClass) || !sNameEnds(ptStats->wszDescriptor)) {
+            fuzzharness::Finding("monster class %d: a localized name holds no terminator", i);
+        }
+        sCheckRowStrings("monstats", DataTablesGetMonsterInitStatsFields(), ptStats, i);
+        DataTablesMonsterGetBaseW(i);
+        DataTablesMonsterGetCompositeDeath(i);
+        DataTablesMonsterGetWalkSpeed(i);
+        DataTablesMonsterGetVelocity(i);
+        DataTablesMonsterIsNPC(i);
+    }
+    if (DataTablesGetMonsterInitStats(NUM_MONSTERCLASS) || DataTablesGetMonsterInitStats(-1)) {
+        fuzzharness::Finding("a monster class beyond the %d rows", NUM_MONSTERCLASS);
+    }
+}
+
+void sReadMonsterNames() {
+    UNIT_STRUCT tUnit{};
+    RandomInitSeed(&tUnit.tSeed, 1);
+    for (const char16_t* (*pfnPick)(UNIT_STRUCT*) :
+         {DataTablesGetRandomUniqueTitle, DataTablesGetRandomUniquePrefix, DataTablesGetRandomUniqueSuffix,
+          DataTablesGetRandomUniqueAppellation}) {
+        for (int32_t n = 0; n < 64; ++n) {
+            if (!sNameEnds(pfnPick(&tUnit))) {
+                fuzzharness::Finding("a unique monster's name word holds no terminator");
+            }
+        }
+    }
+    const int32_t nRows = sRowCount(EXCEL_PATH("superuniques"));
+    for (int32_t i = 0; i < nRows; ++i) {
+        const SUPER_UNIQUE_STRUCT* ptUnique = DataTablesGetSuperUnique(i);
+        if (!sNameEnds(ptUnique->wszName)) {
+            fuzzharness::Finding("superunique %d: the localized name holds no terminator", i);
+        }
+        sCheckRowStrings("superuniques", DataTablesGetSuperUniqueFields(), ptUnique, i);
+    }
+}
+
+void sReadTreasureClasses() {
+    const TREASURE_CLASS_DESC_STRUCT* ptDesc = DataTablesGetTreasureClassDesc();
+    for (int32_t i = 0; i < ptDesc->nCount; ++i) {
+        DataTablesGetTreasureClass(i);
+    }
+    if (DataTablesGetTreasureClass(ptDesc->nCount) || DataTablesGetTreasureClass(-1)) {
+        fuzzharness::Finding("a treasure class beyond the %d rows", ptDesc->nCount);
+    }
+}
+
+void sReadMonItemPercents() {
+    const MON_ITEM_PERCENT_DESC_STRUCT* ptDesc = DataTablesGetMonItemPercentDesc();
+    for (int32_t i = 0; i < ptDesc->nCount; ++i) {
+        DataTablesGetMonItemPercent(i);
+    }
+    if (DataTablesGetMonItemPercent(ptDesc->nCount) || DataTablesGetMonItemPercent(-1)) {
+        fuzzharness::Finding("a monster item percentage beyond the %d rows", ptDesc->nCount);
+    }
+}
+
 /* One loader: the file it reads, how to load it from that file, how to
  * look at it once loaded, and how to free it (also half loaded). */
 struct LOADER {
@@ -587,6 +690,22 @@ const LOADER sgtLoaders[] = {
     {"composit", EXCEL_PATH("composit"), sLoadTokens, sReadTokens, DataTablesFreeTokens, sLoadTokens},
     {"armtype", EXCEL_PATH("armtype"), sLoadTokens, sReadTokens, DataTablesFreeTokens, sLoadTokens},
     {"animdata", ANIMDATA_PATH, sLoadAnimData, sReadAnimData, sFreeAnimData, sLoadAnimData},
+    {"monstats", EXCEL_PATH("monstats"), sLoadMonsterStats, sReadMonsterStats, DataTablesFreeMonsterInitStats,
+     sRestoreMonsterStats},
+    {"uniquetitle", EXCEL_PATH("uniquetitle"), sLoadMonsterNames, sReadMonsterNames,
+     DataTablesFreeMonsterNameTables, sLoadMonsterNames},
+    {"uniqueprefix", EXCEL_PATH("uniqueprefix"), sLoadMonsterNames, sReadMonsterNames,
+     DataTablesFreeMonsterNameTables, sLoadMonsterNames},
+    {"uniquesuffix", EXCEL_PATH("uniquesuffix"), sLoadMonsterNames, sReadMonsterNames,
+     DataTablesFreeMonsterNameTables, sLoadMonsterNames},
+    {"uniqueappellation", EXCEL_PATH("uniqueappellation"), sLoadMonsterNames, sReadMonsterNames,
+     DataTablesFreeMonsterNameTables, sLoadMonsterNames},
+    ITEM_TEXT_LOADER("treasureclass", DataTablesLoadTreasureClasses, sReadTreasureClasses,
+                     DataTablesFreeTreasureClasses),
+    ITEM_TEXT_LOADER("monitempercent", DataTablesLoadMonItemPercent, sReadMonItemPercents,
+                     DataTablesFreeMonItemPercent),
+    {"superuniques", EXCEL_PATH("superuniques"), sLoadMonsterNames, sReadMonsterNames,
+     DataTablesFreeMonsterNameTables, sLoadMonsterNames},
 };
 constexpr size_t NUM_LOADERS = sizeof(sgtLoaders) / sizeof(sgtLoaders[0]);
 

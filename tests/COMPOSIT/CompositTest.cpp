@@ -1,8 +1,9 @@
 /* Composites: component names, the weapon class of players, monsters and
  * objects, the class-4 dual-wield pairs, the armour components, and the mode
  * remap of shape-shifted monsters; the animation records they key. The data
- * set gives the tokens, classes and item rows; the inventory, the item rule
- * and the monster columns come from the parts table that each test fills. */
+ * set gives the tokens, classes, monster columns and item rows, and the item
+ * rule is the library's; the inventory comes from the parts table that each
+ * test fills. */
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -14,6 +15,7 @@
 #include "DATATBLS/AnimTbls.h"
 #include "DATATBLS/DataTbls.h"
 #include "DATATBLS/ItemBaseTbls.h"
+#include "DATATBLS/MonsterTbls.h"
 #include "Exports/Exports.h"
 #include "ITEMS/Items.h"
 #include "SKILLS/Skills.h"
@@ -45,29 +47,29 @@ std::string sCodeText(uint32_t dwCode) {
     return s;
 }
 
-/* What the parts answer. */
+/* What the inventory parts answer. */
 struct World {
     std::map<int32_t, UNIT_STRUCT*> tBodyLocs;
     UNIT_STRUCT* hPrimary = nullptr;
     int32_t nGrip = -1;
-    int32_t bCompositeDeath = 0;
-    uint32_t dwBaseW = 0;
 };
 World gtWorld;
 
-const COMPOSIT_PARTS_STRUCT kParts = {
-    .pfnMonsterGetBaseW = [](int32_t) { return gtWorld.dwBaseW; },
-    .pfnMonsterGetCompositeDeath = [](int32_t) { return gtWorld.bCompositeDeath; },
-    .pfnInventoryGetItemFromBodyLoc = [](struct INVENTORY_STRUCT*, int32_t nLoc) -> UNIT_STRUCT* {
+/* The library's parts with the hands given by the test. The inventory stays
+ * a stand-in: the cases give one item both grips and any primary weapon,
+ * which no real inventory holds at once. */
+const COMPOSIT_PARTS_STRUCT kParts = [] {
+    const COMPOSIT_PARTS_STRUCT* ptInUse = CompositPartsSetForTesting(nullptr);
+    COMPOSIT_PARTS_STRUCT tParts = *CompositPartsGet();
+    CompositPartsSetForTesting(ptInUse);
+    tParts.pfnInventoryGetItemFromBodyLoc = [](struct INVENTORY_STRUCT*, int32_t nLoc) -> UNIT_STRUCT* {
         auto it = gtWorld.tBodyLocs.find(nLoc);
         return it == gtWorld.tBodyLocs.end() ? nullptr : it->second;
-    },
-    .pfnInventoryGetPrimaryWeapon = [](struct INVENTORY_STRUCT*) { return gtWorld.hPrimary; },
-    .pfnInventoryGetTwoHandGrip = [](UNIT_STRUCT*, struct INVENTORY_STRUCT*) { return gtWorld.nGrip; },
-    .pfnITEMSIsWeapon = [](UNIT_STRUCT* hItem) {
-        return static_cast<int32_t>(DataTablesGetItemStats(hItem->nClass)->bComponent == 5);
-    },
-};
+    };
+    tParts.pfnInventoryGetPrimaryWeapon = [](struct INVENTORY_STRUCT*) { return gtWorld.hPrimary; };
+    tParts.pfnInventoryGetTwoHandGrip = [](UNIT_STRUCT*, struct INVENTORY_STRUCT*) { return gtWorld.nGrip; };
+    return tParts;
+}();
 
 /* Not a real inventory: the parts answer for it. */
 struct INVENTORY_STRUCT* const kInventory = reinterpret_cast<struct INVENTORY_STRUCT*>(0x10);
@@ -257,16 +259,22 @@ TEST_F(CompositesDeathTest, ClassFourPairsOutsideTheFourEndTheProcess) {
 }
 
 TEST_F(Composites, MonstersAndObjects) {
-    gtWorld.dwBaseW = sCode("1hs ");
-    UNIT_STRUCT* hMonster = Unit(UNIT_MONSTER, 0, 2);
+    /* the data set's monster 40 (token CF) fights with 1hs and dies plainly,
+     * monster 24 (token C9) with 1hs and a composite death */
+    ASSERT_EQ(sCodeText(DataTablesGetMonsterInitStats(40)->BaseW), "1hs ");
+    ASSERT_EQ(DataTablesGetMonsterInitStats(40)->CompositeDeath, 0);
+    ASSERT_EQ(sCodeText(DataTablesGetMonsterInitStats(24)->BaseW), "1hs ");
+    ASSERT_EQ(DataTablesGetMonsterInitStats(24)->CompositeDeath, 1);
+    UNIT_STRUCT* hMonster = Unit(UNIT_MONSTER, 40, 2);
     uint32_t dwWClass = 0;
-    EXPECT_EQ(Name(hMonster, 2, &dwWClass), "C0WL1hs");
-    EXPECT_EQ(Name(hMonster, 13), "C0gh1hs") << "mode 13 uses gh";
-    EXPECT_EQ(Name(hMonster, 0), "C0DThth") << "a plain death";
-    EXPECT_EQ(Name(hMonster, 12), "C0DDhth");
-    gtWorld.bCompositeDeath = 1;
-    EXPECT_EQ(Name(hMonster, 0, &dwWClass), "C0DT1hs");
-    EXPECT_EQ(Name(hMonster, 0, &dwWClass, 1), "DATA\\GLOBAL\\MONSTERS\\C0\\CMP\\C0DT1hs.CMP");
+    EXPECT_EQ(Name(hMonster, 2, &dwWClass), "CFWL1hs");
+    EXPECT_EQ(Name(hMonster, 13), "CFgh1hs") << "mode 13 uses gh";
+    EXPECT_EQ(Name(hMonster, 0), "CFDThth") << "a plain death";
+    EXPECT_EQ(Name(hMonster, 12), "CFDDhth");
+    UNIT_STRUCT* hCompositeDeath = Unit(UNIT_MONSTER, 24, 0);
+    EXPECT_EQ(Name(hCompositeDeath, 0, &dwWClass), "C9DT1hs");
+    EXPECT_EQ(Name(hCompositeDeath, 12), "C9DD1hs");
+    EXPECT_EQ(Name(hCompositeDeath, 0, &dwWClass, 1), "DATA\\GLOBAL\\MONSTERS\\C9\\CMP\\C9DT1hs.CMP");
     UNIT_STRUCT* hObject = Unit(UNIT_OBJECT, 1, 1);
     EXPECT_EQ(Name(hObject, 1, &dwWClass, 1), "DATA\\GLOBAL\\OBJECTS\\01\\CMP\\01OPhth.CMP");
     EXPECT_EQ(sCodeText(dwWClass), "hth ");

@@ -18,9 +18,19 @@ using quorltest::GridLayout;
 using quorltest::ReportCapture;
 using quorltest::TestParts;
 
-constexpr int32_t kLevel = 2; /* an outdoor level of act 0, at tile 0, 0 */
+constexpr int32_t kLevel = 2; /* an outdoor level of act 0, placed by the act layout */
 constexpr int32_t kGrid = 7;
 constexpr int32_t kSize = 8;
+
+/* Where the act layout put the level: tiles below are counted from here. */
+struct Origin {
+    int32_t nX;
+    int32_t nY;
+};
+Origin sOrigin(ActDriver& tAct, int32_t eLevelId = kLevel) {
+    const DRLG_COORD_STRUCT& tCoords = DrlgGetLevel(tAct.Drlg(), eLevelId)->tCoords;
+    return {tCoords.nTileX, tCoords.nTileY};
+}
 
 /* Counts as a model of the grid computes them: the ways of reaching a
  * room in exactly d steps, each step to a room at most one away on both
@@ -48,7 +58,8 @@ protected:
         m_tParts.tDefault.nRows = kGrid;
     }
     DRLG_ROOM_STRUCT* Cell(ActDriver& tAct, int32_t nX, int32_t nY) {
-        return tAct.RoomAt(kLevel, nX * kSize + 1, nY * kSize + 1);
+        const Origin o = sOrigin(tAct);
+        return tAct.RoomAt(kLevel, o.nX + nX * kSize + 1, o.nY + nY * kSize + 1);
     }
     /* Every room's counts and status against viewers at the given cells. */
     void ExpectCounts(ActDriver& tAct, const std::vector<std::array<int32_t, 2>>& vViewers) {
@@ -83,7 +94,8 @@ protected:
 TEST_P(ActivateTest, ViewerFreshLevelMoveAndLeave) {
     const bool bClient = GetParam();
     ActDriver tAct(0, 77, bClient, bClient ? 0 : kLevel);
-    ROOM_STRUCT* hRoom = tAct.PlaceViewer(kLevel, 3 * kSize + 1, 3 * kSize + 1);
+    const Origin o = sOrigin(tAct);
+    ROOM_STRUCT* hRoom = tAct.PlaceViewer(kLevel, o.nX + 3 * kSize + 1, o.nY + 3 * kSize + 1);
     /* The viewer's room and its near rooms are built at once; two steps
      * away they are queued, three steps away prepared. */
     ExpectCounts(tAct, {{3, 3}});
@@ -105,12 +117,12 @@ TEST_P(ActivateTest, ViewerFreshLevelMoveAndLeave) {
     EXPECT_EQ(vBefore, vAfter);
 
     /* One room east: the old rooms fall back without losing what they got. */
-    hRoom = tAct.MoveViewer(hRoom, 4 * kSize + 1, 3 * kSize + 1);
+    hRoom = tAct.MoveViewer(hRoom, o.nX + 4 * kSize + 1, o.nY + 3 * kSize + 1);
     ExpectCounts(tAct, {{4, 3}});
     EXPECT_EQ(Cell(tAct, 1, 3)->bStatus, DRLG_ROOM_STATUS_PREPARED);
 
     /* A second viewer adds its own ways. */
-    ROOM_STRUCT* hSecond = DungeonFindRoomGame(hRoom, (3 * kSize + 1) * 5, (3 * kSize + 1) * 5);
+    ROOM_STRUCT* hSecond = DungeonFindRoomGame(hRoom, (o.nX + 3 * kSize + 1) * 5, (o.nY + 3 * kSize + 1) * 5);
     ASSERT_NE(hSecond, nullptr);
     DungeonMoveViewer(nullptr, hSecond);
     ExpectCounts(tAct, {{4, 3}, {3, 3}});
@@ -151,10 +163,12 @@ TEST(Activate, DistanceThreeOnlyRoomUntiledOnClientOnly) {
         tParts.tDefault.nColumns = 5;
         tParts.tDefault.nRows = 1;
         ActDriver tAct(0, 5, bClient);
-        DRLG_ROOM_STRUCT* ptFar = tAct.RoomAt(kLevel, 3 * kSize, 0);
+        const Origin o = sOrigin(tAct);
+        DRLG_ROOM_STRUCT* ptFar = tAct.RoomAt(kLevel, o.nX + 3 * kSize, o.nY);
+        ASSERT_NE(ptFar, nullptr);
         /* Tile the far room first, as if built by an earlier visit. */
         ASSERT_NE(DrlgActivateInitRoom(ptFar), nullptr);
-        ROOM_STRUCT* hRoom = tAct.PlaceViewer(kLevel, 1, 1);
+        ROOM_STRUCT* hRoom = tAct.PlaceViewer(kLevel, o.nX + 1, o.nY + 1);
         EXPECT_EQ(ptFar->wRefCount[3], 1);
         EXPECT_EQ(ptFar->bStatus, DRLG_ROOM_STATUS_PREPARED);
         tAct.RemoveViewer(hRoom);
@@ -167,20 +181,23 @@ TEST(Activate, DistanceThreeOnlyRoomUntiledOnClientOnly) {
 TEST(Activate, LevelReferencesCountOnceAndPairWithoutWrapping) {
     TestParts tParts;
     ActDriver tAct(0, 9, true);
-    DRLG_ROOM_STRUCT* ptRoom = tAct.RoomAt(kLevel, 9, 9);
-    DungeonAddLevelReference(tAct.Act(), kLevel, 9, 9, nullptr);
+    const Origin o = sOrigin(tAct);
+    const int32_t nX = o.nX + 9, nY = o.nY + 9;
+    DRLG_ROOM_STRUCT* ptRoom = tAct.RoomAt(kLevel, nX, nY);
+    ASSERT_NE(ptRoom, nullptr);
+    DungeonAddLevelReference(tAct.Act(), kLevel, nX, nY, nullptr);
     EXPECT_EQ(ptRoom->wRefCount[1], 1);
     EXPECT_EQ(ptRoom->wRefCount[2], 1);
     EXPECT_EQ(ptRoom->wRefCount[3], 9) << "each near list holds its own room";
     EXPECT_EQ(ptRoom->bStatus, DRLG_ROOM_STATUS_BUILT);
     EXPECT_NE(ptRoom->hRoom, nullptr);
-    DungeonAddLevelReference(tAct.Act(), kLevel, 9, 9, nullptr);
+    DungeonAddLevelReference(tAct.Act(), kLevel, nX, nY, nullptr);
     EXPECT_EQ(ptRoom->wRefCount[1], 1) << "the second add at the same room is ignored";
-    DungeonRemoveLevelReference(tAct.Act(), kLevel, 9, 9, nullptr);
+    DungeonRemoveLevelReference(tAct.Act(), kLevel, nX, nY, nullptr);
     EXPECT_EQ(ptRoom->bStatus, DRLG_ROOM_STATUS_INACTIVE);
     EXPECT_EQ(ptRoom->hRoom, nullptr);
     /* The second remove finds count 1 at 0 and does nothing. */
-    DungeonRemoveLevelReference(tAct.Act(), kLevel, 9, 9, nullptr);
+    DungeonRemoveLevelReference(tAct.Act(), kLevel, nX, nY, nullptr);
     for (DRLG_ROOM_STRUCT* ptOther : tAct.Rooms(kLevel)) {
         for (uint16_t wCount : ptOther->wRefCount) {
             EXPECT_EQ(wCount, 0);
@@ -194,12 +211,14 @@ TEST(Activate, LevelReferencesCountOnceAndPairWithoutWrapping) {
 TEST(Activate, UnmatchedRemovalWarnsAndChangesNothing) {
     TestParts tParts;
     ActDriver tAct(0, 9, false, kLevel);
-    ROOM_STRUCT* hRoom = tAct.PlaceViewer(kLevel, 1, 1);
-    DRLG_ROOM_STRUCT* ptNear = tAct.RoomAt(kLevel, 9, 1);
+    const Origin o = sOrigin(tAct);
+    ROOM_STRUCT* hRoom = tAct.PlaceViewer(kLevel, o.nX + 1, o.nY + 1);
+    DRLG_ROOM_STRUCT* ptNear = tAct.RoomAt(kLevel, o.nX + 9, o.nY + 1);
+    ASSERT_NE(ptNear, nullptr);
     ASSERT_EQ(ptNear->wRefCount[1], 1);
-    DungeonAddLevelReference(tAct.Act(), kLevel, 9, 1, nullptr);
+    DungeonAddLevelReference(tAct.Act(), kLevel, o.nX + 9, o.nY + 1, nullptr);
     EXPECT_EQ(ptNear->wRefCount[1], 1) << "ignored: count 1 is the viewer's";
-    DungeonRemoveLevelReference(tAct.Act(), kLevel, 9, 1, nullptr);
+    DungeonRemoveLevelReference(tAct.Act(), kLevel, o.nX + 9, o.nY + 1, nullptr);
     EXPECT_EQ(ptNear->wRefCount[1], 0);
     ReportCapture tCapture;
     tAct.RemoveViewer(hRoom);
@@ -221,7 +240,8 @@ TEST(Activate, TickStepBuildsOneQueuedRoomOnItsCountdown) {
         tParts.tDefault.nColumns = 6;
         tParts.tDefault.nRows = 6;
         ActDriver tAct(0, 31, bClient, bClient ? 0 : kLevel);
-        tAct.PlaceViewer(kLevel, 9, 9);
+        const Origin o = sOrigin(tAct);
+        ASSERT_EQ(tAct.PlaceViewer(kLevel, o.nX + 9, o.nY + 9)->ptDrlgRoom->ptDrlgLevel->eLevelId, kLevel);
         const uint8_t bPeriod = bClient ? 5 : 7;
         EXPECT_EQ(tAct.Drlg()->bStepCountdown, bPeriod) << "building reloads the countdown";
         std::vector<int32_t> vBuiltAt;
@@ -256,8 +276,11 @@ TEST(Activate, RoomCountersAreCopiedByTheTickStep) {
     ActDriver tServer(0, 3, false, kLevel);
     /* Room 15 of the 4 x 4 grid: far from the exit room 0, whose near list
      * would build the linked level's exit room too. */
-    tClient.PlaceViewer(kLevel, 25, 25);
-    DrlgActivateInitRoom(tServer.RoomAt(kLevel, 25, 25));
+    const Origin o = sOrigin(tClient);
+    ASSERT_EQ(sOrigin(tServer).nX, o.nX);
+    ASSERT_EQ(sOrigin(tServer).nY, o.nY);
+    tClient.PlaceViewer(kLevel, o.nX + 25, o.nY + 25);
+    DrlgActivateInitRoom(tServer.RoomAt(kLevel, o.nX + 25, o.nY + 25));
     tClient.Tick();
     tServer.Tick();
     int32_t nClientTiled, nClientUntiled, nServerTiled, nServerUntiled;
@@ -274,12 +297,13 @@ TEST(Activate, ActiveWalkVisitsViewedThenBuiltAndPassesRoomsWithoutHostRoom) {
     tParts.tDefault.nRows = 1;
     tParts.tDefault.vBareRooms = {2};
     ActDriver tAct(0, 8, true);
-    ROOM_STRUCT* hRoom = tAct.PlaceViewer(kLevel, 9, 1);
+    const Origin o = sOrigin(tAct);
+    ROOM_STRUCT* hRoom = tAct.PlaceViewer(kLevel, o.nX + 9, o.nY + 1);
     std::vector<ROOM_STRUCT*> vWalk = tAct.ActiveRooms();
     ASSERT_EQ(vWalk.size(), 2u) << "the bare room is built but has no host room";
     EXPECT_EQ(vWalk[0], hRoom);
-    EXPECT_EQ(vWalk[1]->tCoords.nTileX, 0);
-    EXPECT_EQ(tAct.RoomAt(kLevel, 17, 1)->bStatus, DRLG_ROOM_STATUS_BUILT);
+    EXPECT_EQ(vWalk[1]->tCoords.nTileX, o.nX);
+    EXPECT_EQ(tAct.RoomAt(kLevel, o.nX + 17, o.nY + 1)->bStatus, DRLG_ROOM_STATUS_BUILT);
 }
 
 TEST(Activate, UntileTestOfTheHost) {
@@ -288,12 +312,13 @@ TEST(Activate, UntileTestOfTheHost) {
     tParts.tDefault.nColumns = 5;
     tParts.tDefault.nRows = 1;
     ActDriver tAct(0, 8, false, kLevel);
-    ROOM_STRUCT* hRoom = tAct.PlaceViewer(kLevel, 1, 1);
-    ROOM_STRUCT* hNear = DungeonFindRoomGame(hRoom, 45, 5);
+    const Origin o = sOrigin(tAct);
+    ROOM_STRUCT* hRoom = tAct.PlaceViewer(kLevel, o.nX + 1, o.nY + 1);
+    ROOM_STRUCT* hNear = DungeonFindRoomGame(hRoom, (o.nX + 9) * 5, (o.nY + 1) * 5);
     ASSERT_NE(hNear, nullptr);
     EXPECT_EQ(DungeonTestRoomCanUnTile(tAct.Act(), hRoom), 0) << "status 0";
     EXPECT_EQ(DungeonTestRoomCanUnTile(tAct.Act(), hNear), 0) << "status 1";
-    ROOM_STRUCT* hFar = DrlgActivateInitRoom(tAct.RoomAt(kLevel, 33, 1));
+    ROOM_STRUCT* hFar = DrlgActivateInitRoom(tAct.RoomAt(kLevel, o.nX + 33, o.nY + 1));
     EXPECT_EQ(DungeonTestRoomCanUnTile(tAct.Act(), hFar), 1);
     DungeonSetRoomKeep(hFar, 0);
     EXPECT_EQ(DungeonTestRoomCanUnTile(tAct.Act(), hFar), 0) << "kept";
@@ -302,8 +327,9 @@ TEST(Activate, UntileTestOfTheHost) {
     EXPECT_EQ(DungeonTestRoomInactive(hNear), 0);
     /* In a town no room may go while any room of it is viewed or built. */
     ActDriver tTown(0, 8, false, 1);
-    ROOM_STRUCT* hTown = tTown.PlaceViewer(1, 1, 1);
-    ROOM_STRUCT* hTownFar = DrlgActivateInitRoom(tTown.RoomAt(1, 33, 1));
+    const Origin t = sOrigin(tTown, 1);
+    ROOM_STRUCT* hTown = tTown.PlaceViewer(1, t.nX + 1, t.nY + 1);
+    ROOM_STRUCT* hTownFar = DrlgActivateInitRoom(tTown.RoomAt(1, t.nX + 33, t.nY + 1));
     EXPECT_EQ(DungeonTestRoomCanUnTile(tTown.Act(), hTownFar), 0);
     tTown.RemoveViewer(hTown);
     EXPECT_EQ(DungeonTestRoomCanUnTile(tTown.Act(), hTownFar), 1);
@@ -313,12 +339,14 @@ TEST(Activate, InitRoomAtBuildsWithoutChangingStatusOrCountdown) {
     TestParts tParts;
     ActDriver tAct(0, 8, true);
     tAct.Level(kLevel);
-    ROOM_STRUCT* hRoom = DungeonInitRoomAt(tAct.Act(), 9, 9);
+    const Origin o = sOrigin(tAct);
+    ROOM_STRUCT* hRoom = DungeonInitRoomAt(tAct.Act(), o.nX + 9, o.nY + 9);
     ASSERT_NE(hRoom, nullptr);
+    EXPECT_EQ(hRoom->ptDrlgRoom->ptDrlgLevel->eLevelId, kLevel);
     EXPECT_EQ(hRoom->ptDrlgRoom->bStatus, DRLG_ROOM_STATUS_INACTIVE);
     EXPECT_EQ(tAct.Drlg()->bStepCountdown, 0);
     EXPECT_EQ(tAct.Drlg()->bRoomsBuilt, 1);
-    EXPECT_EQ(DungeonInitRoomAt(tAct.Act(), 9, 9), hRoom) << "built once";
+    EXPECT_EQ(DungeonInitRoomAt(tAct.Act(), o.nX + 9, o.nY + 9), hRoom) << "built once";
     EXPECT_EQ(tAct.vCreated.size(), 1u);
     EXPECT_EQ(DungeonInitRoomAt(tAct.Act(), 5000, 5000), nullptr) << "no room there";
 }
@@ -389,7 +417,8 @@ TEST(Activate, ViewerBuildsAndQueuesInNearListOrder) {
     tParts.tDefault.nColumns = kGrid;
     tParts.tDefault.nRows = kGrid;
     ActDriver tAct(0, 12, true);
-    ROOM_STRUCT* hRoom = tAct.PlaceViewer(kLevel, 3 * kSize + 1, 3 * kSize + 1);
+    const Origin o = sOrigin(tAct);
+    ROOM_STRUCT* hRoom = tAct.PlaceViewer(kLevel, o.nX + 3 * kSize + 1, o.nY + 3 * kSize + 1);
     DRLG_ROOM_STRUCT* ptViewed = hRoom->ptDrlgRoom;
     ASSERT_EQ(ptViewed->nNearRooms, 9);
 
@@ -410,8 +439,9 @@ TEST(Activate, ViewerBuildsAndQueuesInNearListOrder) {
     }
     EXPECT_EQ(vWalk, vBuilt) << "the lists keep the order rooms entered them";
 
-    auto sRing = [](const DRLG_ROOM_STRUCT* ptRoom) {
-        return std::max(std::abs(ptRoom->tCoords.nTileX / kSize - 3), std::abs(ptRoom->tCoords.nTileY / kSize - 3));
+    auto sRing = [o](const DRLG_ROOM_STRUCT* ptRoom) {
+        return std::max(std::abs((ptRoom->tCoords.nTileX - o.nX) / kSize - 3),
+                        std::abs((ptRoom->tCoords.nTileY - o.nY) / kSize - 3));
     };
     std::vector<DRLG_ROOM_STRUCT*> vQueued;
     for (int32_t nNear = 0; nNear < ptViewed->nNearRooms; ++nNear) {
@@ -439,12 +469,14 @@ protected:
         m_tParts.tDefault.nRows = kGrid;
     }
     static ROOM_STRUCT* sMoveToCell(ActDriver& tAct, ROOM_STRUCT* hFrom, int32_t nX, int32_t nY) {
-        return tAct.MoveViewer(hFrom, nX * kSize + 1, nY * kSize + 1);
+        const Origin o = sOrigin(tAct);
+        return tAct.MoveViewer(hFrom, o.nX + nX * kSize + 1, o.nY + nY * kSize + 1);
     }
     /* A viewer in the middle, and one room built by the tick step: the
      * cursor is then the next queued room, not built yet. */
     ROOM_STRUCT* Start(ActDriver& tAct, DRLG_ROOM_STRUCT** pptCursor) {
-        ROOM_STRUCT* hRoom = tAct.PlaceViewer(kLevel, 3 * kSize + 1, 3 * kSize + 1);
+        const Origin o = sOrigin(tAct);
+        ROOM_STRUCT* hRoom = tAct.PlaceViewer(kLevel, o.nX + 3 * kSize + 1, o.nY + 3 * kSize + 1);
         DRLG_ROOM_STRUCT* ptFirst = sNextStepBuild(tAct);
         EXPECT_EQ(ptFirst, sQueue(tAct.Drlg()).front()) << "the first step starts at the head";
         *pptCursor = sQueue(tAct.Drlg())[1];
@@ -454,7 +486,9 @@ protected:
     /* The cell next to the middle from which the queued room lies three
      * steps away. */
     static std::array<int32_t, 2> sAwayFrom(const DRLG_ROOM_STRUCT* ptRoom) {
-        int32_t nX = ptRoom->tCoords.nTileX / kSize, nY = ptRoom->tCoords.nTileY / kSize;
+        const DRLG_COORD_STRUCT& tLevel = ptRoom->ptDrlgLevel->tCoords;
+        int32_t nX = (ptRoom->tCoords.nTileX - tLevel.nTileX) / kSize;
+        int32_t nY = (ptRoom->tCoords.nTileY - tLevel.nTileY) / kSize;
         if (nX == 1 || nX == 5) {
             return {nX == 1 ? 4 : 2, 3};
         }
@@ -513,7 +547,8 @@ TEST_P(TickCursor, AFreedRoomLetsGoOfTheCursor) {
     DRLG_ROOM_STRUCT* ptNow = tAct.Drlg()->ptInitCursor;
     EXPECT_TRUE(!ptNow || ptNow == &tAct.Drlg()->tStatusList[DRLG_ROOM_STATUS_QUEUED])
         << "the cursor points at a freed room";
-    tAct.PlaceViewer(kLevel, 3 * kSize + 1, 3 * kSize + 1);
+    const Origin o = sOrigin(tAct);
+    tAct.PlaceViewer(kLevel, o.nX + 3 * kSize + 1, o.nY + 3 * kSize + 1);
     DRLG_ROOM_STRUCT* ptHead = sFirstUnbuilt(tAct.Drlg());
     EXPECT_EQ(sNextStepBuild(tAct), ptHead);
 }

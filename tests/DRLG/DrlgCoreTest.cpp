@@ -18,7 +18,13 @@ using quorltest::ReportCapture;
 using quorltest::RoomRecord;
 using quorltest::TestParts;
 
-constexpr int32_t kLevel = 2;
+constexpr int32_t kLevel = 2; /* an outdoor level of act 0, placed by the act layout */
+
+/* The level's first tile, where the act layout put it. */
+std::pair<int32_t, int32_t> sOrigin(ActDriver& tAct, int32_t eLevelId = kLevel) {
+    const DRLG_COORD_STRUCT& tCoords = DrlgGetLevel(tAct.Drlg(), eLevelId)->tCoords;
+    return {tCoords.nTileX, tCoords.nTileY};
+}
 
 /* Room nIndex of the stand-in grid: the level's list is newest first. */
 DRLG_ROOM_STRUCT* sGridRoom(ActDriver& tAct, int32_t eLevelId, int32_t nIndex) {
@@ -99,13 +105,21 @@ TEST(DrlgCore, CreationDrawsInOrder) {
         } else if (bAct == 2) {
             dwBit = RandomNext(&tSeed) & 1;
         }
+        /* the act layout (whose own draws its tests replay) starts where
+         * these draws left the act seed, on either side */
+        const std::vector<SEED_STRUCT> vLayoutSeeds = tParts.LayoutSeeds();
+        ASSERT_EQ(vLayoutSeeds.size(), 2u * (bAct + 1));
+        for (size_t nSide = 0; nSide < 2; ++nSide) {
+            EXPECT_EQ(vLayoutSeeds[2 * bAct + nSide].dwLow, tSeed.dwLow) << "the act seed is where the draws left it";
+            EXPECT_EQ(vLayoutSeeds[2 * bAct + nSide].dwHigh, tSeed.dwHigh);
+        }
         for (ActDriver* ptAct : {&tClient, &tServer}) {
             DRLG_STRUCT* ptDrlg = ptAct->Drlg();
             EXPECT_EQ(ptDrlg->dwLevelSeedBase, dwBase);
             EXPECT_EQ(ptDrlg->eLargeMazeLevel, nLarge);
             EXPECT_EQ(ptDrlg->eDoubleMazeLevel, nDouble);
             EXPECT_EQ(ptDrlg->dwOutdoorBit, dwBit);
-            EXPECT_EQ(ptDrlg->tSeed.dwLow, tSeed.dwLow) << "the act seed is where the draws left it";
+            EXPECT_EQ(ptDrlg->tSeed.dwLow, tClient.Drlg()->tSeed.dwLow) << "both sides lay out alike";
             EXPECT_EQ(DungeonGetActTombLevel(ptAct->Act()), nLarge);
         }
         if (bAct == 1) {
@@ -120,15 +134,18 @@ TEST(DrlgCore, ClientAndServerBuildTheSameRoomsInTheSameOrder) {
     TestParts tParts;
     ActDriver tClient(0, 4242, true);
     ActDriver tServer(0, 4242, false, kLevel);
-    EXPECT_EQ(tServer.Drlg()->ptLevelFirst->eLevelId, kLevel) << "a server generates its start level";
+    EXPECT_NE(DrlgGetLevel(tServer.Drlg(), kLevel)->ptRoomFirst, nullptr) << "a server generates its start level";
+    EXPECT_EQ(DrlgGetLevel(tClient.Drlg(), kLevel)->ptRoomFirst, nullptr) << "a client waits for a viewer";
     EXPECT_EQ(sWithoutClientFlag(tClient.Records(kLevel)), sWithoutClientFlag(tServer.Records(kLevel)));
     for (const RoomRecord& t : tClient.Records(kLevel)) {
         EXPECT_TRUE(t.dwFlags & DRLG_ROOM_FLAG_CLIENT);
     }
     /* The same viewer moves on both sides build the same host rooms. */
+    const auto [nX, nY] = sOrigin(tClient);
+    ASSERT_EQ(sOrigin(tServer), sOrigin(tClient));
     for (ActDriver* ptAct : {&tClient, &tServer}) {
-        ROOM_STRUCT* hRoom = ptAct->PlaceViewer(kLevel, 25, 25);
-        hRoom = ptAct->MoveViewer(hRoom, 17, 25);
+        ROOM_STRUCT* hRoom = ptAct->PlaceViewer(kLevel, nX + 25, nY + 25);
+        hRoom = ptAct->MoveViewer(hRoom, nX + 17, nY + 25);
         /* Long enough for both tick rates to build every queued room. */
         for (int ii = 0; ii < 200; ++ii) {
             ptAct->Tick();
@@ -163,23 +180,27 @@ TEST(DrlgCore, LevelRecordsAreMadeOnceAndGeneratedOnce) {
     /* The start room and the exit through a warp (slot 0 to level 8) are
      * room 0 of the grid: one centre, in game cells. */
     ASSERT_EQ(ptLevel->nExits, 1);
-    EXPECT_EQ(ptLevel->nExitX[0], 20);
-    EXPECT_EQ(ptLevel->nExitY[0], 20);
+    EXPECT_EQ(ptLevel->nExitX[0], (ptLevel->tCoords.nTileX + 4) * 5);
+    EXPECT_EQ(ptLevel->nExitY[0], (ptLevel->tCoords.nTileY + 4) * 5);
     int32_t* pnX = nullptr;
     int32_t* pnY = nullptr;
     EXPECT_EQ(DrlgGetLevelExitList(ptLevel->ptRoomFirst, &pnX, &pnY), 1);
     EXPECT_EQ(pnX, ptLevel->nExitX);
 }
 
-TEST(DrlgCore, DependAddsTheOriginOfAnotherLevelMadeFirst) {
+/* Level 28 names level 27 in its Depend column: its origin is its own
+ * offset from level 27's, wherever that lies (moved here by hand; the act
+ * layout leaves level 27 at its table origin). */
+TEST(DrlgCore, DependAddsTheOriginOfTheLevelItNames) {
     TestParts tParts;
     ActDriver tAct(0, 17, true);
+    ASSERT_EQ(sFindLevel(tAct, 28), nullptr);
+    DRLG_LEVEL_STRUCT* ptDepend = DrlgGetLevel(tAct.Drlg(), 27);
+    ptDepend->tCoords.nTileX = 136;
+    ptDepend->tCoords.nTileY = 48;
     DRLG_LEVEL_STRUCT* ptLevel = DrlgGetLevel(tAct.Drlg(), 28);
-    DRLG_LEVEL_STRUCT* ptDepend = ptLevel->ptNext;
-    ASSERT_NE(ptDepend, nullptr);
-    EXPECT_EQ(ptDepend->eLevelId, 27);
-    EXPECT_EQ(ptLevel->tCoords.nTileX, ptDepend->tCoords.nTileX + DataTablesGetLevelDef(28)->nOffsetX);
-    EXPECT_EQ(ptLevel->tCoords.nTileY, ptDepend->tCoords.nTileY + DataTablesGetLevelDef(28)->nOffsetY);
+    EXPECT_EQ(ptLevel->tCoords.nTileX, 136 + DataTablesGetLevelDef(28)->nOffsetX);
+    EXPECT_EQ(ptLevel->tCoords.nTileY, 48 + DataTablesGetLevelDef(28)->nOffsetY);
 }
 
 TEST(DrlgCore, FindRoomGeneratesTheLevelThatHoldsThePoint) {
@@ -224,7 +245,8 @@ TEST(DrlgCore, IdleLevelUnloadsAfterTenTicksAndRebuildsTheSame) {
         if (!bClient) {
             hThird->dwFlags |= ROOM_FLAG_HOST;
         }
-        ROOM_STRUCT* hRoom = tAct.PlaceViewer(kLevel, 25, 25);
+        const auto [nX, nY] = sOrigin(tAct);
+        ROOM_STRUCT* hRoom = tAct.PlaceViewer(kLevel, nX + 25, nY + 25);
         tAct.Tick();
         EXPECT_EQ(ptLevel->nPlayers, 1);
         tAct.RemoveViewer(hRoom);
@@ -391,15 +413,16 @@ TEST(DrlgCore, NearListSortIsTheFixedPassOrder) {
     tParts.tDefault.nColumns = 3;
     tParts.tDefault.nRows = 3;
     ActDriver tAct(0, 5, true);
-    DRLG_ROOM_STRUCT* ptCentre = tAct.RoomAt(kLevel, 9, 9);
+    const auto [nX, nY] = sOrigin(tAct);
+    DRLG_ROOM_STRUCT* ptCentre = tAct.RoomAt(kLevel, nX + 9, nY + 9);
     DrlgRoomBuildNearList(tAct.Pool(), ptCentre);
     ASSERT_EQ(ptCentre->nNearRooms, 9);
     /* Gathered newest first ((2,2) .. (0,0)), then n - 1 passes that move a
      * room behind the next when it lies wholly right of or below it. */
     std::vector<std::pair<int32_t, int32_t>> vCells;
     for (int32_t ii = 0; ii < ptCentre->nNearRooms; ++ii) {
-        vCells.emplace_back(ptCentre->pptNearRooms[ii]->tCoords.nTileX / 8,
-                            ptCentre->pptNearRooms[ii]->tCoords.nTileY / 8);
+        vCells.emplace_back((ptCentre->pptNearRooms[ii]->tCoords.nTileX - nX) / 8,
+                            (ptCentre->pptNearRooms[ii]->tCoords.nTileY - nY) / 8);
     }
     std::vector<std::pair<int32_t, int32_t>> vExpected;
     {
@@ -581,8 +604,9 @@ TEST(DrlgCore, PlayerCountsReachTheLevelsALevelSees) {
     TestParts tParts;
     ActDriver tAct(0, 99, true);
     tAct.Level(kLevel);
+    const auto [nX, nY] = sOrigin(tAct);
     /* Room 15: no exit room is within its reach, so level 8 has no record. */
-    ROOM_STRUCT* hRoom = DungeonInitRoomAt(tAct.Act(), 25, 25);
+    ROOM_STRUCT* hRoom = DungeonInitRoomAt(tAct.Act(), nX + 25, nY + 25);
     ASSERT_NE(hRoom, nullptr);
     ASSERT_EQ(sFindLevel(tAct, 8), nullptr);
     DungeonMovePlayerLevel(nullptr, hRoom);
@@ -593,7 +617,7 @@ TEST(DrlgCore, PlayerCountsReachTheLevelsALevelSees) {
     EXPECT_EQ(ptLevel->nPlayers, 1);
     EXPECT_EQ(ptSeen->nPlayers, 1);
     EXPECT_EQ(ptSeen->nLinger, 10);
-    ROOM_STRUCT* hNext = DrlgActivateInitRoom(tAct.RoomAt(kLevel, 17, 25));
+    ROOM_STRUCT* hNext = DrlgActivateInitRoom(tAct.RoomAt(kLevel, nX + 17, nY + 25));
     ASSERT_NE(hNext, nullptr);
     DungeonMovePlayerLevel(hRoom, hNext);
     EXPECT_EQ(ptSeen->nPlayers, 1) << "a move inside the level changes nothing";

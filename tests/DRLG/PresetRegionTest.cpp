@@ -84,10 +84,15 @@ TEST_P(PresetLevelTest, ServerStartLevelIsGeneratedFromItsPreset) {
     ASSERT_GT(ptDef->nFiles, 0);
 
     /* The file index: the first draw of the level seed, drawn again by the
-     * region at generation. */
+     * region at generation; but the act layout names the file of the town
+     * 40 (1 with level 41 on its west, else 2), which the region then takes. */
     SEED_STRUCT tSeed;
     RandomInitSeed(&tSeed, ptDrlg->dwLevelSeedBase + static_cast<uint32_t>(t.eLevelId));
-    const int32_t nFileIndex = static_cast<int32_t>(RandomNumber(&tSeed, ptDef->nFiles));
+    int32_t nFileIndex = static_cast<int32_t>(RandomNumber(&tSeed, ptDef->nFiles));
+    if (t.eLevelId == 40) {
+        const int32_t nSide41 = DrlgTouchSide(&ptLevel->tCoords, &DrlgGetLevel(ptDrlg, 41)->tCoords);
+        nFileIndex = nSide41 == DRLG_SIDE_WEST ? 1 : 2;
+    }
     auto* ptData = static_cast<DRLG_PRESET_LEVEL_STRUCT*>(ptLevel->pTypeData);
     DRLG_PRESET_REGION_STRUCT* ptRegion = ptData->ptRegion;
     ASSERT_NE(ptRegion, nullptr);

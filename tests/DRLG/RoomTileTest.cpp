@@ -971,7 +971,9 @@ TEST(RoomTile, UnTilingFromTheHostRoomCountsOnce) {
         SCOPED_TRACE(bClient ? "client" : "server");
         TestParts tParts;
         ActDriver tAct(0, 5, bClient);
-        DRLG_ROOM_STRUCT* ptRoom = tAct.RoomAt(1, 1, 1);
+        const DRLG_COORD_STRUCT& tTown = DrlgGetLevel(tAct.Drlg(), 1)->tCoords; /* where the act layout put it */
+        DRLG_ROOM_STRUCT* ptRoom = tAct.RoomAt(1, tTown.nTileX + 1, tTown.nTileY + 1);
+        ASSERT_NE(ptRoom, nullptr);
         ASSERT_NE(DrlgActivateInitRoom(ptRoom), nullptr);
         ASSERT_NE(ptRoom->dwFlags & DRLG_ROOM_FLAG_TILED, 0u);
         EXPECT_EQ(DrlgRoomTileGetCount(ptRoom->hRoom), 0);

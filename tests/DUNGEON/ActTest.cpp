@@ -14,7 +14,18 @@ using quorltest::ReportCapture;
 using quorltest::ScopedPool;
 using quorltest::TestParts;
 
-constexpr int32_t kLevel = 2;
+constexpr int32_t kLevel = 2; /* an outdoor level of act 0, placed by the act layout */
+
+/* The level's first tile, where the act layout put it: the tiles below are
+ * counted from it. */
+struct Origin {
+    int32_t x;
+    int32_t y;
+};
+Origin sOrigin(ActDriver& tAct) {
+    const DRLG_COORD_STRUCT& tCoords = DrlgGetLevel(tAct.Drlg(), kLevel)->tCoords;
+    return {tCoords.nTileX, tCoords.nTileY};
+}
 
 TEST(Act, ServerStartLevelThenFreeLeavesNothing) {
     TestParts tParts;
@@ -25,7 +36,8 @@ TEST(Act, ServerStartLevelThenFreeLeavesNothing) {
     EXPECT_EQ(DungeonGetActSeed(tServer.Act()), 1234u);
     EXPECT_NE(DungeonGetActEnv(tServer.Act()), nullptr);
     EXPECT_TRUE(tServer.vCreated.empty()) << "generation builds no host room";
-    ROOM_STRUCT* hRoom = tServer.PlaceViewer(kLevel, 9, 9);
+    const Origin o = sOrigin(tServer);
+    ROOM_STRUCT* hRoom = tServer.PlaceViewer(kLevel, o.x + 9, o.y + 9);
     ASSERT_NE(hRoom, nullptr);
     for (int ii = 0; ii < 30; ++ii) {
         tServer.Tick();
@@ -38,8 +50,11 @@ TEST(Act, ClientActHasNoStartLevelAndClientRooms) {
     TestParts tParts;
     ActDriver tClient(0, 1234, true, kLevel);
     EXPECT_EQ(DungeonGetActInitLevel(tClient.Act()), 0);
-    EXPECT_EQ(tClient.Drlg()->ptLevelFirst, nullptr) << "a client generates nothing at first";
-    ROOM_STRUCT* hRoom = tClient.PlaceViewer(kLevel, 9, 9);
+    for (DRLG_LEVEL_STRUCT* ptLevel = tClient.Drlg()->ptLevelFirst; ptLevel; ptLevel = ptLevel->ptNext) {
+        EXPECT_EQ(ptLevel->ptRoomFirst, nullptr) << "a client generates nothing at first: " << ptLevel->eLevelId;
+    }
+    const Origin o = sOrigin(tClient);
+    ROOM_STRUCT* hRoom = tClient.PlaceViewer(kLevel, o.x + 9, o.y + 9);
     EXPECT_EQ(DungeonTestRoomClient(hRoom), ROOM_FLAG_CLIENT);
     EXPECT_EQ(DungeonTestRoomClient(nullptr), 0u);
     EXPECT_EQ(tClient.Act()->bRoomsChanged, 1);
@@ -70,9 +85,10 @@ TEST(Act, StartLevelsAndNullActs) {
 TEST(Room, CreationAndRemovalKeepAdjacencySymmetric) {
     TestParts tParts;
     ActDriver tAct(0, 55, false, kLevel);
-    ROOM_STRUCT* hFirst = DungeonInitRoomAt(tAct.Act(), 9, 9);
-    ROOM_STRUCT* hSecond = DungeonInitRoomAt(tAct.Act(), 17, 9);
-    ROOM_STRUCT* hFar = DungeonInitRoomAt(tAct.Act(), 25, 25);
+    const Origin o = sOrigin(tAct);
+    ROOM_STRUCT* hFirst = DungeonInitRoomAt(tAct.Act(), o.x + 9, o.y + 9);
+    ROOM_STRUCT* hSecond = DungeonInitRoomAt(tAct.Act(), o.x + 17, o.y + 9);
+    ROOM_STRUCT* hFar = DungeonInitRoomAt(tAct.Act(), o.x + 25, o.y + 25);
     ASSERT_TRUE(hFirst && hSecond && hFar);
     EXPECT_EQ(tAct.vCreated, (std::vector<ROOM_STRUCT*>{hFirst, hSecond, hFar}));
     EXPECT_EQ(DungeonGetActFirstRoom(tAct.Act()), hFar);
@@ -88,14 +104,14 @@ TEST(Room, CreationAndRemovalKeepAdjacencySymmetric) {
         EXPECT_EQ(hRoom->nMaxAdjRooms, static_cast<uint32_t>(hRoom->ptDrlgRoom->nNearRooms));
     }
     EXPECT_EQ(hFar->nAdjRooms, 1u);
-    EXPECT_EQ(DungeonFindRoomGame(hFirst, 17 * 5, 9 * 5), hSecond);
-    EXPECT_EQ(DungeonFindRoomGame(hFirst, 25 * 5, 25 * 5), nullptr) << "two rooms away";
-    EXPECT_EQ(DungeonFindActRoomGame(tAct.Act(), 25 * 5, 25 * 5), hFar);
-    EXPECT_EQ(DungeonFindActRoomTile(tAct.Act(), 17, 9), hSecond);
-    EXPECT_EQ(DungeonFindAdjacentRoomTile(hFirst, 17, 9), hSecond);
-    EXPECT_EQ(DungeonFindAdjacentRoomTile(hFirst, 25, 25), nullptr);
-    EXPECT_EQ(DungeonTestRoomTile(hFirst, 8, 8), 1);
-    EXPECT_EQ(DungeonTestRoomTile(hFirst, 16, 8), 0);
+    EXPECT_EQ(DungeonFindRoomGame(hFirst, (o.x + 17) * 5, (o.y + 9) * 5), hSecond);
+    EXPECT_EQ(DungeonFindRoomGame(hFirst, (o.x + 25) * 5, (o.y + 25) * 5), nullptr) << "two rooms away";
+    EXPECT_EQ(DungeonFindActRoomGame(tAct.Act(), (o.x + 25) * 5, (o.y + 25) * 5), hFar);
+    EXPECT_EQ(DungeonFindActRoomTile(tAct.Act(), o.x + 17, o.y + 9), hSecond);
+    EXPECT_EQ(DungeonFindAdjacentRoomTile(hFirst, o.x + 17, o.y + 9), hSecond);
+    EXPECT_EQ(DungeonFindAdjacentRoomTile(hFirst, o.x + 25, o.y + 25), nullptr);
+    EXPECT_EQ(DungeonTestRoomTile(hFirst, o.x + 8, o.y + 8), 1);
+    EXPECT_EQ(DungeonTestRoomTile(hFirst, o.x + 16, o.y + 8), 0);
 
     DRLG_ROOM_STRUCT* ptSecond = hSecond->ptDrlgRoom;
     DungeonSetRoomFlag2(hSecond, 1);
@@ -114,9 +130,10 @@ TEST(Room, ForEachAdjacentRoomStopsAtZero) {
     TestParts tParts;
     ActDriver tAct(0, 55, true);
     tAct.Level(kLevel);
-    ROOM_STRUCT* hFirst = DungeonInitRoomAt(tAct.Act(), 9, 9);
-    DungeonInitRoomAt(tAct.Act(), 17, 9);
-    DungeonInitRoomAt(tAct.Act(), 1, 9);
+    const Origin o = sOrigin(tAct);
+    ROOM_STRUCT* hFirst = DungeonInitRoomAt(tAct.Act(), o.x + 9, o.y + 9);
+    DungeonInitRoomAt(tAct.Act(), o.x + 17, o.y + 9);
+    DungeonInitRoomAt(tAct.Act(), o.x + 1, o.y + 9);
     ASSERT_EQ(hFirst->nAdjRooms, 3u);
     struct Walk {
         std::vector<ROOM_STRUCT*> vSeen;
@@ -139,7 +156,10 @@ TEST(Room, ClientsEventsIdleHistoryAndPlayers) {
     TestParts tParts;
     ActDriver tAct(0, 55, true);
     tAct.Level(kLevel);
-    ROOM_STRUCT* hRoom = DungeonInitRoomAt(tAct.Act(), 9, 9);
+    const Origin o = sOrigin(tAct);
+    ROOM_STRUCT* hRoom = DungeonInitRoomAt(tAct.Act(), o.x + 9, o.y + 9);
+    ASSERT_NE(hRoom, nullptr);
+    EXPECT_EQ(DungeonGetRoomLevelId(hRoom), kLevel);
     EXPECT_EQ(DungeonUpdateRoomIdle(hRoom), 1);
     EXPECT_EQ(DungeonUpdateRoomIdle(hRoom), 2);
     EXPECT_EQ(DungeonUpdateRoomIdle(hRoom), 3);
@@ -223,29 +243,31 @@ TEST(Room, CoordinateTestsAndRectangles) {
     TestParts tParts;
     ActDriver tAct(0, 55, true);
     tAct.Level(kLevel);
-    ROOM_STRUCT* hRoom = DungeonInitRoomAt(tAct.Act(), 9, 17);
+    const Origin o = sOrigin(tAct);
+    ROOM_STRUCT* hRoom = DungeonInitRoomAt(tAct.Act(), o.x + 9, o.y + 17);
     DUNGEON_RECT_STRUCT tRect;
     DungeonGetRoomGameRect(hRoom, &tRect);
-    EXPECT_EQ(tRect.left, 40);
-    EXPECT_EQ(tRect.top, 80);
-    EXPECT_EQ(tRect.right, 80);
-    EXPECT_EQ(tRect.bottom, 120);
+    EXPECT_EQ(tRect.left, (o.x + 8) * 5);
+    EXPECT_EQ(tRect.top, (o.y + 16) * 5);
+    EXPECT_EQ(tRect.right, (o.x + 16) * 5);
+    EXPECT_EQ(tRect.bottom, (o.y + 24) * 5);
     DungeonGetRoomScreenRect(hRoom, &tRect);
     int32_t nX, nY;
-    DungeonConvertTileToScreenOfs(8, 16, &nX, &nY);
+    DungeonConvertTileToScreenOfs(o.x + 8, o.y + 16, &nX, &nY);
     EXPECT_EQ(tRect.top, nY);
-    DungeonConvertTileToScreenOfs(8, 24, &nX, &nY);
+    DungeonConvertTileToScreenOfs(o.x + 8, o.y + 24, &nX, &nY);
     EXPECT_EQ(tRect.left, nX);
-    DungeonConvertTileToScreenOfs(16, 16, &nX, &nY);
+    DungeonConvertTileToScreenOfs(o.x + 16, o.y + 16, &nX, &nY);
     EXPECT_EQ(tRect.right, nX);
-    DungeonConvertTileToScreenOfs(16, 24, &nX, &nY);
+    DungeonConvertTileToScreenOfs(o.x + 16, o.y + 24, &nX, &nY);
     EXPECT_EQ(tRect.bottom, nY);
 }
 
 TEST(Room, ForwardersToTheGeneratorRoom) {
     TestParts tParts;
     ActDriver tAct(0, 55, false, kLevel);
-    ROOM_STRUCT* hRoom = DungeonInitRoomAt(tAct.Act(), 1, 1); /* grid room 0: start and exit */
+    const Origin o = sOrigin(tAct);
+    ROOM_STRUCT* hRoom = DungeonInitRoomAt(tAct.Act(), o.x + 1, o.y + 1); /* grid room 0: start and exit */
     ASSERT_NE(hRoom, nullptr);
     const LEVEL_DEF_STRUCT* ptDef = DataTablesGetLevelDef(kLevel);
     EXPECT_EQ(DungeonGetDrlgRoom(hRoom), hRoom->ptDrlgRoom);
@@ -271,7 +293,8 @@ TEST(Room, ForwardersToTheGeneratorRoom) {
     int32_t* pnX = nullptr;
     int32_t* pnY = nullptr;
     EXPECT_EQ(DungeonGetLevelExitCentres(hRoom, &pnX, &pnY), 1);
-    EXPECT_EQ(pnX[0], 20);
+    EXPECT_EQ(pnX[0], (o.x + 4) * 5);
+    EXPECT_EQ(pnY[0], (o.y + 4) * 5);
     void* pPositions = reinterpret_cast<void*>(1);
     int32_t nCount = 5;
     DungeonGetRoomSpecialTiles(hRoom, &pPositions, &nCount);
@@ -322,20 +345,24 @@ TEST(Act, SpawnAtTheActStart) {
     int32_t nX = -1, nY = -1;
     ROOM_STRUCT* hRoom = DungeonSpawnActStart(tAct.Act(), kLevel, 0, &nX, &nY, 1);
     ASSERT_NE(hRoom, nullptr);
-    /* The arrival tile is the start room's centre, (4, 4): x 5, + 3. */
-    EXPECT_EQ(nX, 23);
-    EXPECT_EQ(nY, 23);
-    EXPECT_EQ(hRoom->tCoords.nTileX, 0);
+    /* The arrival tile is the start room's centre, (4, 4) from the level's
+     * origin: x 5, + 3. */
+    const Origin o = sOrigin(tAct);
+    EXPECT_EQ(nX, (o.x + 4) * 5 + 3);
+    EXPECT_EQ(nY, (o.y + 4) * 5 + 3);
+    EXPECT_EQ(hRoom->tCoords.nTileX, o.x);
     int32_t nTileX = 0, nTileY = 0;
     EXPECT_EQ(DungeonFindArrivalRoom(tAct.Act(), kLevel, 0, &nTileX, &nTileY), hRoom);
-    EXPECT_EQ(nTileX, 4);
+    EXPECT_EQ(nTileX, o.x + 4);
+    EXPECT_EQ(nTileY, o.y + 4);
 }
 
 /* The act frees its generator first; no host room keeps pointers into it. */
 TEST(Act, FreeingTheGeneratorFirstClearsTheHostRoomsLinks) {
     TestParts tParts;
     ActDriver tAct(0, 55, true);
-    tAct.PlaceViewer(kLevel, 9, 9);
+    const Origin o = sOrigin(tAct);
+    tAct.PlaceViewer(kLevel, o.x + 9, o.y + 9);
     std::vector<ROOM_STRUCT*> vRooms;
     for (ROOM_STRUCT* hRoom = DungeonGetActFirstRoom(tAct.Act()); hRoom; hRoom = hRoom->ptRoomNext) {
         vRooms.push_back(hRoom);

@@ -11,7 +11,13 @@ namespace {
 using quorltest::ActDriver;
 using quorltest::TestParts;
 
-constexpr int32_t kLevel = 2;
+constexpr int32_t kLevel = 2; /* an outdoor level of act 0, placed by the act layout */
+
+/* The host room at the level's first tile. */
+ROOM_STRUCT* sFirstRoom(ActDriver& tAct) {
+    const DRLG_COORD_STRUCT& tCoords = tAct.Level(kLevel)->tCoords;
+    return DungeonInitRoomAt(tAct.Act(), tCoords.nTileX + 1, tCoords.nTileY + 1);
+}
 constexpr const char* kDungeon = "DUNGEON\\Dungeon";
 
 TEST(DungeonDeathTest, NullHandlesAndBadArguments) {
@@ -42,8 +48,7 @@ protected:
 
 TEST_F(RoomDeathTest, ClientsPlayersAndCallbacks) {
     ActDriver tAct(0, 3, true);
-    tAct.Level(kLevel);
-    ROOM_STRUCT* hRoom = DungeonInitRoomAt(tAct.Act(), 1, 1);
+    ROOM_STRUCT* hRoom = sFirstRoom(tAct);
     ASSERT_NE(hRoom, nullptr);
     EXPECT_QUORL_FATAL_ASSERT(DungeonRemoveRoomClient(hRoom, reinterpret_cast<void*>(8)),
                               "i < ptRoom->nNumClients", kDungeon);
@@ -60,8 +65,7 @@ TEST_F(RoomDeathTest, ClientsPlayersAndCallbacks) {
     EXPECT_QUORL_FATAL_ASSERT(DungeonGetNextActiveRoom(tAct.Act(), nullptr), "ptRoom", kDungeon);
     /* A room of another act is not in this act's list. */
     ActDriver tOther(0, 3, true);
-    tOther.Level(kLevel);
-    ROOM_STRUCT* hForeign = DungeonInitRoomAt(tOther.Act(), 1, 1);
+    ROOM_STRUCT* hForeign = sFirstRoom(tOther);
     EXPECT_QUORL_FATAL_ASSERT(DungeonRemoveRoom(tAct.Act(), hForeign), "ptRoomCurr", kDungeon);
 }
 
@@ -139,7 +143,7 @@ TEST(DrlgParts, APresetLevelFindsItsStartRoomThroughTheObjectTable) {
 
 TEST_F(RoomDeathTest, UnbuiltHooksBehindTheStandIns) {
     ActDriver tAct(0, 3, false, kLevel);
-    ROOM_STRUCT* hRoom = DungeonInitRoomAt(tAct.Act(), 1, 1);
+    ROOM_STRUCT* hRoom = sFirstRoom(tAct);
     ASSERT_NE(hRoom, nullptr);
     const char* kParts = "DRLG\\DrlgParts";
     EXPECT_QUORL_FATAL_ERROR(DungeonFadeRoomTiles(hRoom, 0, 0, 0), "preset rooms are not built yet", kParts);

@@ -12,7 +12,8 @@ namespace {
 TEST(RoomUnits, FreeingARoomDetachesEveryUnitAndEnds) {
     quorltest::TestParts tParts;
     quorltest::ActDriver tAct(0, 3, false, 2);
-    ROOM_STRUCT* hRoom = DungeonInitRoomAt(tAct.Act(), 1, 1);
+    const DRLG_COORD_STRUCT& tLevel = tAct.Level(2)->tCoords; /* where the act layout put level 2 */
+    ROOM_STRUCT* hRoom = DungeonInitRoomAt(tAct.Act(), tLevel.nTileX + 1, tLevel.nTileY + 1);
     ASSERT_NE(hRoom, nullptr);
     /* Two static units without a position record: the detach finds no room
      * of their own to take them out of. */

@@ -265,15 +265,16 @@ TEST_F(PathFindTest, MonstersThatMayNotEnterTownStayOutOfActStartLevels) {
     ROOM_STRUCT* hB = m_tWorld.AddRoom(8, 0, 8, 8, {m_hRoom});
     ROOM_STRUCT* hC = m_tWorld.AddRoom(16, 0, 8, 8, {hB});
     m_tWorld.SetLevel(hC, 40);
-    pathtest::Monster(30).bCanEnterTown = false;
+    /* a monster of the wild (no stats, the table's InTown 0) may not; a
+     * town person may */
     const struct {
         uint32_t eType;
         int32_t nClass;
         int32_t nTargetX;
         bool bSearched;
     } atCases[] = {
-        {UNIT_MONSTER, 30, 85, false}, {UNIT_MONSTER, kPlainMonster, 85, true},
-        {UNIT_PLAYER, 0, 85, true},    {UNIT_MONSTER, 30, 75, true},
+        {UNIT_MONSTER, kPlainMonster, 85, false}, {UNIT_MONSTER, kTownPerson, 85, true},
+        {UNIT_PLAYER, 0, 85, true},               {UNIT_MONSTER, kPlainMonster, 75, true},
     };
     for (const auto& tCase : atCases) {
         UNIT_STRUCT* hUnit = m_tWorld.AddMover(tCase.eType, tCase.nClass, 35, 20, m_hRoom);
@@ -284,7 +285,7 @@ TEST_F(PathFindTest, MonstersThatMayNotEnterTownStayOutOfActStartLevels) {
         PathStepLeaveRoom(ptPath);
     }
     m_tWorld.SetLevel(hB, 1);
-    UNIT_STRUCT* hUnit = m_tWorld.AddMover(UNIT_MONSTER, 30, 35, 20, m_hRoom);
+    UNIT_STRUCT* hUnit = m_tWorld.AddMover(UNIT_MONSTER, kPlainMonster, 35, 20, m_hRoom);
     PathSetType(PathWorld::Path(hUnit), PATH_TYPE_ASTAR);
     EXPECT_EQ(Find(hUnit, 45, 20), 0) << "a town room found directly is refused too";
 }

@@ -8,6 +8,7 @@
 #include "PATH/PathInternal.h"
 #include "PATH/PathWorld.h"
 #include "UNITS/UnitsParts.h"
+#include "support/ActDriver.h"
 
 namespace pathtest {
 namespace {
@@ -52,17 +53,51 @@ TEST_F(PathRecordTest, PlayerDefaults) {
     EXPECT_EQ(m_hRoom->nPlayerUnits, 1);
 }
 
+/* The data set gives each monster class the path tests name what they take
+ * it for. */
+TEST(PathWorldClasses, TheDataSetGivesTheClassesThePathTestsName) {
+    quorltest::EnsureDataTables();
+    const struct {
+        int32_t nClass;
+        int32_t nSize;
+        bool bFlying, bOpenDoors, bInTown;
+        int32_t nBaseId;
+    } atCases[] = {
+        {kSmallMonster, 0, false, false, false, kSmallMonster},
+        {kPlainMonster, 1, false, false, false, kPlainMonster},
+        {kWideMonster, 3, false, false, false, 38},
+        {kBase157Monster, 3, false, true, false, 157},
+        {kFlyingMonster, 1, true, true, false, kFlyingMonster},
+        {kDoorMonster, 1, false, true, false, kDoorMonster},
+        {kTwoSquareMonster, 2, false, false, false, kTwoSquareMonster},
+        {kSmallDoorMonster, 0, false, true, false, kSmallDoorMonster},
+        {kTownPerson, 1, false, true, true, kTownPerson},
+    };
+    for (const auto& t : atCases) {
+        const MONSTER_INIT_STATS_STRUCT* ptRow = DataTablesGetMonsterInitStats(t.nClass);
+        ASSERT_NE(ptRow, nullptr);
+        EXPECT_EQ(ptRow->SizeX, t.nSize) << t.nClass;
+        EXPECT_EQ(ptRow->SizeY, t.nSize) << t.nClass;
+        EXPECT_EQ(ptRow->eFlying != 0, t.bFlying) << t.nClass;
+        EXPECT_EQ(ptRow->eOpenDoors != 0, t.bOpenDoors) << t.nClass;
+        EXPECT_EQ(ptRow->InTown != 0, t.bInTown) << t.nClass;
+        EXPECT_EQ(ptRow->IsNPC != 0, t.bInTown) << t.nClass;
+        UNIT_STRUCT tUnit{};
+        tUnit.eType = UNIT_MONSTER;
+        tUnit.nClass = t.nClass;
+        EXPECT_EQ(MonsterGetBaseId(&tUnit), t.nBaseId) << t.nClass;
+    }
+}
+
 TEST_F(PathRecordTest, MonsterMasksComeFromItsRow) {
-    Monster(10).nBaseId = 38;
-    Monster(11).bFlying = true;
-    Monster(11).bOpenDoors = true;
-    Monster(12).bOpenDoors = true;
-    Monster(13);
     const struct {
         int32_t nClass;
         uint32_t dwMask;
         int32_t nPattern;
-    } atCases[] = {{10, 0x804, 3}, {11, COLLIDE_MASK_FLYING, 1}, {12, COLLIDE_MASK_OPENDOORS, 1}, {13, COLLIDE_MASK_MONSTER, 1}};
+    } atCases[] = {{kWideMonster, 0x804, 3},
+                   {kFlyingMonster, COLLIDE_MASK_FLYING, 1},
+                   {kDoorMonster, COLLIDE_MASK_OPENDOORS, 1},
+                   {kPlainMonster, COLLIDE_MASK_MONSTER, 1}};
     for (const auto& tCase : atCases) {
         PATH_STRUCT* ptPath = PathWorld::Path(m_tWorld.AddMover(UNIT_MONSTER, tCase.nClass, 20, 20, nullptr, 1));
         EXPECT_EQ(PathGetCollisionMask(ptPath), tCase.dwMask) << tCase.nClass;
@@ -217,9 +252,7 @@ TEST_F(PathRecordTest, FootprintsOfDeadUnitsAndObjectsStay) {
 }
 
 TEST_F(PathRecordTest, CollisionTypeAndSpecialFootprint) {
-    Monster(20).nSizeX = 2;
-    Monster(21).nBaseId = 157;
-    UNIT_STRUCT* hMonster = m_tWorld.AddMover(UNIT_MONSTER, 20, 20, 20, m_hRoom);
+    UNIT_STRUCT* hMonster = m_tWorld.AddMover(UNIT_MONSTER, kTwoSquareMonster, 20, 20, m_hRoom);
     PATH_STRUCT* ptPath = PathWorld::Path(hMonster);
     PathSetCollisionType(ptPath, 0x200);
     EXPECT_EQ(Cell(m_hRoom, 21, 20), 0x200);
@@ -237,13 +270,13 @@ TEST_F(PathRecordTest, CollisionTypeAndSpecialFootprint) {
     EXPECT_EQ(ptPath->nCollisionPattern, 1) << "the pattern of size 2";
     EXPECT_EQ(Cell(m_hRoom, 21, 20), 0x100);
 
-    PATH_STRUCT* ptWide = PathWorld::Path(m_tWorld.AddMover(UNIT_MONSTER, 21, 10, 10, m_hRoom));
+    PATH_STRUCT* ptWide = PathWorld::Path(m_tWorld.AddMover(UNIT_MONSTER, kBase157Monster, 10, 10, m_hRoom));
     ptWide->dwCollisionType = 0x8000;
     PathClearCollisionSpecial(ptWide->hUnit, 0);
     EXPECT_EQ(ptWide->nCollisionPattern, 3) << "base 157 keeps pattern 3";
 
     PathRefreshUnitFootprint(ptWide->hUnit);
-    EXPECT_EQ(ptWide->nCollisionPattern, 1);
+    EXPECT_EQ(ptWide->nCollisionPattern, 2) << "the refresh takes the pattern of its size, 3";
 
     PathSetVelocity(ptPath, 0);
     EXPECT_EQ(PathUpdateCollisionCache(ptPath), 0x100 | 0x1000);
@@ -293,11 +326,8 @@ TEST_F(PathRecordDeathTest, Assertions) {
 TEST_F(PathRecordTest, TheLibrarysMovingModeRuleReachesTheMonsterRules) {
     /* the library's own moving-mode rule asks the monster rules for the
      * base class: mode 8 moves only monsters of base class 110 */
-    Monster(3);
     UNIT_STRUCT* hMonster = m_tWorld.AddMover(UNIT_MONSTER, 3, 20, 20, m_hRoom);
     hMonster->eMode = 8;
-    const PATH_PARTS_STRUCT* ptPathParts = PathPartsSetForTesting(nullptr);
-    const UNITS_PARTS_STRUCT* ptUnitsParts = UnitsPartsSetForTesting(nullptr);
     int32_t nX = -1;
     int32_t nY = -1;
     PathGetScreenVelocity(hMonster, &nX, &nY);
@@ -309,8 +339,6 @@ TEST_F(PathRecordTest, TheLibrarysMovingModeRuleReachesTheMonsterRules) {
     }());
     EXPECT_EQ(nX, 0) << "not a moving mode of this base class";
     EXPECT_EQ(nY, 0);
-    PathPartsSetForTesting(ptPathParts);
-    UnitsPartsSetForTesting(ptUnitsParts);
 }
 
 }  // namespace

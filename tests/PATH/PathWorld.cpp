@@ -8,13 +8,6 @@ namespace pathtest {
 
 PathWorld::PathWorld() {
     quorltest::EnsureDataTables();
-    ClearRows();
-    Monster(kSmallMonster).nSizeX = 0;
-    Monster(kSmallMonster).nSizeY = 0;
-    Monster(kPlainMonster);
-    m_ptOldParts = PathPartsSetForTesting(Parts());
-    m_ptOldUnitParts = UnitsPartsSetForTesting(UnitParts());
-    m_ptOldCompositParts = CompositPartsSetForTesting(CompositParts());
 }
 
 PathWorld::~PathWorld() {
@@ -26,10 +19,6 @@ PathWorld::~PathWorld() {
             tUnit.hPath = nullptr;
         }
     }
-    PathPartsSetForTesting(m_ptOldParts);
-    UnitsPartsSetForTesting(m_ptOldUnitParts);
-    CompositPartsSetForTesting(m_ptOldCompositParts);
-    ClearRows();
 }
 
 ROOM_STRUCT* PathWorld::AddRoom(int32_t nTileX, int32_t nTileY, int32_t nSizeTileX, int32_t nSizeTileY,

@@ -1,10 +1,9 @@
 /*
  * A small world for the path tests: rooms made by the room fixture (their
- * collision maps start clear and are painted by the test), units of every
- * type with real paths or static position records, and the monster rows of
- * the path stand-ins, cleared for every test (installed in the path and unit
- * parts tables while the world lives). Objects and missiles read the rows
- * of the generated data set's tables, which the world loads once.
+ * collision maps start clear and are painted by the test) and units of every
+ * type with real paths or static position records. Monsters, objects and
+ * missiles read the rows of the generated data set's tables, which the world
+ * loads once, through the library's own parts.
  */
 #ifndef QUORL_TESTS_PATH_PATHWORLD_H
 #define QUORL_TESTS_PATH_PATHWORLD_H
@@ -18,7 +17,6 @@
 #include "DRLG/DrlgStructs.h"
 #include "PATH/Path.h"
 #include "PATH/PathParts.h"
-#include "PATH/standins/PathStandIns.h"
 #include "UNITS/Units.h"
 #include "support/RoomFixture.h"
 #include "support/TestHost.h"
@@ -31,10 +29,25 @@ constexpr const char* kUtilSource = "PATH\\PathUtil";
 constexpr const char* kIdaSource = "PATH\\IDAstar";
 constexpr const char* kStepSource = "PATH\\Step";
 
-/* Monster classes every world has: a one-square monster (pattern 0) that
- * walks through narrow mazes, and a plain monster of size 1 (pattern 1). */
-constexpr int32_t kSmallMonster = 1;
-constexpr int32_t kPlainMonster = 2;
+/* The walking mode of players and monsters. */
+constexpr int32_t kMoveMode = 2;
+
+/* Monster classes of the data set by what the path reads of them (the
+ * PathWorldClasses test checks each): a one-square monster (size 0,
+ * pattern 0) that walks through narrow mazes, a plain monster of size 1
+ * (pattern 1); monsters of base class 38 (the wide pattern 3) and of base
+ * class 157, one that flies (and opens doors), one that opens doors, one of
+ * size 2, a one-square monster that opens doors, and a town person (who
+ * may enter towns, as the others may not). */
+constexpr int32_t kSmallMonster = 57;
+constexpr int32_t kPlainMonster = 7;
+constexpr int32_t kWideMonster = 38;
+constexpr int32_t kBase157Monster = 157;
+constexpr int32_t kFlyingMonster = 147;
+constexpr int32_t kDoorMonster = 139;
+constexpr int32_t kTwoSquareMonster = 44;
+constexpr int32_t kSmallDoorMonster = 53;
+constexpr int32_t kTownPerson = 392;
 
 /* Missile classes of the data set by their footprint: Size 0 and Size 1,
  * neither with an explosion. */
@@ -96,9 +109,6 @@ private:
     std::deque<LEVEL_BOX> m_tLevels;
     std::deque<UNIT_STRUCT> m_tUnits;
     std::deque<OBJECTDATA_STRUCT> m_tObjectData;
-    const PATH_PARTS_STRUCT* m_ptOldParts = nullptr;
-    const UNITS_PARTS_STRUCT* m_ptOldUnitParts = nullptr;
-    const COMPOSIT_PARTS_STRUCT* m_ptOldCompositParts = nullptr;
 };
 
 /* The path's points from the first. */

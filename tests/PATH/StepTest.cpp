@@ -363,12 +363,10 @@ TEST_F(StepTest, AFastDiagonalMoveEndsOnItsDestinationSquare) {
 }
 
 TEST_F(StepTest, AMonsterThatOpensDoorsIsStoppedByOneWhileStepping) {
-    Monster(40).nSizeX = 0;
-    Monster(40).bOpenDoors = true;
     PathWorld::PaintRect(m_hRoom, 15, 0, 1, 40, COLLIDE_WALK);
     CollisionClearMask(m_hRoom, 15, 10, COLLIDE_WALK);
     PathWorld::Paint(m_hRoom, 15, 10, COLLIDE_DOOR);
-    UNIT_STRUCT* hMonster = Walker(UNIT_MONSTER, 40, 10, 10, 20, 10);
+    UNIT_STRUCT* hMonster = Walker(UNIT_MONSTER, kSmallDoorMonster, 10, 10, 20, 10);
     EXPECT_EQ(Points(PathWorld::Path(hMonster)), (std::vector<Square>{{20, 10}})) << "the search goes through the door";
     StepToEnd(hMonster);
     EXPECT_EQ(SquareOf(hMonster), (Square{14, 10}));

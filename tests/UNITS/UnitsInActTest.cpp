@@ -2,19 +2,16 @@
  * of the second act generates its town, and the test host places a player,
  * a monster, an object, a missile, an item and a room tile in one of its
  * rooms, then takes them out again, or leaves them for the act's free to
- * detach. Objects and missiles read the data set's rows; the monster table
- * and the monster rules are not part of the library yet, so a monster's
- * size and base class come from test tables. */
+ * detach. Objects, missiles and the monster read the data set's rows. */
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
 
 #include "COLLISN/Collision.h"
+#include "DATATBLS/MonsterTbls.h"
 #include "PATH/Path.h"
-#include "PATH/PathParts.h"
 #include "UNITS/Units.h"
-#include "UNITS/UnitsParts.h"
 #include "UnitsFixture.h"
 #include "support/ActDriver.h"
 
@@ -28,39 +25,24 @@ using unitstest::UnitWorld;
 
 constexpr int32_t kTown = 40;
 
-/* Monsters stand on 3 x 3 squares. */
-void sMonsterSize(UNIT_STRUCT*, int32_t* pnSizeX, int32_t* pnSizeY) { *pnSizeX = *pnSizeY = 3; }
+/* The data set's monster 10 stands on 3 x 3 squares, walks (it neither
+ * flies nor opens doors). */
+constexpr int32_t kMonsterClass = 10;
 
 /* The data set's object 4 stands on 3 x 3 squares and puts the plain object
  * bit 0x400 into the map; its missile 1 has no footprint. */
 constexpr int32_t kObjectClass = 4;
 constexpr uint16_t kObjectMask = 0x400;
 
-int32_t sMonsterBaseId(UNIT_STRUCT* hUnit) { return hUnit->nClass; }
-int32_t sNo(UNIT_STRUCT*) { return 0; }
-
 class UnitsInAct : public testing::Test {
 protected:
     void SetUp() override {
-        m_ptOldTables = UnitsPartsSetForTesting(nullptr);
-        m_tTables = *UnitsPartsGet();
-        m_tTables.pfnUnitsGetMonsterSize = sMonsterSize;
-        UnitsPartsSetForTesting(&m_tTables);
-        m_tPathParts = *PathPartsGet();
-        m_tPathParts.pfnMonsterGetBaseId = sMonsterBaseId;
-        m_tPathParts.pfnMonsterIsFlying = sNo;
-        m_tPathParts.pfnMonsterOpensDoors = sNo;
-        m_ptOldPathParts = PathPartsSetForTesting(&m_tPathParts);
         m_tAct.emplace(1, 7, false, kTown);
         const DRLG_COORD_STRUCT& tTown = m_tAct->Level(kTown)->tCoords;
         m_hRoom = m_tAct->PlaceViewer(kTown, tTown.nTileX + 4, tTown.nTileY + 4);
         ASSERT_NE(m_hRoom, nullptr);
     }
-    void TearDown() override {
-        m_tAct.reset();
-        PathPartsSetForTesting(m_ptOldPathParts);
-        UnitsPartsSetForTesting(m_ptOldTables);
-    }
+    void TearDown() override { m_tAct.reset(); }
 
     /* Game cells of the room, 4 apart from each other and from the room's
      * edges, where no wall or floor bit blocks a 3 x 3 footprint. */
@@ -100,7 +82,7 @@ protected:
                 UnitAddToRoom(hUnit, m_hRoom);
             } else {
                 /* A moving unit's path puts it in its room. */
-                hUnit = m_tUnits.AddBare(aeTypes[ii], 1);
+                hUnit = m_tUnits.AddBare(aeTypes[ii], aeTypes[ii] == UNIT_MONSTER ? kMonsterClass : 1);
                 PathAlloc(m_tUnits.Pool(), m_hRoom, nX, nY, hUnit, 0);
             }
             vUnits.push_back(hUnit);
@@ -112,10 +94,6 @@ protected:
     UnitWorld m_tUnits; /* outlives the act, whose free detaches what is left */
     std::optional<ActDriver> m_tAct;
     ROOM_STRUCT* m_hRoom = nullptr;
-    UNITS_PARTS_STRUCT m_tTables{};
-    const UNITS_PARTS_STRUCT* m_ptOldTables = nullptr;
-    PATH_PARTS_STRUCT m_tPathParts{};
-    const PATH_PARTS_STRUCT* m_ptOldPathParts = nullptr;
 };
 
 TEST_F(UnitsInAct, EveryTypeStandsInTheRoomAndLeavesIt) {
@@ -130,6 +108,11 @@ TEST_F(UnitsInAct, EveryTypeStandsInTheRoomAndLeavesIt) {
         EXPECT_EQ(UnitGetRoom(hUnit), m_hRoom);
         EXPECT_EQ(DungeonFindRoomGame(m_hRoom, UnitGetPosX(hUnit), UnitGetPosY(hUnit)), m_hRoom);
     }
+    /* The monster's footprint is its class's row. */
+    const MONSTER_INIT_STATS_STRUCT* ptMonster = DataTablesGetMonsterInitStats(kMonsterClass);
+    EXPECT_EQ(UnitGetSizeX(vUnits[1]), ptMonster->SizeX);
+    EXPECT_EQ(UnitGetSizeY(vUnits[1]), ptMonster->SizeY);
+    EXPECT_EQ(ptMonster->SizeX, 3);
     /* The object's footprint goes into the room's map with its mask, and
      * out again. */
     UNIT_STRUCT* hObject = vUnits[2];

@@ -70,8 +70,14 @@ void sGenerateLevel(DRLG_LEVEL_STRUCT* ptDrlgLevel) {
 
 void sFreeLevel(DRLG_LEVEL_STRUCT* /*ptDrlgLevel*/, int32_t /*bKeep*/) {}
 
-void sLayoutAct(DRLG_STRUCT* /*ptDrlg*/, uint8_t /*bActIndex*/) {
+/* The library's act layout, counted and with the act seed it starts from
+ * noted. */
+void (*sgpfnLibraryLayout)(DRLG_STRUCT*, uint8_t) = nullptr;
+
+void sLayoutAct(DRLG_STRUCT* ptDrlg, uint8_t bActIndex) {
     ++TestParts::Current()->nLayoutCalls;
+    TestParts::Current()->NoteLayout(ptDrlg->tSeed);
+    sgpfnLibraryLayout(ptDrlg, bActIndex);
 }
 
 /* ---- The stand-in generator's rooms, which have no kind ---------------------------- */
@@ -214,6 +220,9 @@ TestParts::TestParts(Generators eGenerators) {
     for (int32_t eType = 1; eType < NUM_DRLG_TYPES; ++eType) {
         m_tParts.tGenerators[eType] = {sInitLevel, sGenerateLevel, sFreeLevel};
     }
+    /* outdoor levels keep the record the act layout fills */
+    m_tParts.tGenerators[DRLG_TYPE_OUTDOOR] = {tLibrary.tGenerators[DRLG_TYPE_OUTDOOR].pfnInitLevel, sGenerateLevel,
+                                               tLibrary.tGenerators[DRLG_TYPE_OUTDOOR].pfnFreeLevel};
     if (eGenerators == Generators::Real) {
         m_tParts.tGenerators[DRLG_TYPE_MAZE] = tLibrary.tGenerators[DRLG_TYPE_MAZE];
     }
@@ -231,6 +240,7 @@ TestParts::TestParts(Generators eGenerators) {
         m_tParts.pfnPresetFadeRoomTiles = tLibrary.pfnPresetFadeRoomTiles;
         m_tParts.pfnObjectGetSubClass = tLibrary.pfnObjectGetSubClass;
     }
+    sgpfnLibraryLayout = tLibrary.pfnLayoutAct;
     m_tParts.pfnLayoutAct = sLayoutAct;
     m_tParts.pfnTileLoadFiles = tLibrary.pfnTileLoadFiles;
     m_tParts.pfnTileInitGrids = tLibrary.pfnTileInitGrids;
@@ -262,6 +272,16 @@ TestParts::~TestParts() {
 
 TestParts* TestParts::Current() {
     return sgptCurrentParts;
+}
+
+std::vector<SEED_STRUCT> TestParts::LayoutSeeds() const {
+    std::lock_guard<std::mutex> tLock(m_tLayoutLock);
+    return m_vLayoutSeeds;
+}
+
+void TestParts::NoteLayout(const SEED_STRUCT& tSeed) {
+    std::lock_guard<std::mutex> tLock(m_tLayoutLock);
+    m_vLayoutSeeds.push_back(tSeed);
 }
 
 const GridLayout& TestParts::LayoutOf(int32_t eLevelId) const {

@@ -4,18 +4,21 @@
  * act's callbacks receive, moves viewers and players, ticks as a host does
  * and frees the act, checking that the pool is back to zero live blocks.
  *
- * The generators and the other parts that the world is built from come from
- * their own modules; while those are not built, the driver installs
- * stand-ins through the generator's test seam (see TestParts below): every
- * level is a grid of square rooms with exits and a start room. The room
- * tiles are the library's own: the stand-in rooms, which have no kind, get a
- * plain floor on every tile through them. The preset generator and preset
- * rooms are built: with Generators::RealPreset, preset levels (the towns)
- * are made by it, their rooms get their units, grids and tiles from the
- * library, and so are the level links and warps, arrival included, the
- * animated tiles, the light cycle and the object table's SubClass column.
- * With Generators::Real the maze levels are the library's too, and the
- * driver stands in only for the act layout and the outdoor levels.
+ * The parts the world is built from are the library's, installed through
+ * the generator's test seam (see TestParts below), except the level
+ * generators the test chooses to replace by a grid of square rooms with
+ * exits and a start room, whose layout each test sets (GridLayout): so that
+ * a test of activation, near lists or unloading knows every room. The act
+ * layout is the library's: it places the outdoor levels (and draws from the
+ * act seed), so a test finds a level's rooms from the level's own origin.
+ * The room tiles are the library's own: the grid rooms, which have no kind,
+ * get a plain floor on every tile through them. With Generators::RealPreset
+ * preset levels (the towns) are made by the library's preset generator,
+ * their rooms get their units, grids and tiles from the library, and so are
+ * the level links and warps, arrival included, the animated tiles, the
+ * light cycle and the object table's SubClass column. With
+ * Generators::Real the maze levels are the library's too, and only the
+ * outdoor levels are grids.
  */
 #ifndef QUORL_TESTS_SUPPORT_ACTDRIVER_H
 #define QUORL_TESTS_SUPPORT_ACTDRIVER_H
@@ -24,6 +27,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "DRLG/Drlg.h"
@@ -80,12 +84,12 @@ struct GridLayout {
     bool bBlockedFloors = false;
 };
 
-/* The stand-ins, installed while an object lives (the library's own table
- * comes back after it). Layouts are per level id; levels without one get
- * the default. */
+/* The parts, installed while an object lives (the library's own table
+ * comes back after it). Grid layouts are per level id; levels without one
+ * get the default. */
 /* Which generators the library serves itself. */
 enum class Generators {
-    StandIn,    /* every level type is a grid */
+    StandIn,    /* every level type is a grid (outdoor levels keep the record the act layout fills) */
     RealPreset, /* preset levels come from the library's preset generator */
     Real,       /* maze and preset levels are the library's; outdoor levels are grids */
 };
@@ -104,11 +108,16 @@ public:
     std::atomic<int32_t> nLayoutCalls{0};
     std::atomic<int32_t> nGenerateCalls{0};
     std::atomic<int32_t> nRoomUnitCalls{0};
+    /* The act seed as each act layout began, in call order. */
+    std::vector<SEED_STRUCT> LayoutSeeds() const;
+    void NoteLayout(const SEED_STRUCT& tSeed);
 
     const GridLayout& LayoutOf(int32_t eLevelId) const;
     static TestParts* Current();
 
 private:
+    mutable std::mutex m_tLayoutLock;
+    std::vector<SEED_STRUCT> m_vLayoutSeeds;
     DRLG_PARTS_STRUCT m_tParts{};
     const DRLG_PARTS_STRUCT* m_ptOld = nullptr;
 };

@@ -292,6 +292,9 @@ inline constexpr int kMonsterRunStarts[] = {0,   78,  100, 104, 110, 131, 170, 2
 constexpr int kFourClassRunFirst = 100;
 /* A summoner's run of at least two classes. */
 constexpr int kSummonRunFirst = 284;
+/* Two families of monsters that stand on one square (SizeX and SizeY 0):
+ * the first neither flies nor opens doors, the second opens doors. */
+inline constexpr int kPointMonsterFamilies[] = {57, 53};
 inline constexpr int kFourClassRunLevels[4] = {5, 10, 20, 30};
 /* The one unique title without a Name. */
 constexpr int kEmptyUniqueTitleRow = 11;

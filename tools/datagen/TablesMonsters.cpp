@@ -68,6 +68,16 @@ void sAttackColumns(Table& t, const std::string& sAttack, int nSalt) {
 
 bool sIsTown(int nClass) { return nClass >= kFirstTownClass; }
 
+int sMonsterSize(int nClass) {
+    const int nFamily = MonsterFamilyFirst(nClass);
+    for (int nPoint : kPointMonsterFamilies) {
+        if (nFamily == nPoint) {
+            return 0;
+        }
+    }
+    return 1 + Mix(nFamily, 1, 3);
+}
+
 }  // namespace
 
 int MonsterFamilyFirst(int nClass) { return sFamilyFirst()[nClass]; }
@@ -91,8 +101,8 @@ Table MakeMonStats() {
     sDifficultyColumns(t, "MinHP", [](int nRow, int nDiff) { return (2 + sLevel(nRow) * 2) * (1 + nDiff * 3); });
     sDifficultyColumns(t, "MaxHP", [](int nRow, int nDiff) { return (5 + sLevel(nRow) * 3) * (1 + nDiff * 3); });
     Add(t, "NoMap", [](int nRow) { return Cell(sIsTown(nRow) ? 1 : 0); });
-    Add(t, "SizeX", [](int nRow) { return Cell(1 + Mix(MonsterFamilyFirst(nRow), 1, 3)); });
-    Add(t, "SizeY", [](int nRow) { return Cell(1 + Mix(MonsterFamilyFirst(nRow), 1, 3)); });
+    Add(t, "SizeX", [](int nRow) { return Cell(sMonsterSize(nRow)); });
+    Add(t, "SizeY", [](int nRow) { return Cell(sMonsterSize(nRow)); });
     Add(t, "Height", [](int nRow) { return Cell(1 + Mix(MonsterFamilyFirst(nRow), 2, 4)); });
     Add(t, "OverlayHeight", [](int nRow) { return Cell(Mix(MonsterFamilyFirst(nRow), 3, 4)); });
     Add(t, "Velocity", [](int nRow) { return Cell(2 + Mix(nRow, 4, 7)); });
