@@ -291,6 +291,12 @@ const std::vector<PresetRow>& sPresets() {
             vRows[nRow].nFiles = 5;
         }
         vRows[359].nFiles = vRows[361].nFiles = 4;
+        /* The exit cell of a wilderness level shows file 3 of the straight
+         * wall piece there, level 17's file 4: level 17 has no stretch of
+         * the other border style, so its exits sit on pieces 4 to 7. */
+        for (int nRow = 4; nRow <= 7; ++nRow) {
+            vRows[nRow].nFiles = 5;
+        }
         /* The outdoor generators place these untested or in fixed places:
          * their sizes in cells are what those places leave room for. */
         auto sSize = [&](int nFirst, int nLast, int nSizeX, int nSizeY) {
