@@ -318,6 +318,10 @@ const std::vector<PresetRow>& sPresets() {
         sSize(636, 645, 8, 8);
         sSize(614, 614, 16, 8);
         sSize(644, 644, 16, 8);
+        /* Yards 80 and 81 place these at cells 3 and width - 4 of one row,
+         * neighbours on a yard 8 cells wide. */
+        sSize(629, 629, 8, 8);
+        sSize(646, 646, 8, 8);
         vRows[167].nFiles = 3;
         for (const LevelPreset& l : sLevelPresets()) {
             PresetRow& p = vRows[l.nRow];
