@@ -120,6 +120,7 @@ TEST(OutdoorActs, EveryPresetCellOfEveryOutdoorLevelNamesAFileOfItsRow) {
     quorltest::EnsureDataTables();
     std::vector<BadCell> vBad;
     sgpvBadCells = &vBad;
+    const DRLG_PARTS_STRUCT* ptOld = DrlgPartsSetForTesting(nullptr);
     const DRLG_PARTS_STRUCT tLibrary = *DrlgPartsGet();
     DRLG_PARTS_STRUCT tParts = tLibrary;
     sgptLibraryParts = &tLibrary;
@@ -127,7 +128,7 @@ TEST(OutdoorActs, EveryPresetCellOfEveryOutdoorLevelNamesAFileOfItsRow) {
     tParts.pfnOutDesrGenerate = sDesr;
     tParts.pfnOutJungGenerate = sJung;
     tParts.pfnOutKind3Generate = sKind3;
-    const DRLG_PARTS_STRUCT* ptOld = DrlgPartsSetForTesting(&tParts);
+    DrlgPartsSetForTesting(&tParts);
     int32_t nLevels = 0;
     for (uint8_t bAct = 0; bAct < 4; ++bAct) {
         for (uint32_t dwSeed = 1; dwSeed <= 40; ++dwSeed) {
