@@ -1,8 +1,9 @@
 /* A room's draws do not depend on the order in which its neighbours were
- * built: one level of each town built in list order, in reverse and in a
- * random order gives the same records (but for the shared border records,
- * whose owner is whoever built first), door objects and collision; client
- * and server agree; a room untiled and tiled again is unchanged. */
+ * built: one level of each town, and every outdoor level of the acts the
+ * library lays out itself, built in list order, in reverse and in a random
+ * order gives the same records (but for the shared border records, whose
+ * owner is whoever built first), door objects and collision; client and
+ * server agree; a room untiled and tiled again is unchanged. */
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,12 +14,16 @@
 #include <vector>
 
 #include "COLLISN/Collision.h"
+#include "DATATBLS/LvlTbls.h"
 #include "DRLG/Drlg.h"
 #include "DRLG/DrlgPresetFile.h"
 #include "DRLG/DrlgRoomTile.h"
 #include "DRLG/DrlgStructs.h"
+#include "DUNGEON/Dungeon.h"
+#include "Platform/Tovik.h"
 #include "UNITS/Units.h"
 #include "support/ActDriver.h"
+#include "support/TestHost.h"
 
 namespace {
 
@@ -90,10 +95,10 @@ RoomView ViewOf(DRLG_ROOM_STRUCT* ptRoom) {
     return tView;
 }
 
-/* Builds every room of the level in the given order (indexes into the
- * level's list), then views each room in list order. */
-std::vector<RoomView> BuildInOrder(ActDriver& tAct, int32_t eLevelId, const std::vector<size_t>& vOrder) {
-    std::vector<DRLG_ROOM_STRUCT*> vRooms = tAct.Rooms(eLevelId);
+/* Builds every room in the given order (indexes into the list), then views
+ * each room in list order. */
+std::vector<RoomView> BuildRoomsInOrder(const std::vector<DRLG_ROOM_STRUCT*>& vRooms,
+                                        const std::vector<size_t>& vOrder) {
     EXPECT_EQ(vRooms.size(), vOrder.size());
     for (size_t nIndex : vOrder) {
         DrlgActivateInitRoom(vRooms.at(nIndex));
@@ -103,6 +108,11 @@ std::vector<RoomView> BuildInOrder(ActDriver& tAct, int32_t eLevelId, const std:
         vViews.push_back(ViewOf(ptRoom));
     }
     return vViews;
+}
+
+/* The same over the level's rooms. */
+std::vector<RoomView> BuildInOrder(ActDriver& tAct, int32_t eLevelId, const std::vector<size_t>& vOrder) {
+    return BuildRoomsInOrder(tAct.Rooms(eLevelId), vOrder);
 }
 
 enum class Order { List, Reverse, Random };
@@ -243,5 +253,102 @@ INSTANTIATE_TEST_SUITE_P(Towns, BuildOrderTown,
                          [](const testing::TestParamInfo<TownCase>& t) {
                              return "Level" + std::to_string(t.param.eLevelId);
                          });
+
+/* ---- Outdoor levels ------------------------------------------------------------- */
+
+/* An act as it ships: the library's own generators and act layout, in a
+ * pool of its own that must be empty once the act is freed. */
+class ShippedAct {
+public:
+    ShippedAct(uint8_t bAct, uint32_t dwSeed, bool bClient) : m_tPool("shipped act") {
+        quorltest::EnsureDataTables();
+        m_ptAct = DungeonAllocAct(bAct, dwSeed, bClient ? reinterpret_cast<void*>(1) : nullptr, 0x1234, m_tPool.Get(),
+                                  0, nullptr, nullptr);
+    }
+    ~ShippedAct() {
+        DungeonFreeAct(m_ptAct);
+        EXPECT_EQ(m_tPool.LiveBlocks(), 0u);
+    }
+    ShippedAct(const ShippedAct&) = delete;
+    ShippedAct& operator=(const ShippedAct&) = delete;
+
+    /* The level's rooms in list order, the level generated first. */
+    std::vector<DRLG_ROOM_STRUCT*> Rooms(int32_t eLevelId) {
+        DRLG_LEVEL_STRUCT* ptLevel = DrlgGetLevel(DungeonGetActDrlg(m_ptAct), eLevelId);
+        DrlgGenerateLevel(ptLevel);
+        std::vector<DRLG_ROOM_STRUCT*> v;
+        for (DRLG_ROOM_STRUCT* ptRoom = ptLevel->ptRoomFirst; ptRoom; ptRoom = ptRoom->ptNext) {
+            v.push_back(ptRoom);
+        }
+        return v;
+    }
+
+private:
+    quorltest::ScopedPool m_tPool;
+    ACT_STRUCT* m_ptAct = nullptr;
+};
+
+std::vector<int32_t> OutdoorLevelsOf(uint8_t bAct) {
+    std::vector<int32_t> v;
+    for (int32_t eLevelId = 1; eLevelId < NUM_LEVEL_IDS; ++eLevelId) {
+        const LEVEL_STATS_STRUCT* ptStats = DataTablesGetLevelStats(eLevelId);
+        const LEVEL_DEF_STRUCT* ptDef = DataTablesGetLevelDef(eLevelId);
+        if (ptStats && ptDef && ptStats->bAct == bAct && ptDef->nDrlgType == DRLG_TYPE_OUTDOOR) {
+            v.push_back(eLevelId);
+        }
+    }
+    return v;
+}
+
+/* The library's generators are in use, whatever an earlier test left. */
+class BuildOrderOutdoor : public testing::TestWithParam<uint8_t> {
+protected:
+    BuildOrderOutdoor() : m_ptOld(DrlgPartsSetForTesting(nullptr)) {}
+    ~BuildOrderOutdoor() override { DrlgPartsSetForTesting(m_ptOld); }
+
+private:
+    const DRLG_PARTS_STRUCT* m_ptOld;
+};
+
+/* Each outdoor level of a server act built in list order, in reverse, in a
+ * random order, and on a client in another random order: every room comes
+ * out the same. Each build is a fresh act, so no room was built before;
+ * the rooms of other levels that exits reach stay unbuilt. */
+TEST_P(BuildOrderOutdoor, EveryOrderAndTheClientBuildTheSameRooms) {
+    const uint8_t bAct = GetParam();
+    quorltest::EnsureDataTables();
+    const std::vector<int32_t> vLevels = OutdoorLevelsOf(bAct);
+    ASSERT_FALSE(vLevels.empty());
+    for (uint32_t dwSeed : {4242u, 9u}) {
+        for (int32_t eLevelId : vLevels) {
+            SCOPED_TRACE(testing::Message() << "seed " << dwSeed << ", level " << eLevelId);
+            std::vector<RoomView> vList;
+            {
+                ShippedAct tAct(bAct, dwSeed, false);
+                const std::vector<DRLG_ROOM_STRUCT*> vRooms = tAct.Rooms(eLevelId);
+                ASSERT_GT(vRooms.size(), 1u);
+                vList = BuildRoomsInOrder(vRooms, OrderOf(Order::List, vRooms.size(), 0));
+            }
+            for (Order eOrder : {Order::Reverse, Order::Random}) {
+                ShippedAct tAct(bAct, dwSeed, false);
+                const std::vector<DRLG_ROOM_STRUCT*> vRooms = tAct.Rooms(eLevelId);
+                ExpectSameViews(vList, BuildRoomsInOrder(vRooms, OrderOf(eOrder, vRooms.size(), dwSeed)),
+                                eOrder == Order::Reverse ? "reverse" : "random");
+            }
+            /* A client act adds object rows of its own to the regions of a
+             * few presets: the client's units are not the server's. */
+            ShippedAct tClient(bAct, dwSeed, true);
+            const std::vector<DRLG_ROOM_STRUCT*> vRooms = tClient.Rooms(eLevelId);
+            std::vector<RoomView> vClient = BuildRoomsInOrder(vRooms, OrderOf(Order::Random, vRooms.size(), dwSeed + 1));
+            for (size_t ii = 0; ii < vClient.size() && ii < vList.size(); ++ii) {
+                vClient[ii].vUnits = vList[ii].vUnits;
+            }
+            ExpectSameViews(vList, vClient, "client");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Acts, BuildOrderOutdoor, testing::Values(0, 1, 2, 3),
+                         [](const testing::TestParamInfo<uint8_t>& t) { return "Act" + std::to_string(t.param); });
 
 }  // namespace

@@ -1,7 +1,6 @@
 /*
  * quorl_world_digest: the world digest of every act index for a few fixed
- * seeds, with every room of every level of the act built on a server act
- * (but the few levels that do not build yet, listed below).
+ * seeds, with every room of every level of the act built on a server act.
  * One line per act and seed, "act A seed S digest HEX". Two builds that
  * print different lines decided different worlds from the same seeds: the
  * test script runs it from the optimised and the sanitizer build and
@@ -36,28 +35,13 @@ namespace {
 
 constexpr uint32_t sgdwSeeds[] = {1, 4242};
 
-/* Levels not built yet: level 17 stops on a preset cell whose file index
- * is past its preset's file count (preset 4, index 4 of 4 files), and
- * building the rooms of levels 3 and 18 generates level 17 for their links.
- * Take a level off this list once it builds. */
-constexpr int32_t sgnLeftOut[] = {3, 17, 18};
-
-bool sLeftOut(int32_t eLevelId) {
-    for (int32_t n : sgnLeftOut) {
-        if (n == eLevelId) {
-            return true;
-        }
-    }
-    return false;
-}
-
 /* Generates every level of the act and builds each of its rooms. */
 int32_t sBuildAct(ACT_STRUCT* ptAct, uint8_t bAct) {
     DRLG_STRUCT* ptDrlg = DungeonGetActDrlg(ptAct);
     int32_t nRooms = 0;
     for (int32_t eLevelId = 1; eLevelId < NUM_LEVEL_IDS; ++eLevelId) {
         const LEVEL_STATS_STRUCT* ptStats = DataTablesGetLevelStats(eLevelId);
-        if (!ptStats || ptStats->bAct != bAct || sLeftOut(eLevelId)) {
+        if (!ptStats || ptStats->bAct != bAct) {
             continue;
         }
         DRLG_LEVEL_STRUCT* ptLevel = DrlgGetLevel(ptDrlg, eLevelId);

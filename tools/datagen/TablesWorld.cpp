@@ -291,6 +291,12 @@ const std::vector<PresetRow>& sPresets() {
             vRows[nRow].nFiles = 5;
         }
         vRows[359].nFiles = vRows[361].nFiles = 4;
+        /* The exit cell of a wilderness level shows file 3 of the straight
+         * wall piece there, level 17's file 4: level 17 has no stretch of
+         * the other border style, so its exits sit on pieces 4 to 7. */
+        for (int nRow = 4; nRow <= 7; ++nRow) {
+            vRows[nRow].nFiles = 5;
+        }
         /* The outdoor generators place these untested or in fixed places:
          * their sizes in cells are what those places leave room for. */
         auto sSize = [&](int nFirst, int nLast, int nSizeX, int nSizeY) {
@@ -312,6 +318,11 @@ const std::vector<PresetRow>& sPresets() {
         sSize(636, 645, 8, 8);
         sSize(614, 614, 16, 8);
         sSize(644, 644, 16, 8);
+        /* Yards 80 and 81 place these at cells 3 and width - 4 of one row,
+         * neighbours on a yard 8 cells wide. */
+        sSize(629, 629, 8, 8);
+        sSize(646, 646, 8, 8);
+        sSize(163, 163, 8, 8); /* level 6's exit, the first of its fillers, fits */
         vRows[167].nFiles = 3;
         for (const LevelPreset& l : sLevelPresets()) {
             PresetRow& p = vRows[l.nRow];
@@ -424,11 +435,32 @@ std::vector<std::vector<int>> sMazeSpecialGroups(const LevelRow& r) {
     return v;
 }
 
-/* The link slots whose warp tiles each special chamber carries: the j-th
- * warp slot of a maze level goes to its j-th special place (the last place
- * takes the rest), so that every maze level has an exit for each warp. A
- * chamber that several levels place carries the slots of all of them. */
-const std::map<int, std::set<int>>& sMazeWarpSlots() {
+/* The presets that stand at the outdoor end of an outdoor level's warp
+ * links: only that level places them, and its generator always does. The
+ * other end of such a link looks for a room of the level with the link's
+ * exit flag, which only a warp tile of a scanned preset gives. Preset 48 is
+ * placed on levels 3, 5 and 7 alike: slot 0 links each of them. Level 77
+ * has no such preset: its side pieces (585 to 594) carry its exit, and a
+ * level 77 that the jungle placement gives no side piece has none. */
+struct OutdoorExit {
+    int nLevel, nPreset;
+};
+const std::vector<OutdoorExit>& sOutdoorExits() {
+    static const std::vector<OutdoorExit> v = {
+        {2, 52},    {3, 48},    {4, 160},   {5, 161},   {6, 163},   {7, 48},    {17, 108},
+        {41, 388},  {42, 388},  {43, 390},  {44, 412},  {45, 389},  {46, 394},  {76, 573},
+        {78, 574},  {79, 613},  {80, 627},  {81, 645},  {82, 652},  {83, 653},  {106, 811},
+        {77, 585},  {77, 586},  {77, 587},  {77, 588},  {77, 589},  {77, 590},  {77, 591},
+        {77, 592},  {77, 593},  {77, 594}};
+    return v;
+}
+
+/* The link slots whose warp tiles each preset carries. The j-th warp slot
+ * of a maze level goes to its j-th special place (the last place takes the
+ * rest), so that every maze level has an exit for each warp; a chamber that
+ * several levels place carries the slots of all of them. An outdoor exit
+ * preset carries every warp slot of its level. */
+const std::map<int, std::set<int>>& sWarpSlots() {
     static const std::map<int, std::set<int>> m = [] {
         std::map<int, std::set<int>> mSlots;
         for (const LevelRow& r : sLevels()) {
@@ -453,6 +485,14 @@ const std::map<int, std::set<int>>& sMazeWarpSlots() {
             for (const std::vector<int>& vGroup : vGroups) {
                 for (int nPreset : vGroup) {
                     mSlots[nPreset];
+                }
+            }
+        }
+        for (const OutdoorExit& t : sOutdoorExits()) {
+            const LevelRow& r = sLevels()[t.nLevel];
+            for (int nSlot = 0; nSlot < 8; ++nSlot) {
+                if (r.anVis[nSlot] != 0 && r.anWarp[nSlot] != -1) {
+                    mSlots[t.nPreset].insert(nSlot);
                 }
             }
         }
@@ -526,9 +566,9 @@ std::vector<PresetFileEntry> PresetFilesNamed() {
             e.nSizeX = r.nSizeX;
             e.nSizeY = r.nSizeY;
             e.nPops = sPresetPops(r);
-            e.bScan = r.nLevelId != 0 || sMazeWarpSlots().count(r.nDef) != 0;
+            e.bScan = r.nLevelId != 0 || sWarpSlots().count(r.nDef) != 0;
             e.bAnimate = sPresetAnimate(r) != 0;
-            if (auto it = sMazeWarpSlots().find(r.nDef); it != sMazeWarpSlots().end()) {
+            if (auto it = sWarpSlots().find(r.nDef); it != sWarpSlots().end()) {
                 e.vWarpSlots.assign(it->second.begin(), it->second.end());
             }
             if (r.nLevelId) {
@@ -705,7 +745,7 @@ Table MakePresets() {
     Field(t, "SizeX", p, [](const PresetRow& r) { return r.nSizeX; });
     Field(t, "SizeY", p, [](const PresetRow& r) { return r.nSizeY; });
     Field(t, "AutoMap", p, [](const PresetRow& r) { return r.nLevelType ? 1 : 0; });
-    Field(t, "Scan", p, [](const PresetRow& r) { return r.nLevelId || sMazeWarpSlots().count(r.nDef) ? 1 : 0; });
+    Field(t, "Scan", p, [](const PresetRow& r) { return r.nLevelId || sWarpSlots().count(r.nDef) ? 1 : 0; });
     Field(t, "Pops", p, [](const PresetRow& r) { return sPresetPops(r); });
     Field(t, "PopPad", p, [](const PresetRow& r) { return r.nLevelType ? Mix(r.nDef, 2, 3) : 0; });
     Field(t, "Files", p, [](const PresetRow& r) { return r.nFiles; });
