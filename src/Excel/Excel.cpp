@@ -48,6 +48,19 @@ struct EXCEL_OPEN_FILE_STRUCT {
 };
 static_assert(offsetof(EXCEL_OPEN_FILE_STRUCT, tFile) == 0);
 
+/* The set bits of a word. Spelled out: x86-64 has no bit count instruction
+ * of its own before POPCNT, and __builtin_popcountll then becomes a call. */
+inline uint32_t sCountBits(uint64_t qwBits) {
+#if defined(__POPCNT__)
+    return static_cast<uint32_t>(__builtin_popcountll(qwBits));
+#else
+    qwBits -= (qwBits >> 1) & 0x5555555555555555u;
+    qwBits = (qwBits & 0x3333333333333333u) + ((qwBits >> 2) & 0x3333333333333333u);
+    qwBits = (qwBits + (qwBits >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return static_cast<uint32_t>((qwBits * 0x0101010101010101u) >> 56);
+#endif
+}
+
 inline void sMarkEnd(uint64_t* pqwEnds, size_t nPos) {
     pqwEnds[nPos >> 6] |= uint64_t{1} << (nPos & 63);
 }
@@ -94,7 +107,7 @@ inline uint32_t sZeroAndMarkTabs(char* pBuffer, size_t nFrom, size_t nTo, uint64
                 _mm_storeu_si128(pxBytes, _mm_andnot_si128(xIsTab, xBytes));
             }
             pqwEnds[i >> 6] |= qwMask;
-            nTabs += static_cast<uint32_t>(__builtin_popcountll(qwMask));
+            nTabs += sCountBits(qwMask);
         }
     }
 #endif
@@ -317,26 +330,99 @@ inline void sBlendString(uint8_t* pField, const char* szCell, size_t nKept, size
 }
 #endif
 
-/* One cell of a block of rows: where it starts in the text and how long
- * its string is. */
-struct EXCEL_CELL_STRUCT {
-    uint32_t nStart;
-    uint32_t nLength;
-};
-
 /* The cells of a block of rows, at most this many at once (on the stack). */
-constexpr uint32_t EXCEL_BLOCK_CELLS = 2048;
+constexpr uint32_t EXCEL_BLOCK_CELLS = 1024;
+/* Entries written past a row's cells by the unrolled loop of sRowEnds. */
+constexpr uint32_t EXCEL_ENDS_SLACK = 8;
 
-/* Stores one column of a block of nRows rows, the cells nStride apart in
- * ptCells, into the records nSpan bytes apart from pRecords. The type is
- * looked at once for the whole column, so each loop below stores cells of
- * one kind only. */
-void sStoreColumn(const EXCEL_FIELD_STRUCT& tField, uint8_t* pRecords, size_t nSpan, const EXCEL_CELL_STRUCT* ptCells,
-                  uint32_t nStride, uint32_t nRows, const char* pBuffer, const char* pLimit) {
+/* The LF bytes of the text's word nWord (its bytes 64 x nWord on), one bit
+ * per byte; nothing past the text's nSize bytes is read. */
+inline uint64_t sLineFeeds(const char* pBuffer, size_t nWord, size_t nSize) {
+    const char* pWord = pBuffer + (nWord << 6);
+    char acTail[64];
+    if ((nWord << 6) + 64 > nSize) {
+        const size_t nHave = nSize > (nWord << 6) ? nSize - (nWord << 6) : 0;
+        std::memcpy(acTail, pWord, nHave);
+        std::memset(acTail + nHave, 0, 64 - nHave);
+        pWord = acTail;
+    }
+    uint64_t qwLFs = 0;
+#if defined(__SSE2__)
+    const __m128i xLF = _mm_set1_epi8(SYM_EOL);
+    for (size_t k = 0; k < 4; ++k) {
+        const __m128i xBytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pWord + 16 * k));
+        qwLFs |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(xBytes, xLF))))
+                 << (16 * k);
+    }
+#else
+    for (size_t i = 0; i < 64; ++i) {
+        qwLFs |= pWord[i] == SYM_EOL ? uint64_t{1} << i : 0;
+    }
+#endif
+    return qwLFs;
+}
+
+/* The cell ends of the row that starts at nStart into pnOut, in order, its
+ * line end last; gives the position of that line end, or 0 when the row
+ * holds more or fewer than nCells cells. A mark on an LF byte is a line end
+ * (a tab's mark is on its zero byte), so the row runs up to the first such
+ * mark; a counted row has one. Each word's marks are taken eight at a time
+ * without a branch per mark; the entries this writes behind the row's
+ * cells (at most EXCEL_ENDS_SLACK) mean nothing. */
+inline size_t sRowEnds(const char* pBuffer, size_t nSize, const uint64_t* pqwEnds, size_t nStart, uint32_t nCells,
+                       uint32_t* pnOut) {
+    size_t nWord = nStart >> 6;
+    uint64_t qwBits = pqwEnds[nWord] & (~uint64_t{0} << (nStart & 63));
+    uint32_t nCount = 0;
+    for (;;) {
+        const uint64_t qwLines = qwBits ? qwBits & sLineFeeds(pBuffer, nWord, nSize) : 0;
+        if (qwLines) {
+            qwBits &= qwLines ^ (qwLines - 1); /* up to the line end */
+        }
+        const uint32_t nBits = sCountBits(qwBits);
+        if (nCount + nBits > nCells) {
+            return 0;
+        }
+        const uint32_t nBase = static_cast<uint32_t>(nWord << 6);
+        uint32_t* pnTo = pnOut + nCount;
+        for (uint32_t i = 0; i < nBits; i += 8, pnTo += 8) {
+            for (uint32_t k = 0; k < 8; ++k) {
+                /* The top bit keeps the count defined once the word is
+                 * used up; such entries lie behind the count. */
+                pnTo[k] = nBase + static_cast<uint32_t>(__builtin_ctzll(qwBits | (uint64_t{1} << 63)));
+                qwBits &= qwBits - 1;
+            }
+        }
+        nCount += nBits;
+        if (qwLines) {
+            return nCount == nCells ? (nWord << 6) + static_cast<size_t>(__builtin_ctzll(qwLines)) : 0;
+        }
+        qwBits = pqwEnds[++nWord];
+    }
+}
+
+/* Stores one column of a block of nRows rows into the records nSpan bytes
+ * apart from pRecords. pnEnds points at the end before the column's cell
+ * in the block's first row (the one before a row's first cell is the LF
+ * of the row before it); the row's own end follows it, and the next row's
+ * are nStride further on. bLast: the column is the row's last, whose end
+ * is the LF behind its CR. The type is looked at once for the whole
+ * column, so each loop below stores cells of one kind only. */
+template <bool bRowNul>
+void sStoreColumn(const EXCEL_FIELD_STRUCT& tField, uint8_t* pRecords, size_t nSpan, const uint32_t* pnEnds,
+                  uint32_t nStride, uint32_t nRows, bool bLast, const char* pBuffer, const char* pLimit) {
+    const size_t nCut = bLast ? 2 : 1; /* the end after the cell's start, and the CR */
     auto sEachCell = [&](auto&& fnStore) {
         uint8_t* pField = pRecords + tField.nOffset;
-        for (uint32_t nRow = 0; nRow < nRows; ++nRow, pField += nSpan, ptCells += nStride) {
-            fnStore(pField, pBuffer + ptCells->nStart, static_cast<size_t>(ptCells->nLength));
+        for (uint32_t nRow = 0; nRow < nRows; ++nRow, pField += nSpan, pnEnds += nStride) {
+            const size_t nStart = static_cast<size_t>(pnEnds[0]) + 1;
+            const char* pCell = pBuffer + nStart;
+            size_t nLength = static_cast<size_t>(pnEnds[1]) + 1 - nCut - nStart;
+            if constexpr (bRowNul) {
+                const void* pNul = std::memchr(pCell, 0, nLength);
+                nLength = pNul ? static_cast<size_t>(static_cast<const char*>(pNul) - pCell) : nLength;
+            }
+            fnStore(pField, pCell, nLength);
         }
     };
     switch (tField.nType) {
@@ -491,8 +577,15 @@ EXCEL_FILE_STRUCT* ExcelOpen(char* pBuffer, uint32_t nSize) {
 
 uint32_t ExcelGetRowCount(EXCEL_FILE_STRUCT* file) { return file ? file->nRowCount : 0; }
 
-void ExcelFillRecords(EXCEL_FILE_STRUCT* file, const EXCEL_FIELD_STRUCT* ptFields, void* pRecords,
-                      int32_t nMemHgt, int32_t nMemSpan) {
+}  // extern "C"
+
+namespace {
+
+/* ExcelFillRecords; with bClear, each block of records is zeroed first,
+ * just before its fields are stored (all of them up front when records
+ * overlap). */
+void sFillRecords(EXCEL_FILE_STRUCT* file, const EXCEL_FIELD_STRUCT* ptFields, void* pRecords, int32_t nMemHgt,
+                  int32_t nMemSpan, bool bClear) {
     TOVIK_ASSERT_TEXT(nMemHgt > 0, "nMemHgt > 0");
     TOVIK_ASSERT_TEXT(nMemSpan > 0, "nMemSpan > 0");
     TOVIK_ASSERT(file);
@@ -566,26 +659,18 @@ void ExcelFillRecords(EXCEL_FILE_STRUCT* file, const EXCEL_FIELD_STRUCT* ptField
         }
     }
 
-    /* The rows, a block of them at a time. First the block's cells are
-     * found: each runs up to the next cell end, a tab for every cell but the
-     * last, the line end for the last. A line end before the last cell (too
-     * few cells) or a tab after it (too many) is the same fault, a row whose
-     * cells do not match the header. The ends are taken from the marks one
-     * after another, so a cell's length is known before its string is
-     * read. Then the block is stored a column at a time, and the missing
-     * columns row by row. Each row's fields are still stored in column
-     * order; rows are stored apart only when no field reaches past its
-     * record into the next one, else a block is one row. */
+    /* The rows, a block of them at a time. First each row's end is taken
+     * from the line marks and its cell ends from the cell marks between its
+     * start and that end: exactly as many as the header has cells, else the
+     * row's cells do not match the header. Then the block is stored a
+     * column at a time, and the missing columns row by row. Each row's
+     * fields are still stored in column order; rows are stored apart only
+     * when no field reaches past its record into the next one, else a block
+     * is one row. */
     const EXCEL_OPEN_FILE_STRUCT* ptOpen = reinterpret_cast<const EXCEL_OPEN_FILE_STRUCT*>(file);
-    const char* const pLimit = pBuffer + ptOpen->nSize;
+    const size_t nSize = ptOpen->nSize;
+    const char* const pLimit = pBuffer + nSize;
     const bool bRowNul = ptOpen->bRowNul;
-    auto sStringLength = [bRowNul](const char* pCell, size_t nCell) {
-        if (!bRowNul) {
-            return nCell;
-        }
-        const void* pNul = std::memchr(pCell, 0, nCell);
-        return pNul ? static_cast<size_t>(static_cast<const char*>(pNul) - pCell) : nCell;
-    };
     const size_t nSpan = static_cast<size_t>(nMemSpan);
     bool bRecordsApart = true;
     for (uint32_t n = 0; n < nColumns; ++n) {
@@ -593,53 +678,39 @@ void ExcelFillRecords(EXCEL_FILE_STRUCT* file, const EXCEL_FIELD_STRUCT* ptField
     }
     const uint32_t nCellCount = file->nCellCount;
     const uint32_t nBlockRows = bRecordsApart ? EXCEL_BLOCK_CELLS / nCellCount : 1;
-    EXCEL_CELL_STRUCT atCells[EXCEL_BLOCK_CELLS];
+    /* The end before the block's first cell, then every cell's end. */
+    uint32_t anEnds[1 + EXCEL_BLOCK_CELLS + EXCEL_ENDS_SLACK];
 
     const uint32_t nRows = file->nRowCount < static_cast<uint32_t>(nMemHgt)
                                ? file->nRowCount
                                : static_cast<uint32_t>(nMemHgt);
-    const uint32_t nLastCell = nCellCount - 1;
+    if (bClear && !bRecordsApart) {
+        std::memset(pRecords, 0, static_cast<size_t>(nRows) * nSpan);
+    }
     size_t nPos = static_cast<size_t>(file->pFirstRow - pBuffer);
-    size_t nWord = nPos >> 6;
-    uint64_t qwBits = pqwEnds[nWord] & (~uint64_t{0} << (nPos & 63));
-    auto sNextMark = [&nWord, &qwBits, pqwEnds] {
-        while (!qwBits) {
-            qwBits = pqwEnds[++nWord];
-        }
-        const size_t nMark = (nWord << 6) + static_cast<size_t>(__builtin_ctzll(qwBits));
-        qwBits &= qwBits - 1;
-        return nMark;
-    };
-    auto sKeepCell = [&](EXCEL_CELL_STRUCT& tCell, size_t nEnd) {
-        const char* pCell = pBuffer + nPos;
-        __builtin_prefetch(pCell + 512);
-        tCell.nStart = static_cast<uint32_t>(nPos);
-        tCell.nLength = static_cast<uint32_t>(sStringLength(pCell, nEnd - nPos));
-    };
     for (uint32_t nFirstRow = 0; nFirstRow < nRows; nFirstRow += nBlockRows) {
         const uint32_t nBlock = nRows - nFirstRow < nBlockRows ? nRows - nFirstRow : nBlockRows;
-        EXCEL_CELL_STRUCT* ptCell = atCells;
         uint8_t* pBlockRecords = static_cast<uint8_t*>(pRecords) + static_cast<size_t>(nFirstRow) * nSpan;
+        if (bClear && bRecordsApart) {
+            std::memset(pBlockRecords, 0, static_cast<size_t>(nBlock) * nSpan);
+        }
+        anEnds[0] = static_cast<uint32_t>(nPos - 1);
         for (uint32_t nRow = 0; nRow < nBlock; ++nRow) {
-            /* The block's records are written a column at a time, so each
-             * is asked for while its cells are found. */
+            /* The record is written a column at a time below, so it is
+             * asked for now. */
             const uint8_t* pRecord = pBlockRecords + static_cast<size_t>(nRow) * nSpan;
             for (size_t nLine = 0; nLine < nSpan; nLine += 64) {
                 __builtin_prefetch(pRecord + nLine, 1);
             }
-            for (uint32_t nCell = 0; nCell < nLastCell; ++nCell) {
-                const size_t nEnd = sNextMark();
-                TOVIK_ASSERT_TEXT(pBuffer[nEnd] != SYM_EOL, "*data == SYM_EOL");
-                sKeepCell(*ptCell++, nEnd);
-                nPos = nEnd + 1;
-            }
-            const size_t nEnd = sNextMark();
-            TOVIK_ASSERT_TEXT(pBuffer[nEnd] == SYM_EOL, "*data == SYM_EOL");
-            sKeepCell(*ptCell++, nEnd - 1); /* the CR before the line's LF */
+            const size_t nEnd = sRowEnds(pBuffer, nSize, pqwEnds, nPos, nCellCount, anEnds + 1 + nRow * nCellCount);
+            TOVIK_ASSERT_TEXT(nEnd != 0, "*data == SYM_EOL");
             nPos = nEnd + 1;
         }
         for (uint32_t nCell = 0; nCell < nCellCount; ++nCell) {
-            sStoreColumn(atColumns[nCell], pBlockRecords, nSpan, atCells + nCell, nCellCount, nBlock, pBuffer, pLimit);
+            /* Which form is looked at once per column, not per cell. */
+            (bRowNul ? sStoreColumn<true> : sStoreColumn<false>)(atColumns[nCell], pBlockRecords, nSpan,
+                                                                 anEnds + nCell, nCellCount, nBlock,
+                                                                 nCell == nCellCount - 1, pBuffer, pLimit);
         }
         if (nColumns > nCellCount) {
             for (uint32_t nRow = 0; nRow < nBlock; ++nRow) {
@@ -649,6 +720,20 @@ void ExcelFillRecords(EXCEL_FILE_STRUCT* file, const EXCEL_FIELD_STRUCT* ptField
             }
         }
     }
+}
+
+}  // namespace
+
+extern "C" {
+
+void ExcelFillRecords(EXCEL_FILE_STRUCT* file, const EXCEL_FIELD_STRUCT* ptFields, void* pRecords,
+                      int32_t nMemHgt, int32_t nMemSpan) {
+    sFillRecords(file, ptFields, pRecords, nMemHgt, nMemSpan, false);
+}
+
+void ExcelFillClearedRecords(EXCEL_FILE_STRUCT* file, const EXCEL_FIELD_STRUCT* ptFields, void* pRecords,
+                             int32_t nMemHgt, int32_t nMemSpan) {
+    sFillRecords(file, ptFields, pRecords, nMemHgt, nMemSpan, true);
 }
 
 void ExcelClose(EXCEL_FILE_STRUCT* file) {
