@@ -252,21 +252,24 @@ inline uint32_t sParseNumberPlain(const char* p, size_t nLength) {
 
 /* The same value as sParseNumberPlain. When the digits after the sign are
  * one to eight plain decimal digits and eight bytes can be read from the
- * first of them inside the text (pLimit is its end), they are read as one
- * word: each digit's byte less '0', moved up so that the missing leading
- * digits are zero bytes, then summed in pairs, fours and eights. Any other
- * cell takes the plain form. */
+ * first of them inside the text (pLimit is its end; bRoom: the caller
+ * knows they can), they are read as one word: each digit's byte less '0',
+ * moved up so that the missing leading digits are zero bytes, then summed
+ * in pairs, fours and eights. Any other cell takes the plain form. */
+template <bool bRoom>
 inline uint32_t sParseNumber(const char* p, size_t nLength, const char* pLimit) {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    /* The byte at p is inside the text even for an empty cell (it is the
-     * cell's end); the sign is taken without a branch. */
-    size_t nNegative = static_cast<size_t>(*p == '-') & static_cast<size_t>(nLength != 0);
+    /* The byte at p is inside the text even for an empty cell, and the byte
+     * behind a cell's string is always a zero byte (its end, or a NUL of
+     * its own), so a "-" there is the first byte of a string of at least
+     * one. The sign is taken without a branch. */
+    size_t nNegative = static_cast<size_t>(*p == '-');
     /* Kept from being turned back into two paths: signs of real cells
      * follow no pattern that a branch could guess. */
     __asm__("" : "+r"(nNegative));
     const char* pDigits = p + nNegative;
     const size_t nDigits = nLength - nNegative;
-    if (nDigits - 1 < 8 && pLimit - pDigits >= 8) {
+    if (nDigits - 1 < 8 && (bRoom || pLimit - pDigits >= 8)) {
         uint64_t qwBytes;
         std::memcpy(&qwBytes, pDigits, 8);
         /* A byte below '0' wraps to 0xD0 or more, whatever it borrows from
@@ -332,6 +335,8 @@ inline void sBlendString(uint8_t* pField, const char* szCell, size_t nKept, size
 
 /* The cells of a block of rows, at most this many at once (on the stack). */
 constexpr uint32_t EXCEL_BLOCK_CELLS = 1024;
+/* The most bytes read from a cell's start at once (two blocks of 16). */
+constexpr size_t EXCEL_READ_AHEAD = 32;
 /* Entries written past a row's cells by the unrolled loop of sRowEnds. */
 constexpr uint32_t EXCEL_ENDS_SLACK = 8;
 
@@ -408,7 +413,7 @@ inline size_t sRowEnds(const char* pBuffer, size_t nSize, const uint64_t* pqwEnd
  * are nStride further on. bLast: the column is the row's last, whose end
  * is the LF behind its CR. The type is looked at once for the whole
  * column, so each loop below stores cells of one kind only. */
-template <bool bRowNul>
+template <bool bRowNul, bool bRoom>
 void sStoreColumn(const EXCEL_FIELD_STRUCT& tField, uint8_t* pRecords, size_t nSpan, const uint32_t* pnEnds,
                   uint32_t nStride, uint32_t nRows, bool bLast, const char* pBuffer, const char* pLimit) {
     const size_t nCut = bLast ? 2 : 1; /* the end after the cell's start, and the CR */
@@ -439,7 +444,7 @@ void sStoreColumn(const EXCEL_FIELD_STRUCT& tField, uint8_t* pRecords, size_t nS
                 const size_t nBlocks = nMost >= 31 ? 2 : 1;
                 sEachCell([nMost, nBlocks, pLimit](uint8_t* pField, const char* szCell, size_t nLength) {
                     const size_t nKept = nLength < nMost ? nLength : nMost;
-                    if (nKept < 16 * nBlocks && pLimit - szCell >= static_cast<ptrdiff_t>(16 * nBlocks)) {
+                    if (nKept < 16 * nBlocks && (bRoom || pLimit - szCell >= static_cast<ptrdiff_t>(16 * nBlocks))) {
                         sBlendString(pField, szCell, nKept, nBlocks);
                     } else {
                         sCopyShort(pField, szCell, nKept);
@@ -459,26 +464,26 @@ void sStoreColumn(const EXCEL_FIELD_STRUCT& tField, uint8_t* pRecords, size_t nS
         case EXCEL_TYPE_DWORD:
         case 8:
             sEachCell([pLimit](uint8_t* pField, const char* szCell, size_t nLength) {
-                const uint32_t dwValue = sParseNumber(szCell, nLength, pLimit);
+                const uint32_t dwValue = sParseNumber<bRoom>(szCell, nLength, pLimit);
                 std::memcpy(pField, &dwValue, sizeof(uint32_t));
             });
             break;
         case EXCEL_TYPE_WORD:
             sEachCell([pLimit](uint8_t* pField, const char* szCell, size_t nLength) {
-                const uint16_t wValue = static_cast<uint16_t>(sParseNumber(szCell, nLength, pLimit));
+                const uint16_t wValue = static_cast<uint16_t>(sParseNumber<bRoom>(szCell, nLength, pLimit));
                 std::memcpy(pField, &wValue, sizeof(uint16_t));
             });
             break;
         case EXCEL_TYPE_BYTE:
         case 6:
             sEachCell([pLimit](uint8_t* pField, const char* szCell, size_t nLength) {
-                *pField = static_cast<uint8_t>(sParseNumber(szCell, nLength, pLimit));
+                *pField = static_cast<uint8_t>(sParseNumber<bRoom>(szCell, nLength, pLimit));
             });
             break;
         case EXCEL_TYPE_BYTE_OR:
             sEachCell([pLimit](uint8_t* pField, const char* szCell, size_t nLength) {
                 if (nLength) { /* an empty cell leaves the field as it was */
-                    *pField = static_cast<uint8_t>(sParseNumber(szCell, nLength, pLimit));
+                    *pField = static_cast<uint8_t>(sParseNumber<bRoom>(szCell, nLength, pLimit));
                 }
             });
             break;
@@ -706,11 +711,16 @@ void sFillRecords(EXCEL_FILE_STRUCT* file, const EXCEL_FIELD_STRUCT* ptFields, v
             TOVIK_ASSERT_TEXT(nEnd != 0, "*data == SYM_EOL");
             nPos = nEnd + 1;
         }
+        /* The forms are chosen once per block, not per cell: whether the
+         * cells' strings need looking for, and whether the text has room
+         * behind the block's last line end for the wide reads of a number
+         * or short string in any of its cells. */
+        const bool bRoom = nPos + EXCEL_READ_AHEAD <= nSize;
+        auto* const pfnStore = bRowNul ? (bRoom ? sStoreColumn<true, true> : sStoreColumn<true, false>)
+                                       : (bRoom ? sStoreColumn<false, true> : sStoreColumn<false, false>);
         for (uint32_t nCell = 0; nCell < nCellCount; ++nCell) {
-            /* Which form is looked at once per column, not per cell. */
-            (bRowNul ? sStoreColumn<true> : sStoreColumn<false>)(atColumns[nCell], pBlockRecords, nSpan,
-                                                                 anEnds + nCell, nCellCount, nBlock,
-                                                                 nCell == nCellCount - 1, pBuffer, pLimit);
+            pfnStore(atColumns[nCell], pBlockRecords, nSpan, anEnds + nCell, nCellCount, nBlock,
+                     nCell == nCellCount - 1, pBuffer, pLimit);
         }
         if (nColumns > nCellCount) {
             for (uint32_t nRow = 0; nRow < nBlock; ++nRow) {
