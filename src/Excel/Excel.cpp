@@ -45,6 +45,7 @@ struct EXCEL_OPEN_FILE_STRUCT {
      * cell's string is the whole cell, and its length the distance to its
      * end; with one, each cell's string is looked for. */
     bool bRowNul;
+    size_t nLastLine; /* the LF of the last counted row */
 };
 static_assert(offsetof(EXCEL_OPEN_FILE_STRUCT, tFile) == 0);
 
@@ -216,6 +217,7 @@ uint32_t sScanRows(EXCEL_OPEN_FILE_STRUCT* ptOpen, size_t nFrom) {
                 break;
             }
             ++nRows;
+            ptOpen->nLastLine = nCR + 1;
             nLine = nCR + 2;
         }
         pqwEnds[nBase >> 6] |= tBlock.qwTabs & qwScanned;
@@ -406,6 +408,51 @@ inline size_t sRowEnds(const char* pBuffer, size_t nSize, const uint64_t* pqwEnd
     }
 }
 
+/* Where the next mark is looked for: the word of marks, its marks not
+ * taken yet, and the word of the last counted row's line end. */
+struct EXCEL_MARKS_STRUCT {
+    size_t nWord;
+    uint64_t qwBits;
+    size_t nLastWord;
+};
+
+/* Entries that sTakeMarks may write past the marks it takes. */
+constexpr uint32_t EXCEL_TAKE_SLACK = 64 + 8;
+
+/* The next nCount marks (at least one) into pnOut, eight at a time without
+ * a branch per mark, and whatever else of their last word, up to
+ * EXCEL_TAKE_SLACK entries more, which mean nothing. Gives false when the
+ * marks up to the last counted row's word are fewer. Each word's text is
+ * asked for as its marks are taken, for the stores that read it. */
+inline bool sTakeMarks(const uint64_t* pqwEnds, const char* pBuffer, EXCEL_MARKS_STRUCT& tMarks, uint32_t nCount,
+                       uint32_t* pnOut) {
+    uint32_t nHave = 0;
+    for (;;) {
+        __builtin_prefetch(pBuffer + (tMarks.nWord << 6));
+        uint64_t qwBits = tMarks.qwBits;
+        const uint32_t nBits = sCountBits(qwBits);
+        const uint32_t nBase = static_cast<uint32_t>(tMarks.nWord << 6);
+        uint32_t* pnTo = pnOut + nHave;
+        for (uint32_t i = 0; i < nBits; i += 8, pnTo += 8) {
+            for (uint32_t k = 0; k < 8; ++k) {
+                pnTo[k] = nBase + static_cast<uint32_t>(__builtin_ctzll(qwBits | (uint64_t{1} << 63)));
+                qwBits &= qwBits - 1;
+            }
+        }
+        if (nHave + nBits >= nCount) {
+            /* The word's marks behind the last one taken stay for later. */
+            const uint32_t nLastBit = pnOut[nCount - 1] - nBase;
+            tMarks.qwBits &= nLastBit == 63 ? 0 : ~uint64_t{0} << (nLastBit + 1);
+            return true;
+        }
+        nHave += nBits;
+        if (tMarks.nWord >= tMarks.nLastWord) {
+            return false;
+        }
+        tMarks.qwBits = pqwEnds[++tMarks.nWord];
+    }
+}
+
 /* Stores one column of a block of nRows rows into the records nSpan bytes
  * apart from pRecords. pnEnds points at the end before the column's cell
  * in the block's first row (the one before a row's first cell is the LF
@@ -416,13 +463,19 @@ inline size_t sRowEnds(const char* pBuffer, size_t nSize, const uint64_t* pqwEnd
 template <bool bRowNul, bool bRoom>
 void sStoreColumn(const EXCEL_FIELD_STRUCT& tField, uint8_t* pRecords, size_t nSpan, const uint32_t* pnEnds,
                   uint32_t nStride, uint32_t nRows, bool bLast, const char* pBuffer, const char* pLimit) {
-    const size_t nCut = bLast ? 2 : 1; /* the end after the cell's start, and the CR */
-    auto sEachCell = [&](auto&& fnStore) {
+    /* The end before a cell, past the cell's start, and its CR. */
+    const size_t nCut = bLast ? 2 : 1;
+    /* Everything the loop reads is taken by value: a store through a byte
+     * pointer could alias anything that is reached through a reference,
+     * which would then be read again after every cell. */
+    auto sEachCell = [=](auto&& fnStore) {
         uint8_t* pField = pRecords + tField.nOffset;
-        for (uint32_t nRow = 0; nRow < nRows; ++nRow, pField += nSpan, pnEnds += nStride) {
-            const size_t nStart = static_cast<size_t>(pnEnds[0]) + 1;
+        const uint32_t* pnEnd = pnEnds;
+        for (uint8_t* const pLast = pField + static_cast<size_t>(nRows) * nSpan; pField != pLast;
+             pField += nSpan, pnEnd += nStride) {
+            const size_t nStart = static_cast<size_t>(pnEnd[0]) + 1;
             const char* pCell = pBuffer + nStart;
-            size_t nLength = static_cast<size_t>(pnEnds[1]) + 1 - nCut - nStart;
+            size_t nLength = static_cast<size_t>(pnEnd[1]) + 1 - nCut - nStart;
             if constexpr (bRowNul) {
                 const void* pNul = std::memchr(pCell, 0, nLength);
                 nLength = pNul ? static_cast<size_t>(static_cast<const char*>(pNul) - pCell) : nLength;
@@ -540,6 +593,7 @@ EXCEL_FILE_STRUCT* ExcelOpen(char* pBuffer, uint32_t nSize) {
     ptOpen->pqwEnds = reinterpret_cast<uint64_t*>(ptOpen + 1);
     ptOpen->nSize = nSize;
     ptOpen->bRowNul = false;
+    ptOpen->nLastLine = 0;
     std::memset(ptOpen->pqwEnds, 0, nWords * sizeof(uint64_t));
     EXCEL_FILE_STRUCT* file = &ptOpen->tFile;
     file->pBuffer = pBuffer;
@@ -684,7 +738,8 @@ void sFillRecords(EXCEL_FILE_STRUCT* file, const EXCEL_FIELD_STRUCT* ptFields, v
     const uint32_t nCellCount = file->nCellCount;
     const uint32_t nBlockRows = bRecordsApart ? EXCEL_BLOCK_CELLS / nCellCount : 1;
     /* The end before the block's first cell, then every cell's end. */
-    uint32_t anEnds[1 + EXCEL_BLOCK_CELLS + EXCEL_ENDS_SLACK];
+    uint32_t anEnds[1 + EXCEL_BLOCK_CELLS + EXCEL_TAKE_SLACK];
+    static_assert(EXCEL_TAKE_SLACK >= EXCEL_ENDS_SLACK);
 
     const uint32_t nRows = file->nRowCount < static_cast<uint32_t>(nMemHgt)
                                ? file->nRowCount
@@ -693,6 +748,8 @@ void sFillRecords(EXCEL_FILE_STRUCT* file, const EXCEL_FIELD_STRUCT* ptFields, v
         std::memset(pRecords, 0, static_cast<size_t>(nRows) * nSpan);
     }
     size_t nPos = static_cast<size_t>(file->pFirstRow - pBuffer);
+    const bool bAllRows = nRows == file->nRowCount;
+    EXCEL_MARKS_STRUCT tMarks{nPos >> 6, pqwEnds[nPos >> 6] & (~uint64_t{0} << (nPos & 63)), ptOpen->nLastLine >> 6};
     for (uint32_t nFirstRow = 0; nFirstRow < nRows; nFirstRow += nBlockRows) {
         const uint32_t nBlock = nRows - nFirstRow < nBlockRows ? nRows - nFirstRow : nBlockRows;
         uint8_t* pBlockRecords = static_cast<uint8_t*>(pRecords) + static_cast<size_t>(nFirstRow) * nSpan;
@@ -700,16 +757,36 @@ void sFillRecords(EXCEL_FILE_STRUCT* file, const EXCEL_FIELD_STRUCT* ptFields, v
             std::memset(pBlockRecords, 0, static_cast<size_t>(nBlock) * nSpan);
         }
         anEnds[0] = static_cast<uint32_t>(nPos - 1);
-        for (uint32_t nRow = 0; nRow < nBlock; ++nRow) {
-            /* The record is written a column at a time below, so it is
-             * asked for now. */
-            const uint8_t* pRecord = pBlockRecords + static_cast<size_t>(nRow) * nSpan;
-            for (size_t nLine = 0; nLine < nSpan; nLine += 64) {
-                __builtin_prefetch(pRecord + nLine, 1);
+        /* The records are written a column at a time below, so each is
+         * asked for now. */
+        for (size_t nLine = 0; nLine < static_cast<size_t>(nBlock) * nSpan; nLine += 64) {
+            __builtin_prefetch(pBlockRecords + nLine, 1);
+        }
+        if (bAllRows) {
+            /* Every row of the table: the block's marks are taken in one
+             * go, a header's count of them for each row, and only each
+             * row's last one is looked at, which must be a line end. That
+             * is enough once the last row's last mark is the last counted
+             * row's line end: then the rows' last marks are all of the
+             * line ends up to it, one after another, and every other mark
+             * is a tab. */
+            TOVIK_ASSERT_TEXT(sTakeMarks(pqwEnds, pBuffer, tMarks, nBlock * nCellCount, anEnds + 1),
+                              "*data == SYM_EOL");
+            bool bLinesEnd = true;
+            for (uint32_t nRow = 1; nRow <= nBlock; ++nRow) {
+                bLinesEnd &= pBuffer[anEnds[nRow * nCellCount]] == SYM_EOL;
             }
-            const size_t nEnd = sRowEnds(pBuffer, nSize, pqwEnds, nPos, nCellCount, anEnds + 1 + nRow * nCellCount);
-            TOVIK_ASSERT_TEXT(nEnd != 0, "*data == SYM_EOL");
-            nPos = nEnd + 1;
+            TOVIK_ASSERT_TEXT(bLinesEnd, "*data == SYM_EOL");
+            nPos = static_cast<size_t>(anEnds[nBlock * nCellCount]) + 1;
+            TOVIK_ASSERT_TEXT(nFirstRow + nBlock < nRows || nPos - 1 == ptOpen->nLastLine, "*data == SYM_EOL");
+        } else {
+            /* Only the first rows: each row's end is found by itself. */
+            for (uint32_t nRow = 0; nRow < nBlock; ++nRow) {
+                const size_t nEnd =
+                    sRowEnds(pBuffer, nSize, pqwEnds, nPos, nCellCount, anEnds + 1 + nRow * nCellCount);
+                TOVIK_ASSERT_TEXT(nEnd != 0, "*data == SYM_EOL");
+                nPos = nEnd + 1;
+            }
         }
         /* The forms are chosen once per block, not per cell: whether the
          * cells' strings need looking for, and whether the text has room

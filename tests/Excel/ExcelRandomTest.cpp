@@ -352,8 +352,22 @@ TEST(ExcelRandom, TheReaderMatchesAPlainReadingOfTheFormat) {
         std::vector<uint8_t> vCleared = vNoise;
         ExcelFillClearedRecords(ptFile, vFields.data(), vCleared.data(), static_cast<int32_t>(tPlain.vRows.size()),
                                 static_cast<int32_t>(nSpan));
+        /* A fill of fewer rows than the table has stores those and leaves
+         * the records behind them alone. */
+        const uint32_t nFewer = static_cast<uint32_t>(tPlain.vRows.size()) - 1;
+        std::vector<uint8_t> vFewer = vNoise;
+        if (nFewer > 0) {
+            ExcelFillRecords(ptFile, vFields.data(), vFewer.data(), static_cast<int32_t>(nFewer),
+                             static_cast<int32_t>(nSpan));
+        }
         ExcelClose(ptFile);
         const std::vector<uint8_t> vExpected = sPlainFill(tPlain, vFields, vNoise, nSpan);
+        if (nFewer > 0) {
+            PLAIN_TABLE tFewer = tPlain;
+            tFewer.vRows.pop_back();
+            const std::vector<uint8_t> vExpectedFewer = sPlainFill(tFewer, vFields, vNoise, nSpan);
+            ASSERT_EQ(vFewer, vExpectedFewer);
+        }
         std::vector<uint8_t> vZeroed(vNoise.size() - 1, 0);
         vZeroed.push_back(vNoise.back()); /* the byte behind the last record is no record's */
         const std::vector<uint8_t> vExpectedCleared = sPlainFill(tPlain, vFields, vZeroed, nSpan);
