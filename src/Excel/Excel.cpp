@@ -319,14 +319,20 @@ inline void sCopyShort(uint8_t* pTo, const char* pFrom, size_t nCount) {
  * the next one zero, the rest as they were. Reads 16 x nBlocks bytes from
  * the cell, which the caller knows the text has. */
 inline void sBlendString(uint8_t* pField, const char* szCell, size_t nKept, size_t nBlocks) {
-    const __m128i xIndex = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    /* Read at 32 - nKept on, these give for each byte of the field whether
+     * it lies before the string's end, and whether after it. */
+    alignas(64) static constexpr uint8_t sgabBefore[64] = {
+        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    alignas(64) static constexpr uint8_t sgabAfter[64] = {
+        0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+        0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+        0,    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    const size_t nFrom = 32 - nKept;
     for (size_t k = 0; k < nBlocks; ++k) {
-        /* Where the string ends, counted from this block (below 0 when it
-         * ends before it, 16 or more when after). */
-        const int nEnd = static_cast<int>(nKept) - static_cast<int>(16 * k);
-        const __m128i xEnd = _mm_set1_epi8(static_cast<char>(nEnd < -1 ? -1 : nEnd > 16 ? 16 : nEnd));
-        const __m128i xFromCell = _mm_cmpgt_epi8(xEnd, xIndex);
-        const __m128i xAsItWas = _mm_cmpgt_epi8(xIndex, xEnd);
+        const __m128i xFromCell = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sgabBefore + nFrom + 16 * k));
+        const __m128i xAsItWas = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sgabAfter + nFrom + 16 * k));
         auto* pxField = reinterpret_cast<__m128i*>(pField + 16 * k);
         const __m128i xCell = _mm_loadu_si128(reinterpret_cast<const __m128i*>(szCell + 16 * k));
         const __m128i xField = _mm_loadu_si128(pxField);
