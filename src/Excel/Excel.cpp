@@ -120,7 +120,9 @@ inline uint32_t sZeroAndMarkTabs(char* pBuffer, size_t nFrom, size_t nTo, uint64
  * (compared as names are): the cell's string holds the word and nothing
  * more, whatever ends it (a tab, a NUL of its own, or the line end). */
 inline bool sIsExpansionLine(const char* pLine, const char* pCR) {
-    return pCR - pLine >= 9 && ZarvelStrCompare(pLine, "Expansion", 9) == 0 &&
+    /* The first byte alone rules out nearly every row without a call (the
+     * comparison folds only ASCII letters, so only "E" and "e" pass). */
+    return pCR - pLine >= 9 && (pLine[0] | 0x20) == 'e' && ZarvelStrCompare(pLine, "Expansion", 9) == 0 &&
            (pLine + 9 == pCR || pLine[9] == '\t' || pLine[9] == '\0');
 }
 
