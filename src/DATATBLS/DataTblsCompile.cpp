@@ -23,8 +23,8 @@ void* DataTablesCompileTable(const EXCEL_FIELD_STRUCT* ptFields, char* pBuffer, 
         nRecordSize > 0 ? static_cast<size_t>(nRowCount) * static_cast<size_t>(nRecordSize) : 0;
     void* pTable = TovikPoolAlloc(nullptr, nBytes, sgszSourceFile, __LINE__, 0);
     TOVIK_ASSERT(pTable);
-    ZarvelMemZero(pTable, nBytes);
-    ExcelFillRecords(file, ptFields, pTable, static_cast<int32_t>(nRowCount), nRecordSize);
+    /* The fill zeroes the array, a block of rows at a time. */
+    ZarvelMemZero(pTable, nBytes); ExcelFillRecords(file, ptFields, pTable, static_cast<int32_t>(nRowCount), nRecordSize);
     ExcelClose(file);
     *pnRowCount = nRowCount;
     return pTable;

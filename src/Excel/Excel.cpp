@@ -45,8 +45,22 @@ struct EXCEL_OPEN_FILE_STRUCT {
      * cell's string is the whole cell, and its length the distance to its
      * end; with one, each cell's string is looked for. */
     bool bRowNul;
+    size_t nLastLine; /* the LF of the last counted row */
 };
 static_assert(offsetof(EXCEL_OPEN_FILE_STRUCT, tFile) == 0);
+
+/* The set bits of a word. Spelled out: x86-64 has no bit count instruction
+ * of its own before POPCNT, and __builtin_popcountll then becomes a call. */
+inline uint32_t sCountBits(uint64_t qwBits) {
+#if defined(__POPCNT__)
+    return static_cast<uint32_t>(__builtin_popcountll(qwBits));
+#else
+    qwBits -= (qwBits >> 1) & 0x5555555555555555u;
+    qwBits = (qwBits & 0x3333333333333333u) + ((qwBits >> 2) & 0x3333333333333333u);
+    qwBits = (qwBits + (qwBits >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return static_cast<uint32_t>((qwBits * 0x0101010101010101u) >> 56);
+#endif
+}
 
 inline void sMarkEnd(uint64_t* pqwEnds, size_t nPos) {
     pqwEnds[nPos >> 6] |= uint64_t{1} << (nPos & 63);
@@ -94,7 +108,7 @@ inline uint32_t sZeroAndMarkTabs(char* pBuffer, size_t nFrom, size_t nTo, uint64
                 _mm_storeu_si128(pxBytes, _mm_andnot_si128(xIsTab, xBytes));
             }
             pqwEnds[i >> 6] |= qwMask;
-            nTabs += static_cast<uint32_t>(__builtin_popcountll(qwMask));
+            nTabs += sCountBits(qwMask);
         }
     }
 #endif
@@ -106,7 +120,9 @@ inline uint32_t sZeroAndMarkTabs(char* pBuffer, size_t nFrom, size_t nTo, uint64
  * (compared as names are): the cell's string holds the word and nothing
  * more, whatever ends it (a tab, a NUL of its own, or the line end). */
 inline bool sIsExpansionLine(const char* pLine, const char* pCR) {
-    return pCR - pLine >= 9 && ZarvelStrCompare(pLine, "Expansion", 9) == 0 &&
+    /* The first byte alone rules out nearly every row without a call (the
+     * comparison folds only ASCII letters, so only "E" and "e" pass). */
+    return pCR - pLine >= 9 && (pLine[0] | 0x20) == 'e' && ZarvelStrCompare(pLine, "Expansion", 9) == 0 &&
            (pLine + 9 == pCR || pLine[9] == '\t' || pLine[9] == '\0');
 }
 
@@ -203,6 +219,7 @@ uint32_t sScanRows(EXCEL_OPEN_FILE_STRUCT* ptOpen, size_t nFrom) {
                 break;
             }
             ++nRows;
+            ptOpen->nLastLine = nCR + 1;
             nLine = nCR + 2;
         }
         pqwEnds[nBase >> 6] |= tBlock.qwTabs & qwScanned;
@@ -239,21 +256,24 @@ inline uint32_t sParseNumberPlain(const char* p, size_t nLength) {
 
 /* The same value as sParseNumberPlain. When the digits after the sign are
  * one to eight plain decimal digits and eight bytes can be read from the
- * first of them inside the text (pLimit is its end), they are read as one
- * word: each digit's byte less '0', moved up so that the missing leading
- * digits are zero bytes, then summed in pairs, fours and eights. Any other
- * cell takes the plain form. */
+ * first of them inside the text (pLimit is its end; bRoom: the caller
+ * knows they can), they are read as one word: each digit's byte less '0',
+ * moved up so that the missing leading digits are zero bytes, then summed
+ * in pairs, fours and eights. Any other cell takes the plain form. */
+template <bool bRoom>
 inline uint32_t sParseNumber(const char* p, size_t nLength, const char* pLimit) {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    /* The byte at p is inside the text even for an empty cell (it is the
-     * cell's end); the sign is taken without a branch. */
-    size_t nNegative = static_cast<size_t>(*p == '-') & static_cast<size_t>(nLength != 0);
+    /* The byte at p is inside the text even for an empty cell, and the byte
+     * behind a cell's string is always a zero byte (its end, or a NUL of
+     * its own), so a "-" there is the first byte of a string of at least
+     * one. The sign is taken without a branch. */
+    size_t nNegative = static_cast<size_t>(*p == '-');
     /* Kept from being turned back into two paths: signs of real cells
      * follow no pattern that a branch could guess. */
     __asm__("" : "+r"(nNegative));
     const char* pDigits = p + nNegative;
     const size_t nDigits = nLength - nNegative;
-    if (nDigits - 1 < 8 && pLimit - pDigits >= 8) {
+    if (nDigits - 1 < 8 && (bRoom || pLimit - pDigits >= 8)) {
         uint64_t qwBytes;
         std::memcpy(&qwBytes, pDigits, 8);
         /* A byte below '0' wraps to 0xD0 or more, whatever it borrows from
@@ -301,14 +321,20 @@ inline void sCopyShort(uint8_t* pTo, const char* pFrom, size_t nCount) {
  * the next one zero, the rest as they were. Reads 16 x nBlocks bytes from
  * the cell, which the caller knows the text has. */
 inline void sBlendString(uint8_t* pField, const char* szCell, size_t nKept, size_t nBlocks) {
-    const __m128i xIndex = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    /* Read at 32 - nKept on, these give for each byte of the field whether
+     * it lies before the string's end, and whether after it. */
+    alignas(64) static constexpr uint8_t sgabBefore[64] = {
+        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    alignas(64) static constexpr uint8_t sgabAfter[64] = {
+        0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+        0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+        0,    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    const size_t nFrom = 32 - nKept;
     for (size_t k = 0; k < nBlocks; ++k) {
-        /* Where the string ends, counted from this block (below 0 when it
-         * ends before it, 16 or more when after). */
-        const int nEnd = static_cast<int>(nKept) - static_cast<int>(16 * k);
-        const __m128i xEnd = _mm_set1_epi8(static_cast<char>(nEnd < -1 ? -1 : nEnd > 16 ? 16 : nEnd));
-        const __m128i xFromCell = _mm_cmpgt_epi8(xEnd, xIndex);
-        const __m128i xAsItWas = _mm_cmpgt_epi8(xIndex, xEnd);
+        const __m128i xFromCell = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sgabBefore + nFrom + 16 * k));
+        const __m128i xAsItWas = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sgabAfter + nFrom + 16 * k));
         auto* pxField = reinterpret_cast<__m128i*>(pField + 16 * k);
         const __m128i xCell = _mm_loadu_si128(reinterpret_cast<const __m128i*>(szCell + 16 * k));
         const __m128i xField = _mm_loadu_si128(pxField);
@@ -317,26 +343,152 @@ inline void sBlendString(uint8_t* pField, const char* szCell, size_t nKept, size
 }
 #endif
 
-/* One cell of a block of rows: where it starts in the text and how long
- * its string is. */
-struct EXCEL_CELL_STRUCT {
-    uint32_t nStart;
-    uint32_t nLength;
+/* The cells of a block of rows, at most this many at once (on the stack). */
+constexpr uint32_t EXCEL_BLOCK_CELLS = 1024;
+/* The most bytes read from a cell's start at once (two blocks of 16). */
+constexpr size_t EXCEL_READ_AHEAD = 32;
+/* Entries written past a row's cells by the unrolled loop of sRowEnds. */
+constexpr uint32_t EXCEL_ENDS_SLACK = 8;
+
+/* The LF bytes of the text's word nWord (its bytes 64 x nWord on), one bit
+ * per byte; nothing past the text's nSize bytes is read. */
+inline uint64_t sLineFeeds(const char* pBuffer, size_t nWord, size_t nSize) {
+    const char* pWord = pBuffer + (nWord << 6);
+    char acTail[64];
+    if ((nWord << 6) + 64 > nSize) {
+        const size_t nHave = nSize > (nWord << 6) ? nSize - (nWord << 6) : 0;
+        std::memcpy(acTail, pWord, nHave);
+        std::memset(acTail + nHave, 0, 64 - nHave);
+        pWord = acTail;
+    }
+    uint64_t qwLFs = 0;
+#if defined(__SSE2__)
+    const __m128i xLF = _mm_set1_epi8(SYM_EOL);
+    for (size_t k = 0; k < 4; ++k) {
+        const __m128i xBytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pWord + 16 * k));
+        qwLFs |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(xBytes, xLF))))
+                 << (16 * k);
+    }
+#else
+    for (size_t i = 0; i < 64; ++i) {
+        qwLFs |= pWord[i] == SYM_EOL ? uint64_t{1} << i : 0;
+    }
+#endif
+    return qwLFs;
+}
+
+/* The cell ends of the row that starts at nStart into pnOut, in order, its
+ * line end last; gives the position of that line end, or 0 when the row
+ * holds more or fewer than nCells cells. A mark on an LF byte is a line end
+ * (a tab's mark is on its zero byte), so the row runs up to the first such
+ * mark; a counted row has one. Each word's marks are taken eight at a time
+ * without a branch per mark; the entries this writes behind the row's
+ * cells (at most EXCEL_ENDS_SLACK) mean nothing. */
+inline size_t sRowEnds(const char* pBuffer, size_t nSize, const uint64_t* pqwEnds, size_t nStart, uint32_t nCells,
+                       uint32_t* pnOut) {
+    size_t nWord = nStart >> 6;
+    uint64_t qwBits = pqwEnds[nWord] & (~uint64_t{0} << (nStart & 63));
+    uint32_t nCount = 0;
+    for (;;) {
+        const uint64_t qwLines = qwBits ? qwBits & sLineFeeds(pBuffer, nWord, nSize) : 0;
+        if (qwLines) {
+            qwBits &= qwLines ^ (qwLines - 1); /* up to the line end */
+        }
+        const uint32_t nBits = sCountBits(qwBits);
+        if (nCount + nBits > nCells) {
+            return 0;
+        }
+        const uint32_t nBase = static_cast<uint32_t>(nWord << 6);
+        uint32_t* pnTo = pnOut + nCount;
+        for (uint32_t i = 0; i < nBits; i += 8, pnTo += 8) {
+            for (uint32_t k = 0; k < 8; ++k) {
+                /* The top bit keeps the count defined once the word is
+                 * used up; such entries lie behind the count. */
+                pnTo[k] = nBase + static_cast<uint32_t>(__builtin_ctzll(qwBits | (uint64_t{1} << 63)));
+                qwBits &= qwBits - 1;
+            }
+        }
+        nCount += nBits;
+        if (qwLines) {
+            return nCount == nCells ? (nWord << 6) + static_cast<size_t>(__builtin_ctzll(qwLines)) : 0;
+        }
+        qwBits = pqwEnds[++nWord];
+    }
+}
+
+/* Where the next mark is looked for: the word of marks, its marks not
+ * taken yet, and the word of the last counted row's line end. */
+struct EXCEL_MARKS_STRUCT {
+    size_t nWord;
+    uint64_t qwBits;
+    size_t nLastWord;
 };
 
-/* The cells of a block of rows, at most this many at once (on the stack). */
-constexpr uint32_t EXCEL_BLOCK_CELLS = 2048;
+/* Entries that sTakeMarks may write past the marks it takes. */
+constexpr uint32_t EXCEL_TAKE_SLACK = 64 + 8;
 
-/* Stores one column of a block of nRows rows, the cells nStride apart in
- * ptCells, into the records nSpan bytes apart from pRecords. The type is
- * looked at once for the whole column, so each loop below stores cells of
- * one kind only. */
-void sStoreColumn(const EXCEL_FIELD_STRUCT& tField, uint8_t* pRecords, size_t nSpan, const EXCEL_CELL_STRUCT* ptCells,
-                  uint32_t nStride, uint32_t nRows, const char* pBuffer, const char* pLimit) {
-    auto sEachCell = [&](auto&& fnStore) {
+/* The next nCount marks (at least one) into pnOut, eight at a time without
+ * a branch per mark, and whatever else of their last word, up to
+ * EXCEL_TAKE_SLACK entries more, which mean nothing. Gives false when the
+ * marks up to the last counted row's word are fewer. Each word's text is
+ * asked for as its marks are taken, for the stores that read it. */
+inline bool sTakeMarks(const uint64_t* pqwEnds, const char* pBuffer, EXCEL_MARKS_STRUCT& tMarks, uint32_t nCount,
+                       uint32_t* pnOut) {
+    uint32_t nHave = 0;
+    for (;;) {
+        __builtin_prefetch(pBuffer + (tMarks.nWord << 6));
+        uint64_t qwBits = tMarks.qwBits;
+        const uint32_t nBits = sCountBits(qwBits);
+        const uint32_t nBase = static_cast<uint32_t>(tMarks.nWord << 6);
+        uint32_t* pnTo = pnOut + nHave;
+        for (uint32_t i = 0; i < nBits; i += 8, pnTo += 8) {
+            for (uint32_t k = 0; k < 8; ++k) {
+                pnTo[k] = nBase + static_cast<uint32_t>(__builtin_ctzll(qwBits | (uint64_t{1} << 63)));
+                qwBits &= qwBits - 1;
+            }
+        }
+        if (nHave + nBits >= nCount) {
+            /* The word's marks behind the last one taken stay for later. */
+            const uint32_t nLastBit = pnOut[nCount - 1] - nBase;
+            tMarks.qwBits &= nLastBit == 63 ? 0 : ~uint64_t{0} << (nLastBit + 1);
+            return true;
+        }
+        nHave += nBits;
+        if (tMarks.nWord >= tMarks.nLastWord) {
+            return false;
+        }
+        tMarks.qwBits = pqwEnds[++tMarks.nWord];
+    }
+}
+
+/* Stores one column of a block of nRows rows into the records nSpan bytes
+ * apart from pRecords. pnEnds points at the end before the column's cell
+ * in the block's first row (the one before a row's first cell is the LF
+ * of the row before it); the row's own end follows it, and the next row's
+ * are nStride further on. bLast: the column is the row's last, whose end
+ * is the LF behind its CR. The type is looked at once for the whole
+ * column, so each loop below stores cells of one kind only. */
+template <bool bRowNul, bool bRoom>
+void sStoreColumn(const EXCEL_FIELD_STRUCT& tField, uint8_t* pRecords, size_t nSpan, const uint32_t* pnEnds,
+                  uint32_t nStride, uint32_t nRows, bool bLast, const char* pBuffer, const char* pLimit) {
+    /* The end before a cell, past the cell's start, and its CR. */
+    const size_t nCut = bLast ? 2 : 1;
+    /* Everything the loop reads is taken by value: a store through a byte
+     * pointer could alias anything that is reached through a reference,
+     * which would then be read again after every cell. */
+    auto sEachCell = [=](auto&& fnStore) {
         uint8_t* pField = pRecords + tField.nOffset;
-        for (uint32_t nRow = 0; nRow < nRows; ++nRow, pField += nSpan, ptCells += nStride) {
-            fnStore(pField, pBuffer + ptCells->nStart, static_cast<size_t>(ptCells->nLength));
+        const uint32_t* pnEnd = pnEnds;
+        for (uint8_t* const pLast = pField + static_cast<size_t>(nRows) * nSpan; pField != pLast;
+             pField += nSpan, pnEnd += nStride) {
+            const size_t nStart = static_cast<size_t>(pnEnd[0]) + 1;
+            const char* pCell = pBuffer + nStart;
+            size_t nLength = static_cast<size_t>(pnEnd[1]) + 1 - nCut - nStart;
+            if constexpr (bRowNul) {
+                const void* pNul = std::memchr(pCell, 0, nLength);
+                nLength = pNul ? static_cast<size_t>(static_cast<const char*>(pNul) - pCell) : nLength;
+            }
+            fnStore(pField, pCell, nLength);
         }
     };
     switch (tField.nType) {
@@ -353,7 +505,7 @@ void sStoreColumn(const EXCEL_FIELD_STRUCT& tField, uint8_t* pRecords, size_t nS
                 const size_t nBlocks = nMost >= 31 ? 2 : 1;
                 sEachCell([nMost, nBlocks, pLimit](uint8_t* pField, const char* szCell, size_t nLength) {
                     const size_t nKept = nLength < nMost ? nLength : nMost;
-                    if (nKept < 16 * nBlocks && pLimit - szCell >= static_cast<ptrdiff_t>(16 * nBlocks)) {
+                    if (nKept < 16 * nBlocks && (bRoom || pLimit - szCell >= static_cast<ptrdiff_t>(16 * nBlocks))) {
                         sBlendString(pField, szCell, nKept, nBlocks);
                     } else {
                         sCopyShort(pField, szCell, nKept);
@@ -373,26 +525,26 @@ void sStoreColumn(const EXCEL_FIELD_STRUCT& tField, uint8_t* pRecords, size_t nS
         case EXCEL_TYPE_DWORD:
         case 8:
             sEachCell([pLimit](uint8_t* pField, const char* szCell, size_t nLength) {
-                const uint32_t dwValue = sParseNumber(szCell, nLength, pLimit);
+                const uint32_t dwValue = sParseNumber<bRoom>(szCell, nLength, pLimit);
                 std::memcpy(pField, &dwValue, sizeof(uint32_t));
             });
             break;
         case EXCEL_TYPE_WORD:
             sEachCell([pLimit](uint8_t* pField, const char* szCell, size_t nLength) {
-                const uint16_t wValue = static_cast<uint16_t>(sParseNumber(szCell, nLength, pLimit));
+                const uint16_t wValue = static_cast<uint16_t>(sParseNumber<bRoom>(szCell, nLength, pLimit));
                 std::memcpy(pField, &wValue, sizeof(uint16_t));
             });
             break;
         case EXCEL_TYPE_BYTE:
         case 6:
             sEachCell([pLimit](uint8_t* pField, const char* szCell, size_t nLength) {
-                *pField = static_cast<uint8_t>(sParseNumber(szCell, nLength, pLimit));
+                *pField = static_cast<uint8_t>(sParseNumber<bRoom>(szCell, nLength, pLimit));
             });
             break;
         case EXCEL_TYPE_BYTE_OR:
             sEachCell([pLimit](uint8_t* pField, const char* szCell, size_t nLength) {
                 if (nLength) { /* an empty cell leaves the field as it was */
-                    *pField = static_cast<uint8_t>(sParseNumber(szCell, nLength, pLimit));
+                    *pField = static_cast<uint8_t>(sParseNumber<bRoom>(szCell, nLength, pLimit));
                 }
             });
             break;
@@ -449,6 +601,7 @@ EXCEL_FILE_STRUCT* ExcelOpen(char* pBuffer, uint32_t nSize) {
     ptOpen->pqwEnds = reinterpret_cast<uint64_t*>(ptOpen + 1);
     ptOpen->nSize = nSize;
     ptOpen->bRowNul = false;
+    ptOpen->nLastLine = 0;
     std::memset(ptOpen->pqwEnds, 0, nWords * sizeof(uint64_t));
     EXCEL_FILE_STRUCT* file = &ptOpen->tFile;
     file->pBuffer = pBuffer;
@@ -491,8 +644,15 @@ EXCEL_FILE_STRUCT* ExcelOpen(char* pBuffer, uint32_t nSize) {
 
 uint32_t ExcelGetRowCount(EXCEL_FILE_STRUCT* file) { return file ? file->nRowCount : 0; }
 
-void ExcelFillRecords(EXCEL_FILE_STRUCT* file, const EXCEL_FIELD_STRUCT* ptFields, void* pRecords,
-                      int32_t nMemHgt, int32_t nMemSpan) {
+}  // extern "C"
+
+namespace {
+
+/* ExcelFillRecords; with bClear, each block of records is zeroed first,
+ * just before its fields are stored (all of them up front when records
+ * overlap). */
+void sFillRecords(EXCEL_FILE_STRUCT* file, const EXCEL_FIELD_STRUCT* ptFields, void* pRecords, int32_t nMemHgt,
+                  int32_t nMemSpan, bool bClear) {
     TOVIK_ASSERT_TEXT(nMemHgt > 0, "nMemHgt > 0");
     TOVIK_ASSERT_TEXT(nMemSpan > 0, "nMemSpan > 0");
     TOVIK_ASSERT(file);
@@ -566,26 +726,18 @@ void ExcelFillRecords(EXCEL_FILE_STRUCT* file, const EXCEL_FIELD_STRUCT* ptField
         }
     }
 
-    /* The rows, a block of them at a time. First the block's cells are
-     * found: each runs up to the next cell end, a tab for every cell but the
-     * last, the line end for the last. A line end before the last cell (too
-     * few cells) or a tab after it (too many) is the same fault, a row whose
-     * cells do not match the header. The ends are taken from the marks one
-     * after another, so a cell's length is known before its string is
-     * read. Then the block is stored a column at a time, and the missing
-     * columns row by row. Each row's fields are still stored in column
-     * order; rows are stored apart only when no field reaches past its
-     * record into the next one, else a block is one row. */
+    /* The rows, a block of them at a time. First each row's end is taken
+     * from the line marks and its cell ends from the cell marks between its
+     * start and that end: exactly as many as the header has cells, else the
+     * row's cells do not match the header. Then the block is stored a
+     * column at a time, and the missing columns row by row. Each row's
+     * fields are still stored in column order; rows are stored apart only
+     * when no field reaches past its record into the next one, else a block
+     * is one row. */
     const EXCEL_OPEN_FILE_STRUCT* ptOpen = reinterpret_cast<const EXCEL_OPEN_FILE_STRUCT*>(file);
-    const char* const pLimit = pBuffer + ptOpen->nSize;
+    const size_t nSize = ptOpen->nSize;
+    const char* const pLimit = pBuffer + nSize;
     const bool bRowNul = ptOpen->bRowNul;
-    auto sStringLength = [bRowNul](const char* pCell, size_t nCell) {
-        if (!bRowNul) {
-            return nCell;
-        }
-        const void* pNul = std::memchr(pCell, 0, nCell);
-        return pNul ? static_cast<size_t>(static_cast<const char*>(pNul) - pCell) : nCell;
-    };
     const size_t nSpan = static_cast<size_t>(nMemSpan);
     bool bRecordsApart = true;
     for (uint32_t n = 0; n < nColumns; ++n) {
@@ -593,53 +745,67 @@ void ExcelFillRecords(EXCEL_FILE_STRUCT* file, const EXCEL_FIELD_STRUCT* ptField
     }
     const uint32_t nCellCount = file->nCellCount;
     const uint32_t nBlockRows = bRecordsApart ? EXCEL_BLOCK_CELLS / nCellCount : 1;
-    EXCEL_CELL_STRUCT atCells[EXCEL_BLOCK_CELLS];
+    /* The end before the block's first cell, then every cell's end. */
+    uint32_t anEnds[1 + EXCEL_BLOCK_CELLS + EXCEL_TAKE_SLACK];
+    static_assert(EXCEL_TAKE_SLACK >= EXCEL_ENDS_SLACK);
 
     const uint32_t nRows = file->nRowCount < static_cast<uint32_t>(nMemHgt)
                                ? file->nRowCount
                                : static_cast<uint32_t>(nMemHgt);
-    const uint32_t nLastCell = nCellCount - 1;
+    if (bClear && !bRecordsApart) {
+        std::memset(pRecords, 0, static_cast<size_t>(nRows) * nSpan);
+    }
     size_t nPos = static_cast<size_t>(file->pFirstRow - pBuffer);
-    size_t nWord = nPos >> 6;
-    uint64_t qwBits = pqwEnds[nWord] & (~uint64_t{0} << (nPos & 63));
-    auto sNextMark = [&nWord, &qwBits, pqwEnds] {
-        while (!qwBits) {
-            qwBits = pqwEnds[++nWord];
-        }
-        const size_t nMark = (nWord << 6) + static_cast<size_t>(__builtin_ctzll(qwBits));
-        qwBits &= qwBits - 1;
-        return nMark;
-    };
-    auto sKeepCell = [&](EXCEL_CELL_STRUCT& tCell, size_t nEnd) {
-        const char* pCell = pBuffer + nPos;
-        __builtin_prefetch(pCell + 512);
-        tCell.nStart = static_cast<uint32_t>(nPos);
-        tCell.nLength = static_cast<uint32_t>(sStringLength(pCell, nEnd - nPos));
-    };
+    const bool bAllRows = nRows == file->nRowCount;
+    EXCEL_MARKS_STRUCT tMarks{nPos >> 6, pqwEnds[nPos >> 6] & (~uint64_t{0} << (nPos & 63)), ptOpen->nLastLine >> 6};
     for (uint32_t nFirstRow = 0; nFirstRow < nRows; nFirstRow += nBlockRows) {
         const uint32_t nBlock = nRows - nFirstRow < nBlockRows ? nRows - nFirstRow : nBlockRows;
-        EXCEL_CELL_STRUCT* ptCell = atCells;
         uint8_t* pBlockRecords = static_cast<uint8_t*>(pRecords) + static_cast<size_t>(nFirstRow) * nSpan;
-        for (uint32_t nRow = 0; nRow < nBlock; ++nRow) {
-            /* The block's records are written a column at a time, so each
-             * is asked for while its cells are found. */
-            const uint8_t* pRecord = pBlockRecords + static_cast<size_t>(nRow) * nSpan;
-            for (size_t nLine = 0; nLine < nSpan; nLine += 64) {
-                __builtin_prefetch(pRecord + nLine, 1);
+        if (bClear && bRecordsApart) {
+            std::memset(pBlockRecords, 0, static_cast<size_t>(nBlock) * nSpan);
+        }
+        anEnds[0] = static_cast<uint32_t>(nPos - 1);
+        /* The records are written a column at a time below, so each is
+         * asked for now. */
+        for (size_t nLine = 0; nLine < static_cast<size_t>(nBlock) * nSpan; nLine += 64) {
+            __builtin_prefetch(pBlockRecords + nLine, 1);
+        }
+        if (bAllRows) {
+            /* Every row of the table: the block's marks are taken in one
+             * go, a header's count of them for each row, and only each
+             * row's last one is looked at, which must be a line end. That
+             * is enough once the last row's last mark is the last counted
+             * row's line end: then the rows' last marks are all of the
+             * line ends up to it, one after another, and every other mark
+             * is a tab. */
+            TOVIK_ASSERT_TEXT(sTakeMarks(pqwEnds, pBuffer, tMarks, nBlock * nCellCount, anEnds + 1),
+                              "*data == SYM_EOL");
+            bool bLinesEnd = true;
+            for (uint32_t nRow = 1; nRow <= nBlock; ++nRow) {
+                bLinesEnd &= pBuffer[anEnds[nRow * nCellCount]] == SYM_EOL;
             }
-            for (uint32_t nCell = 0; nCell < nLastCell; ++nCell) {
-                const size_t nEnd = sNextMark();
-                TOVIK_ASSERT_TEXT(pBuffer[nEnd] != SYM_EOL, "*data == SYM_EOL");
-                sKeepCell(*ptCell++, nEnd);
+            TOVIK_ASSERT_TEXT(bLinesEnd, "*data == SYM_EOL");
+            nPos = static_cast<size_t>(anEnds[nBlock * nCellCount]) + 1;
+            TOVIK_ASSERT_TEXT(nFirstRow + nBlock < nRows || nPos - 1 == ptOpen->nLastLine, "*data == SYM_EOL");
+        } else {
+            /* Only the first rows: each row's end is found by itself. */
+            for (uint32_t nRow = 0; nRow < nBlock; ++nRow) {
+                const size_t nEnd =
+                    sRowEnds(pBuffer, nSize, pqwEnds, nPos, nCellCount, anEnds + 1 + nRow * nCellCount);
+                TOVIK_ASSERT_TEXT(nEnd != 0, "*data == SYM_EOL");
                 nPos = nEnd + 1;
             }
-            const size_t nEnd = sNextMark();
-            TOVIK_ASSERT_TEXT(pBuffer[nEnd] == SYM_EOL, "*data == SYM_EOL");
-            sKeepCell(*ptCell++, nEnd - 1); /* the CR before the line's LF */
-            nPos = nEnd + 1;
         }
+        /* The forms are chosen once per block, not per cell: whether the
+         * cells' strings need looking for, and whether the text has room
+         * behind the block's last line end for the wide reads of a number
+         * or short string in any of its cells. */
+        const bool bRoom = nPos + EXCEL_READ_AHEAD <= nSize;
+        auto* const pfnStore = bRowNul ? (bRoom ? sStoreColumn<true, true> : sStoreColumn<true, false>)
+                                       : (bRoom ? sStoreColumn<false, true> : sStoreColumn<false, false>);
         for (uint32_t nCell = 0; nCell < nCellCount; ++nCell) {
-            sStoreColumn(atColumns[nCell], pBlockRecords, nSpan, atCells + nCell, nCellCount, nBlock, pBuffer, pLimit);
+            pfnStore(atColumns[nCell], pBlockRecords, nSpan, anEnds + nCell, nCellCount, nBlock,
+                     nCell == nCellCount - 1, pBuffer, pLimit);
         }
         if (nColumns > nCellCount) {
             for (uint32_t nRow = 0; nRow < nBlock; ++nRow) {
@@ -649,6 +815,20 @@ void ExcelFillRecords(EXCEL_FILE_STRUCT* file, const EXCEL_FIELD_STRUCT* ptField
             }
         }
     }
+}
+
+}  // namespace
+
+extern "C" {
+
+void ExcelFillRecords(EXCEL_FILE_STRUCT* file, const EXCEL_FIELD_STRUCT* ptFields, void* pRecords,
+                      int32_t nMemHgt, int32_t nMemSpan) {
+    sFillRecords(file, ptFields, pRecords, nMemHgt, nMemSpan, false);
+}
+
+void ExcelFillClearedRecords(EXCEL_FILE_STRUCT* file, const EXCEL_FIELD_STRUCT* ptFields, void* pRecords,
+                             int32_t nMemHgt, int32_t nMemSpan) {
+    sFillRecords(file, ptFields, pRecords, nMemHgt, nMemSpan, true);
 }
 
 void ExcelClose(EXCEL_FILE_STRUCT* file) {

@@ -72,6 +72,13 @@ uint32_t ExcelGetRowCount(EXCEL_FILE_STRUCT* file);
  * Fields of columns that the file lacks are cleared on every row. */
 void ExcelFillRecords(EXCEL_FILE_STRUCT* file, const EXCEL_FIELD_STRUCT* ptFields, void* pRecords,
                       int32_t nMemHgt, int32_t nMemSpan);
+/* ExcelFillRecords into records whose bytes need not be zero yet: each
+ * record it fills is zeroed first, so they end as zeroed records filled
+ * would. (The library's own table compile uses it: it clears each block of
+ * records while that block is at hand, instead of the whole array in a
+ * pass of its own.) */
+void ExcelFillClearedRecords(EXCEL_FILE_STRUCT* file, const EXCEL_FIELD_STRUCT* ptFields, void* pRecords,
+                             int32_t nMemHgt, int32_t nMemSpan);
 /* Frees the text buffer, then the handle. */
 void ExcelClose(EXCEL_FILE_STRUCT* file);
 

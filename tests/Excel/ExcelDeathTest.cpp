@@ -70,6 +70,11 @@ TEST(ExcelDeathTest, MalformedLinesEndTheProcess) {
         /* A NUL ends no cell: these rows are too short. */
         {"a NUL where the tab should be", std::string("a\tb\r\n1\0" "2\r\n", 9), -1},
         {"a NUL and an LF where the tab should be", std::string("a\tb\r\n1\0\n3\r\n", 10), -1},
+        /* Short rows whose cells, counted on, end on a later line end: the
+         * "Expansion" row's, or none (an unterminated last line). */
+        {"short rows before the Expansion row", "a\tb\r\n1\r\n2\r\nExpansion\tx\r\n", -1},
+        {"short rows before an unterminated line", "a\tb\r\n1\r\n2\r\n3\t4", -1},
+        {"a short and a long row", "a\tb\r\n1\r\n2\t3\t4\r\n", -1},
     };
     for (const CASE& tCase : atCases) {
         SCOPED_TRACE(tCase.szWhat);

@@ -6,19 +6,26 @@
  * bytes), every column type, columns repeated, unknown or missing, the
  * "Expansion" row and an unterminated last line, cells at the very end of a
  * buffer with no spare bytes behind it, and records that start out filled
- * with noise so that every byte a store writes or leaves shows.
+ * with noise so that every byte a store writes or leaves shows; and every
+ * table of the generated data set, compiled as the loaders compile them.
  */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "DATATBLS/DataTblsCompile.h"
 #include "Excel/Excel.h"
 #include "Platform/Tovik.h"
 #include "Platform/Zarvel.h"
+#include "support/TestHost.h"
 
 namespace {
 
@@ -312,6 +319,13 @@ TEST(ExcelRandom, TheReaderMatchesAPlainReadingOfTheFormat) {
             sText += '\t';
             sText += sRandomCell(tRandom);
         }
+        if (sPick(2) == 0) {
+            /* Without a NUL byte of their own the rows take the reader's
+             * path where every cell's string is the whole cell. */
+            for (char& c : sText) {
+                c = c == '\0' ? '#' : c;
+            }
+        }
         const PLAIN_TABLE tPlain = sPlainSplit(sText);
         if (tPlain.vRows.empty()) {
             continue; /* a fill of no rows is refused */
@@ -332,13 +346,104 @@ TEST(ExcelRandom, TheReaderMatchesAPlainReadingOfTheFormat) {
         std::vector<uint8_t> vRecords = vNoise;
         ExcelFillRecords(ptFile, vFields.data(), vRecords.data(), static_cast<int32_t>(tPlain.vRows.size()),
                          static_cast<int32_t>(nSpan));
+        /* The fill that clears its records first, over the same noise: as
+         * a zeroed array filled. The fill only reads the text, so the same
+         * handle serves both. */
+        std::vector<uint8_t> vCleared = vNoise;
+        ExcelFillClearedRecords(ptFile, vFields.data(), vCleared.data(), static_cast<int32_t>(tPlain.vRows.size()),
+                                static_cast<int32_t>(nSpan));
+        /* A fill of fewer rows than the table has stores those and leaves
+         * the records behind them alone. */
+        const uint32_t nFewer = static_cast<uint32_t>(tPlain.vRows.size()) - 1;
+        std::vector<uint8_t> vFewer = vNoise;
+        if (nFewer > 0) {
+            ExcelFillRecords(ptFile, vFields.data(), vFewer.data(), static_cast<int32_t>(nFewer),
+                             static_cast<int32_t>(nSpan));
+        }
         ExcelClose(ptFile);
         const std::vector<uint8_t> vExpected = sPlainFill(tPlain, vFields, vNoise, nSpan);
+        if (nFewer > 0) {
+            PLAIN_TABLE tFewer = tPlain;
+            tFewer.vRows.pop_back();
+            const std::vector<uint8_t> vExpectedFewer = sPlainFill(tFewer, vFields, vNoise, nSpan);
+            ASSERT_EQ(vFewer, vExpectedFewer);
+        }
+        std::vector<uint8_t> vZeroed(vNoise.size() - 1, 0);
+        vZeroed.push_back(vNoise.back()); /* the byte behind the last record is no record's */
+        const std::vector<uint8_t> vExpectedCleared = sPlainFill(tPlain, vFields, vZeroed, nSpan);
+        for (size_t i = 0; i < vExpected.size(); ++i) {
+            ASSERT_EQ(vRecords[i], vExpected[i]) << "byte " << i << " (row " << i / nSpan << ", offset "
+                                                 << i % nSpan << ")";
+            ASSERT_EQ(vCleared[i], vExpectedCleared[i]) << "cleared, byte " << i << " (row " << i / nSpan
+                                                        << ", offset " << i % nSpan << ")";
+        }
+    }
+}
+
+/* Every table of the generated data set, read with a descriptor for each of
+ * its columns (of a random type each), compiled as the loaders compile
+ * them, against the plain reading over a zeroed array. */
+TEST(ExcelRandom, TheDataSetTablesCompileAsThePlainReadingFillsThem) {
+    const std::filesystem::path tFolder =
+        std::filesystem::path(quorltest::GeneratedDataRoot()) / "DATA" / "GLOBAL" / "EXCEL";
+    std::vector<std::filesystem::path> vFiles;
+    for (const auto& tEntry : std::filesystem::directory_iterator(tFolder)) {
+        if (tEntry.path().extension() == ".txt") {
+            vFiles.push_back(tEntry.path());
+        }
+    }
+    std::sort(vFiles.begin(), vFiles.end());
+    ASSERT_GE(vFiles.size(), 20u) << tFolder;
+    std::mt19937 tRandom(1227);
+    static const int32_t sganTypes[] = {EXCEL_TYPE_STRING, EXCEL_TYPE_DWORD, EXCEL_TYPE_WORD,
+                                        EXCEL_TYPE_BYTE,   EXCEL_TYPE_CODE,  EXCEL_TYPE_DWORD};
+    static const uint32_t sganLengths[] = {3, 15, 31, 63};
+    size_t nTablesRead = 0;
+    for (const std::filesystem::path& tFile : vFiles) {
+        SCOPED_TRACE(tFile.filename().string());
+        std::ifstream tIn(tFile, std::ios::binary);
+        const std::string sText((std::istreambuf_iterator<char>(tIn)), std::istreambuf_iterator<char>());
+        const PLAIN_TABLE tPlain = sPlainSplit(sText);
+        if (tPlain.vRows.empty()) {
+            continue;
+        }
+        /* One descriptor per header cell that names a column (a repeated
+         * name only once), of a random type. */
+        std::vector<std::string> vNames;
+        for (const std::string& sName : tPlain.vHeader) {
+            const std::string sString = sName.c_str();
+            if (std::find(vNames.begin(), vNames.end(), sString) == vNames.end()) {
+                vNames.push_back(sString);
+            }
+        }
+        std::vector<EXCEL_FIELD_STRUCT> vFields;
+        uint32_t nOffset = 0;
+        for (const std::string& sName : vNames) {
+            EXCEL_FIELD_STRUCT tField{sName.c_str(), sganTypes[tRandom() % 6], 0, nOffset};
+            if (tField.nType == EXCEL_TYPE_STRING) {
+                tField.nLength = sganLengths[tRandom() % 4];
+            }
+            vFields.push_back(tField);
+            nOffset += ExcelFieldSize(tField);
+        }
+        vFields.push_back(EXCEL_FIELD_END);
+        const size_t nSpan = nOffset + tRandom() % 4;
+        char* pBuffer = quorltest::MakeTableBuffer(sText);
+        uint32_t nRows = 0;
+        void* pTable = DataTablesCompileTable(vFields.data(), pBuffer, static_cast<uint32_t>(sText.size()), &nRows,
+                                              static_cast<int32_t>(nSpan));
+        ASSERT_EQ(nRows, tPlain.vRows.size());
+        const std::vector<uint8_t> vExpected =
+            sPlainFill(tPlain, vFields, std::vector<uint8_t>(nRows * nSpan, 0), nSpan);
+        const std::vector<uint8_t> vRecords(static_cast<uint8_t*>(pTable), static_cast<uint8_t*>(pTable) + nRows * nSpan);
+        DataTablesFreeTable(pTable);
         for (size_t i = 0; i < vExpected.size(); ++i) {
             ASSERT_EQ(vRecords[i], vExpected[i]) << "byte " << i << " (row " << i / nSpan << ", offset "
                                                  << i % nSpan << ")";
         }
+        ++nTablesRead;
     }
+    EXPECT_GE(nTablesRead, 20u);
 }
 
 /* Records that overlap (a span shorter than the fields) are written row by
