@@ -1,6 +1,6 @@
 /*
- * A guild from its own pool with the stand-in inventories, freed at the end
- * with the pool and the stand-in checked empty; and the wire forms the tests
+ * A guild from its own pool with its two inventories, freed at the end
+ * with the pool checked empty; and the wire forms the tests
  * build by hand: received save records with their optional parts, rosters,
  * chunked deliveries, and a snapshot of everything a guild holds, to show
  * that a refused input changed nothing.

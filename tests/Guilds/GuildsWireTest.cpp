@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "GuildsFixture.h"
-#include "ITEMS/standins/ItemsTestParts.h"
+#include "ITEMS/ItemsTestInventory.h"
 #include "ITEMS/ItemsFixture.h"
 #include "ITEMS/SaveLoad.h"
 

@@ -10,8 +10,9 @@
 #include "ITEMS/ItemCost.h"
 #include "ITEMS/ItemRules.h"
 #include "ItemRulesFixture.h"
+#include "ItemsTestInventory.h"
+#include "QuestRecord/QuestRecord.h"
 #include "Stats/Stats.h"
-#include "standins/ItemsTestParts.h"
 #include "support/TestHost.h"
 
 namespace {
@@ -22,13 +23,11 @@ constexpr const char* kCostSource = "ITEMS\\ItemCost";
 
 class ItemCostTest : public ::testing::Test {
 protected:
-    void SetUp() override { ClearTestSkills(); }
     void TearDown() override {
         DataTablesFreeMagicItemMods();
         DataTablesFreeRareItemMods();
         DataTablesFreeItemStatCost();
         DataTablesFreeBookItemMods();
-        ClearTestSkills();
     }
     /* An item of the class with quantity q, current and maximum durability. */
     UNIT_STRUCT* Item(int32_t nClass, int32_t q = 0, int32_t nDurability = 0, int32_t nMaxDurability = 0) {
@@ -166,7 +165,7 @@ TEST_F(ItemCostTest, BonusStatWorthAndItemSkills) {
     /* A staff (cost 100) with a level-2 skill of skillrow 3: S1 = 2 x 4,
      * S3 = 2 x 4^3; 100 + (8 + 10) x 100 / 5 + 200 x 128 = 26060. */
     DataTablesFreeItemStatCost();
-    SetTestSkill(50, 1, 3);
+    const SkillTable tSkills(50, 1, 3);
     UNIT_STRUCT* hStaff = Item(RC_STAFF);
     ITEMSDataSetFlag(hStaff, ITEMFLAG_IDENTIFIED, 1);
     StatsListSetValue(PropertyList(hStaff), 107, 2 << 16 | 50);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "DATATBLS/CharTbls.h"
 #include "DATATBLS/ItemBaseTbls.h"
 #include "RANDOM/Random.h"
 #include "support/TestHost.h"
@@ -65,6 +66,17 @@ RuleTable::RuleTable() {
 }
 
 RuleTable::~RuleTable() { DataTablesFreeItemStats(); }
+
+SkillTable::SkillTable(int32_t nSkill, int32_t nReqLevel, int32_t nSkillRow) {
+    std::string sSkills = "skill\treqlevel\tskillrow\r\n";
+    for (int32_t n = 0; n < nSkill; ++n) {
+        sSkills += "Skill" + std::to_string(n) + "\t0\t0\r\n";
+    }
+    sSkills += "Skill" + std::to_string(nSkill) + "\t" + std::to_string(nReqLevel) + "\t" + std::to_string(nSkillRow) + "\r\n";
+    DataTablesLoadSkills(quorltest::MakeTableBuffer(sSkills), static_cast<uint32_t>(sSkills.size()));
+}
+
+SkillTable::~SkillTable() { DataTablesFreeSkills(); }
 
 UNIT_STRUCT* AddPropertyItem(ItemWorld& tWorld, int32_t nClass, uint32_t dwSeed) {
     UNIT_STRUCT* hItem = tWorld.AddItem(nClass);

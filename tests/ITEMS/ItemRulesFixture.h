@@ -55,6 +55,17 @@ public:
     RuleTable& operator=(const RuleTable&) = delete;
 };
 
+/* The library's skill table while it lives: skills 0 to nSkill, the last
+ * with the reqlevel and skillrow given and the others 0, so that a skill
+ * past nSkill has no row at all. */
+class SkillTable {
+public:
+    SkillTable(int32_t nSkill, int32_t nReqLevel, int32_t nSkillRow);
+    ~SkillTable();
+    SkillTable(const SkillTable&) = delete;
+    SkillTable& operator=(const SkillTable&) = delete;
+};
+
 /* An item of the class with its record, seeded with dwSeed, and an empty
  * property list. */
 UNIT_STRUCT* AddPropertyItem(ItemWorld& tWorld, int32_t nClass, uint32_t dwSeed);

@@ -13,11 +13,12 @@
 #include "DATATBLS/ItemBaseTbls.h"
 #include "DATATBLS/ItemTbls.h"
 #include "ITEMS/ItemRules.h"
+#include "ITEMS/ItemsParts.h"
 #include "ItemRulesFixture.h"
+#include "ItemsTestInventory.h"
 #include "QuestRecord/QuestRecord.h"
 #include "Stats/States.h"
 #include "Stats/Stats.h"
-#include "standins/ItemsTestParts.h"
 #include "support/TestHost.h"
 
 namespace {
@@ -71,14 +72,12 @@ TEST(ItemTypeTable, EveryCellMatchesItsFlagSet) {
 
 class ItemRulesTest : public ::testing::Test {
 protected:
-    void SetUp() override { ClearTestSkills(); }
     void TearDown() override {
         DataTablesFreeMagicItemMods();
         DataTablesFreeUniqueItemMods();
         DataTablesFreeSetItemMods();
         DataTablesFreeGemItemMods();
         DataTablesFreeBookItemMods();
-        ClearTestSkills();
     }
     UNIT_STRUCT* Item(int32_t nClass) { return AddPropertyItem(m_tWorld, nClass, 1); }
     UNIT_STRUCT* Player(int32_t nClass) {
@@ -229,7 +228,7 @@ TEST_F(ItemRulesTest, RequirementsWithTheirExtraPercent) {
 
 TEST_F(ItemRulesTest, LevelRequirementByQualitySkillsAndRatio) {
     LoadMagic({{20, 0}, {30, 0}, {44, 0}, {-5, 0}});
-    SetTestSkill(50, 40, 0);
+    const SkillTable tSkills(50, 40, 0);
     struct Case {
         int32_t nClass, eQuality, nAffixA0, nAffixB0, nAffixA2, nSkillStat;
         int32_t nExpected;
@@ -542,11 +541,11 @@ TEST_F(ItemRulesDeathTest, TheColourStopsOnAMissingRowAndAColourPastTheBound) {
 
 namespace {
 
-/* The library's own parts read the skill table. */
+/* The item tests run on the library's own parts, which read the skill
+ * table. */
 TEST(ItemsLibraryParts, TheSkillColumnsComeFromTheSkillTable) {
     const std::string sSkills = "skill\treqlevel\tskillrow\r\nA\t7\t3\r\nB\t9\t2\r\n";
     DataTablesLoadSkills(quorltest::MakeTableBuffer(sSkills), static_cast<uint32_t>(sSkills.size()));
-    ItemsPartsSetForTesting(nullptr);
     const ITEMS_PARTS_STRUCT* ptParts = ItemsPartsGet();
     EXPECT_EQ(ptParts->pfnDataTablesGetSkillReqLevel(1), 9);
     EXPECT_EQ(ptParts->pfnDataTablesGetSkillRow(0), 3);
@@ -554,7 +553,6 @@ TEST(ItemsLibraryParts, TheSkillColumnsComeFromTheSkillTable) {
     EXPECT_EQ(ptParts->pfnDataTablesGetSkillRow(-1), -1);
     EXPECT_EQ(ptParts->pfnInventoryFindBeltStack, &InventoryFindBeltStack) << "the inventory is the library's own";
     EXPECT_EQ(ptParts->pfnQuestRecordGetFlag, &QuestRecordGetFlag) << "the quest records are the library's own";
-    itemstest::InstallTestParts();
     DataTablesFreeSkills();
 }
 

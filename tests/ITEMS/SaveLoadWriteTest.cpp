@@ -1,7 +1,7 @@
 /* Building a save record from an item, writing one item with the items it
  * holds, and writing an inventory's list: order, count, skipped items,
  * inconsistent inventories and the free-space test. Inventories are the
- * test inventory (standins). */
+ * test inventories (ItemsTestInventory). */
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "ITEMS/Items.h"
+#include "ITEMS/ItemsParts.h"
 #include "ITEMS/SaveLoad.h"
 #include "ItemsFixture.h"
+#include "ItemsTestInventory.h"
 #include "Stats/Stats.h"
-#include "standins/ItemsTestParts.h"
 #include "support/TestHost.h"
 
 namespace {
@@ -369,10 +370,8 @@ TEST_F(SaveLoadWriteDeathTest, BuilderAndListChecks) {
                               SaveLoadPackItemSave(abOut, &t, 25), "ptItemSave->bNumItemsAttached < 8", kSaveSource);
 }
 
-/* With the library's own table the writer walks the inventory itself, and
- * a call into a module that is still missing stops the process naming it. */
+/* With the library's own table the writer walks the inventory itself. */
 TEST_F(SaveLoadWriteDeathTest, TheLibrarysOwnTableWalksTheInventory) {
-    ItemsPartsSetForTesting(nullptr);
     std::vector<uint8_t> vBuffer(256);
     itemstest::TestInventory tSockets;
     InventoryAdd(tSockets.Get(), Item(CLASS_GEM, 2), 1);
@@ -383,7 +382,6 @@ TEST_F(SaveLoadWriteDeathTest, TheLibrarysOwnTableWalksTheInventory) {
     InventoryAdd(tInventory.Get(), hSocketed, 1);
     EXPECT_EQ(SaveLoadWriteItemList(tInventory.Get(), vBuffer.data(), 256, 0), 4u + 2 * 27);
     EXPECT_EQ(ITEMS_PART(DataTablesGetSkillRow)(1), -1) << "the library's skill table, with no rows loaded";
-    InstallTestParts();
 }
 
 }  // namespace

@@ -511,31 +511,49 @@ TEST_F(SkillChecks, ClassSkills) {
     }
 }
 
+/* The data set's classes: 360 has a selectable corpse and is not soft, 111
+ * has one and is soft, 0 has none. */
 TEST_F(SkillChecks, CorpseTests) {
-    UNIT_STRUCT* hMonster = Unit(UNIT_MONSTER, 3);
+    const struct {
+        int32_t nClass, nCorpseSel, nSoft;
+    } kRows[] = {{360, 1, 0}, {111, 1, 1}, {0, 0, 1}};
+    for (const auto& r : kRows) {
+        const MONSTER_INIT_STATS_STRUCT* ptRow = DataTablesGetMonsterInitStats(r.nClass);
+        ASSERT_EQ(ptRow->CorpseSel != 0, r.nCorpseSel != 0) << r.nClass;
+        ASSERT_EQ(ptRow->Soft != 0, r.nSoft != 0) << r.nClass;
+        ASSERT_NE(ptRow->Velocity, 0) << r.nClass;
+    }
+    UNIT_STRUCT* hMonster = Unit(UNIT_MONSTER, 360);
     hMonster->eMode = 12;
     EXPECT_TRUE(SkillsIsMonsterMode12(hMonster, 0));
     EXPECT_TRUE(SkillsIsMonsterMode12C(hMonster));
     EXPECT_TRUE(SkillsIsMonsterMode12C2(hMonster));
     EXPECT_TRUE(SkillsIsMonsterMode12C3(hMonster));
     EXPECT_FALSE(SkillsIsMonsterMode12B(hMonster));
-    gtWorld.bSoft = 1;
-    EXPECT_TRUE(SkillsIsMonsterMode12B(hMonster));
-    EXPECT_TRUE(SkillsIsMonsterMode12B2(hMonster));
-    gtWorld.nVelocity = 0;
-    EXPECT_FALSE(SkillsIsMonsterMode12(hMonster, 0));
-    gtWorld.nVelocity = 1;
+    UNIT_STRUCT* hSoft = Unit(UNIT_MONSTER, 111);
+    hSoft->eMode = 12;
+    EXPECT_TRUE(SkillsIsMonsterMode12B(hSoft));
+    EXPECT_TRUE(SkillsIsMonsterMode12B2(hSoft));
+    {
+        /* stays: every class of the data set has a Velocity above 0 */
+        SKILLS_PARTS_STRUCT tStill = kParts;
+        tStill.pfnMonsterGetVelocity = [](int32_t) { return 0; };
+        SkillsPartsSetForTesting(&tStill);
+        EXPECT_FALSE(SkillsIsMonsterMode12(hMonster, 0));
+        hMonster->eMode = 0;
+        EXPECT_FALSE(SkillsIsMonsterMode12(hMonster, 1));
+        SkillsPartsSetForTesting(&kParts);
+    }
     hMonster->eMode = 0;
     EXPECT_FALSE(SkillsIsMonsterMode12(hMonster, 0));
     EXPECT_TRUE(SkillsIsMonsterMode12(hMonster, 1));
     EXPECT_FALSE(SkillsIsMonsterMode12C(hMonster));
-    gtWorld.nVelocity = 0;
-    EXPECT_FALSE(SkillsIsMonsterMode12(hMonster, 1));
-    gtWorld.nVelocity = 1;
     hMonster->eMode = 12;
-    gtWorld.nCorpseSel = 0;
-    EXPECT_FALSE(SkillsIsMonsterMode12C(hMonster));
-    gtWorld.nCorpseSel = 1;
+    UNIT_STRUCT* hNoCorpse = Unit(UNIT_MONSTER, 0);
+    hNoCorpse->eMode = 12;
+    EXPECT_FALSE(SkillsIsMonsterMode12C(hNoCorpse));
+    EXPECT_FALSE(SkillsIsMonsterMode12(hNoCorpse, 0));
+    EXPECT_FALSE(SkillsIsMonsterMode12B(hNoCorpse)) << "soft, but no corpse to select";
     StatesSetState(hMonster, 104, 1);
     EXPECT_FALSE(SkillsIsMonsterMode12C(hMonster));
     UNIT_STRUCT* hPlayer = Unit(UNIT_PLAYER);

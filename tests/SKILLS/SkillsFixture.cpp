@@ -2,7 +2,9 @@
 
 #include <initializer_list>
 
+#include "DATATBLS/MonsterTblsInternal.h"
 #include "ITEMS/ItemRules.h"
+#include "Monsters/Monsters.h"
 
 namespace skillstest {
 
@@ -20,12 +22,12 @@ UNIT_STRUCT* sPrimary(struct INVENTORY_STRUCT*) { return gtWorld.hPrimary; }
 }  // namespace
 
 const SKILLS_PARTS_STRUCT kParts = {
-    .pfnMonsterGetBaseId = [](UNIT_STRUCT*) { return gtWorld.nBaseId; },
-    .pfnMonsterGetSkill = [](int32_t, int32_t nIndex) { return gtWorld.anSkill[nIndex]; },
-    .pfnMonsterGetSkillSeq = [](int32_t, int32_t nIndex) { return gtWorld.anSkillSeq[nIndex]; },
-    .pfnMonsterGetCorpseSel = [](int32_t) { return gtWorld.nCorpseSel; },
-    .pfnMonsterGetVelocity = [](int32_t) { return gtWorld.nVelocity; },
-    .pfnUnitIsSoftMonster = [](UNIT_STRUCT*) { return gtWorld.bSoft; },
+    .pfnMonsterGetBaseId = MonsterGetBaseId,
+    .pfnMonsterGetSkill = DataTablesMonsterGetSkill,
+    .pfnMonsterGetSkillSeq = DataTablesMonsterGetSkillSeq,
+    .pfnMonsterGetCorpseSel = DataTablesMonsterGetCorpseSel,
+    .pfnMonsterGetVelocity = DataTablesMonsterGetVelocity,
+    .pfnUnitIsSoftMonster = UnitIsSoftMonster,
     .pfnUnitIsInMeleeReach = [](UNIT_STRUCT*, UNIT_STRUCT*, int32_t) { return gtWorld.bInMeleeReach; },
     .pfnInventoryGetShield = [](struct INVENTORY_STRUCT*, UNIT_STRUCT** phShield) {
         if (phShield) {
@@ -54,8 +56,8 @@ const SKILLS_PARTS_STRUCT kParts = {
 };
 
 const COMPOSIT_PARTS_STRUCT kCompositParts = {
-    .pfnMonsterGetBaseW = [](int32_t) { return 0u; },
-    .pfnMonsterGetCompositeDeath = [](int32_t) { return 0; },
+    .pfnMonsterGetBaseW = DataTablesMonsterGetBaseW,
+    .pfnMonsterGetCompositeDeath = DataTablesMonsterGetCompositeDeath,
     .pfnInventoryGetItemFromBodyLoc = sBodyLoc,
     .pfnInventoryGetPrimaryWeapon = sPrimary,
     .pfnInventoryGetTwoHandGrip = [](UNIT_STRUCT*, struct INVENTORY_STRUCT*) { return -1; },

@@ -1,5 +1,7 @@
 /* Units with a stats record and skill information, over the generated data
- * set; the monster and inventory calls answered by a test table. */
+ * set: the monster reads are the library's own on the data set's classes;
+ * the inventory, weapon-class and melee-reach calls are answered by a test
+ * table. */
 #ifndef QUORL_TESTS_SKILLS_SKILLSFIXTURE_H
 #define QUORL_TESTS_SKILLS_SKILLSFIXTURE_H
 
@@ -21,14 +23,8 @@ namespace skillstest {
 
 constexpr const char* kSkillsSource = "SKILLS\\Skills";
 
-/* What the monster and inventory calls answer. */
+/* What the inventory, weapon-class and melee-reach calls answer. */
 struct World {
-    int32_t nBaseId = 0;
-    int32_t anSkill[NUM_SKILLS_PER_MONSTER] = {-1, -1, -1, -1, -1};
-    int32_t anSkillSeq[NUM_SKILLS_PER_MONSTER] = {};
-    int32_t nCorpseSel = 1;
-    int32_t nVelocity = 1;
-    int32_t bSoft = 0;
     int32_t bInMeleeReach = 0;
     int32_t nWeaponClassIndex = 0;
     std::map<int32_t, UNIT_STRUCT*> tBodyLocs;
@@ -39,7 +35,8 @@ struct World {
 };
 extern World gtWorld;
 extern const SKILLS_PARTS_STRUCT kParts;
-/* The composites read the same hands. */
+/* The composites read the same hands (and the monster table's BaseW and
+ * CompositeDeath). */
 extern const COMPOSIT_PARTS_STRUCT kCompositParts;
 
 class SkillsTest : public testing::Test {

@@ -5,6 +5,7 @@
 #include "DATATBLS/MonsterTbls.h"
 #include "DATATBLS/MonsterTblsInternal.h"
 #include "Exports/Exports.h"
+#include "Monsters/Monsters.h"
 #include "PATH/Path.h"
 #include "SKILLS/SkillChecks.h"
 #include "SkillsFixture.h"
@@ -187,15 +188,20 @@ TEST_F(SkillsDeathTest, APlayersFiftyFirstAdditionEndsTheProcess) {
                               kSkillsSource);
 }
 
+/* Class 7 of the data set heads its own family; class 360 heads the
+ * shape shifters'. */
 TEST_F(SkillsTest, ANewNodesModeComesFromTheRecordOrTheShapeShifterBase) {
     UNIT_STRUCT* hPlayer = Unit();
     UNIT_STRUCT* hMonster = Unit(UNIT_MONSTER, 7);
+    UNIT_STRUCT* hShifter = Unit(UNIT_MONSTER, 360);
+    ASSERT_EQ(MonsterGetBaseId(hMonster), 7);
+    ASSERT_EQ(MonsterGetBaseId(hShifter), 360);
     const SKILL_STATS_STRUCT* ptRecord = DataTablesGetSkillStats(170);
+    ASSERT_NE(ptRecord->nMonsterMode, 8) << "the record's mode tells from the shape shifter's";
     EXPECT_EQ(SkillsGetModeOfNode(SkillsAddSkill(hPlayer, 170)), ptRecord->nPlayerMode);
-    gtWorld.nBaseId = 7;
     EXPECT_EQ(SkillsGetModeOfNode(SkillsAddSkill(hMonster, 170)), ptRecord->nMonsterMode);
-    gtWorld.nBaseId = 360;
-    EXPECT_EQ(SkillsGetModeOfNode(SkillsAddSkill(hMonster, 171)), 8);
+    EXPECT_EQ(SkillsGetModeOfNode(SkillsAddSkill(hShifter, 170)), 8);
+    EXPECT_EQ(SkillsGetModeOfNode(SkillsAddSkill(hShifter, 171)), 8);
 }
 
 TEST_F(SkillsTest, TheBonusLevelOfASkillTheUnitLacksCreatesItAtBaseZero) {
@@ -311,16 +317,18 @@ TEST_F(SkillsTest, SequenceNumbersOfPlayersAndMonsters) {
         EXPECT_EQ(SkillsGetSeqNum(hPlayer, SkillsAddSkill(hPlayer, nSkillId)),
                   DataTablesGetSkillStats(nSkillId)->bSeqNum);
     }
-    UNIT_STRUCT* hMonster = Unit(UNIT_MONSTER, 5);
-    gtWorld.anSkill[0] = 170;
-    gtWorld.anSkill[3] = 171;
-    gtWorld.anSkillSeq[0] = 4;
-    gtWorld.anSkillSeq[3] = 9;
-    EXPECT_EQ(SkillsGetSeqNum(hMonster, SkillsAddSkill(hMonster, 171)), 9);
-    EXPECT_EQ(SkillsGetSeqNum(hMonster, SkillsAddSkill(hMonster, 170)), 4);
-    EXPECT_EQ(SkillsGetSeqNum(hMonster, SkillsAddSkill(hMonster, 199)), 0);
+    /* class 361 of the data set: Skill1 179 of sequence 21, Skill2 206 of 7 */
+    UNIT_STRUCT* hMonster = Unit(UNIT_MONSTER, 361);
+    const MONSTER_INIT_STATS_STRUCT* ptRow = DataTablesGetMonsterInitStats(361);
+    ASSERT_EQ(ptRow->Skill[0], 179);
+    ASSERT_EQ(ptRow->Skill[1], 206);
+    ASSERT_EQ(ptRow->SkillSeq[0], 21);
+    ASSERT_EQ(ptRow->SkillSeq[1], 7);
+    EXPECT_EQ(SkillsGetSeqNum(hMonster, SkillsAddSkill(hMonster, 206)), 7) << "the second slot's";
+    EXPECT_EQ(SkillsGetSeqNum(hMonster, SkillsAddSkill(hMonster, 179)), 21);
+    EXPECT_EQ(SkillsGetSeqNum(hMonster, SkillsAddSkill(hMonster, 199)), 0) << "skill 199 plays none";
     /* the sequence lookups reach it through their parts table */
-    UnitSetCurrentSkill(hMonster, SkillsFindSkill(hMonster, 171));
+    UnitSetCurrentSkill(hMonster, SkillsFindSkill(hMonster, 206));
 }
 
 TEST_F(SkillsTest, ReseedingTwiceWithOneKeyStepsBySevenAndClientAndServerAgree) {
@@ -483,8 +491,11 @@ TEST_F(SkillsDeathTest, FatalTexts) {
     UNIT_STRUCT* hObject = Unit(UNIT_OBJECT);
     EXPECT_QUORL_FATAL_ASSERT(SkillsGetSeqNum(hObject, SkillsAddSkill(hObject, 40)),
                               "UnitGetType (hUnit) == UNIT_MONSTER", kSkillsSource);
+    /* the data set's class 2 has no skill 170 in its row */
     UNIT_STRUCT* hMonster = Unit(UNIT_MONSTER, 2);
-    gtWorld.anSkill[4] = 171;
+    for (int32_t nSkillId : DataTablesGetMonsterInitStats(2)->Skill) {
+        ASSERT_NE(nSkillId, 170);
+    }
     EXPECT_QUORL_FATAL_ASSERT(SkillsGetSeqNum(hMonster, SkillsAddSkill(hMonster, 170)), "nI < NUM_SKILLS_PER_MONSTER",
                               kSkillsSource);
 }

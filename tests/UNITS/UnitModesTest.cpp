@@ -1,9 +1,10 @@
 /* Modes and animation: starting each unit type's mode, the frame-rate rules,
  * the tick's advance with its events and wraps, skill sequences, the start
  * frame and the moving modes. The data set gives the tokens, classes,
- * animation records, objects, missiles, skills and weapons, which the
- * library's own skill and weapon reads take; the monster columns and the
- * weapon-stats swap come from the parts table the tests fill. */
+ * animation records, objects, missiles, skills, weapons and monster
+ * classes, which the library's own skill, weapon, monster and composite
+ * reads take; only the weapon-stats swap comes from the parts table the
+ * tests fill. */
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -16,11 +17,13 @@
 #include "DATATBLS/DataTblsParts.h"
 #include "DATATBLS/ItemBaseTbls.h"
 #include "DATATBLS/MissileTbls.h"
+#include "DATATBLS/MonsterTbls.h"
 #include "DATATBLS/ObjTbls.h"
 #include "Exports/Exports.h"
 #include "INVENTORY/Inventory.h"
 #include "ITEMS/ItemRules.h"
 #include "ITEMS/Items.h"
+#include "PATH/Path.h"
 #include "PATH/PathParts.h"
 #include "RANDOM/Random.h"
 #include "SKILLS/Skills.h"
@@ -37,10 +40,6 @@ constexpr const char* kUnitsSource = "UNITS\\Units";
 
 struct World {
     uint32_t dwSkillFlags = 0; /* the flags of the skill a new unit uses */
-    int32_t nWalkSpeed = 300;
-    int32_t nVelocity = 5;
-    int32_t bNPC = 0;
-    int32_t nBaseId = 0;
     std::vector<const char*> vCalls;
 };
 World gtWorld;
@@ -48,10 +47,8 @@ World gtWorld;
 const UNITS_PARTS_STRUCT* sUnitsParts() {
     static const UNITS_PARTS_STRUCT s_tParts = [] {
         UNITS_PARTS_STRUCT t = *UnitsPartsGet();
-        t.pfnMonsterGetWalkSpeed = [](int32_t) { return gtWorld.nWalkSpeed; };
-        t.pfnMonsterGetVelocity = [](int32_t) { return gtWorld.nVelocity; };
-        t.pfnMonsterIsNPC = [](int32_t) { return gtWorld.bNPC; };
-        t.pfnMonsterGetBaseId = [](UNIT_STRUCT*) { return gtWorld.nBaseId; };
+        /* stays: these record the order of the swap around the attack rate,
+         * which the stats the real ones swap in do not show */
         t.pfnUnitUseActiveWeaponStats = [](UNIT_STRUCT*) { gtWorld.vCalls.push_back("active"); };
         t.pfnUnitUsePrimaryWeaponStats = [](UNIT_STRUCT*) { gtWorld.vCalls.push_back("primary"); };
         return t;
@@ -59,16 +56,13 @@ const UNITS_PARTS_STRUCT* sUnitsParts() {
     return &s_tParts;
 }
 
-/* Monsters are drawn hand to hand; players by what they hold. */
-const COMPOSIT_PARTS_STRUCT* sCompositParts() {
-    static const COMPOSIT_PARTS_STRUCT s_tParts = [] {
-        COMPOSIT_PARTS_STRUCT t = *CompositPartsGet();
-        t.pfnMonsterGetBaseW = [](int32_t) { return static_cast<uint32_t>('h' | 't' << 8 | 'h' << 16 | ' ' << 24); };
-        t.pfnMonsterGetCompositeDeath = [](int32_t) { return 0; };
-        return t;
-    }();
-    return &s_tParts;
-}
+/* Monster classes of the data set: class 0 heads its family, class 111 is
+ * the second of the family of 110 (whose skill modes move), class 113 heads
+ * a family whose skill modes do not, class 392 is a town person. */
+constexpr int32_t kMonster = 0;
+constexpr int32_t kMovingSkillsMonster = 111;
+constexpr int32_t kStillSkillsMonster = 113;
+constexpr int32_t kTownPerson = 392;
 
 class UnitModes : public testing::Test {
 protected:
@@ -77,7 +71,7 @@ protected:
     void SetUp() override {
         gtWorld = World{};
         m_ptOldUnits = UnitsPartsSetForTesting(sUnitsParts());
-        m_ptOldComposit = CompositPartsSetForTesting(sCompositParts());
+        m_ptOldComposit = CompositPartsSetForTesting(nullptr);
         m_ptOldDataTbls = DataTablesPartsSetForTesting(nullptr);
     }
     void TearDown() override {
@@ -160,6 +154,7 @@ protected:
     quorltest::ScopedPool m_tPool{"modes"};
     std::deque<UNIT_STRUCT> m_tUnits;
     std::deque<OBJECTDATA_STRUCT> m_tObjectData;
+    std::deque<PATH_STRUCT> m_tPaths; /* bare paths, for the velocity a mode sets */
     std::vector<INVENTORY_STRUCT*> m_vInventories;
 
 private:
@@ -209,7 +204,14 @@ TEST_F(UnitModes, FrameRatesByTypeAndMode) {
         uint32_t dwSkillFlags;
         int32_t nExpectedPercentOfSpeed; /* -1: the base rate rules */
         int32_t nBaseRate;
+        int32_t nClass = 0;
     };
+    /* a monster walks at its class's walk speed */
+    const int32_t nWalk = DataTablesGetMonsterInitStats(kMonster)->nWalkSpeed;
+    const int32_t nTownWalk = DataTablesGetMonsterInitStats(kTownPerson)->nWalkSpeed;
+    ASSERT_GT(nWalk, 1);
+    ASSERT_GT(nTownWalk, 1);
+    ASSERT_NE(nWalk, nTownWalk) << "the two classes tell their rows apart";
     /* every speed stat 0 but 67, 68, 69 at 100 */
     const Case atCases[] = {
         {UNIT_PLAYER, 10, 0, 100, 0},   /* cast: + 100 */
@@ -223,14 +225,18 @@ TEST_F(UnitModes, FrameRatesByTypeAndMode) {
         {UNIT_PLAYER, 13, 0x1, -1, 213},          /* a moving skill */
         {UNIT_PLAYER, 13, 0x1001, 100, 0},        /* not moving after all: plain */
         {UNIT_MONSTER, 7, 0, 100, 0},
-        {UNIT_MONSTER, 2, 0, -1, 300},
-        {UNIT_MONSTER, 15, 0, -1, 150}, /* running: half the walk speed */
-        {UNIT_MONSTER, 8, 0, -1, 300},  /* skill modes 8 to 11 always move */
+        {UNIT_MONSTER, 2, 0, -1, nWalk},
+        {UNIT_MONSTER, 15, 0, -1, nWalk / 2}, /* running: half the walk speed */
+        {UNIT_MONSTER, 8, 0, -1, nWalk},      /* skill modes 8 to 11 always move */
+        /* a town person moves only walking and running */
+        {UNIT_MONSTER, 2, 0, -1, nTownWalk, kTownPerson},
+        {UNIT_MONSTER, 15, 0, -1, nTownWalk / 2, kTownPerson},
+        {UNIT_MONSTER, 8, 0, 100, 0, kTownPerson},
     };
     for (const Case& t : atCases) {
-        SCOPED_TRACE(testing::Message() << "type " << t.eType << ", mode " << t.nMode);
+        SCOPED_TRACE(testing::Message() << "type " << t.eType << ", class " << t.nClass << ", mode " << t.nMode);
         gtWorld.dwSkillFlags = t.dwSkillFlags;
-        UNIT_STRUCT* hUnit = Unit(t.eType, 0);
+        UNIT_STRUCT* hUnit = Unit(t.eType, t.nClass);
         hUnit->eMode = t.nMode;
         UnitStartMode(hUnit);
         ASSERT_NE(hUnit->ptAnimData, nullptr);
@@ -255,6 +261,37 @@ TEST_F(UnitModes, WithoutBaseSpeedStatsWalkingRunsAtAQuarterAndPlainAnimationsSt
     EXPECT_EQ(hPlayer->nFrameRate, 0);
     UnitSetMode(hPlayer, 7);
     EXPECT_EQ(hPlayer->nFrameRate, static_cast<int32_t>(hPlayer->ptAnimData->dwSpeed * 15 / 100));
+}
+
+/* A moving mode sets the path's velocity from the class's row: the
+ * character's walk velocity, the monster's Velocity, in 256ths at the
+ * velocity percent; a town person in a skill mode leaves it as it was. */
+TEST_F(UnitModes, MovingSetsThePathVelocityFromTheClassRow) {
+    struct Case {
+        uint32_t eType;
+        int32_t nClass, nMode;
+        int32_t nExpected; /* -1: untouched */
+    };
+    const int32_t nPlayerWalk = DataTablesGetCharStats(0)->bWalkVelocity;
+    const Case atCases[] = {
+        {UNIT_PLAYER, 0, 2, nPlayerWalk * 256},
+        {UNIT_PLAYER, 0, 3, nPlayerWalk * 256 * 150 / 100}, /* the run list adds 50 */
+        {UNIT_MONSTER, kMonster, 2, DataTablesGetMonsterInitStats(kMonster)->Velocity * 256},
+        {UNIT_MONSTER, kMovingSkillsMonster, 15, DataTablesGetMonsterInitStats(kMovingSkillsMonster)->Velocity * 256},
+        {UNIT_MONSTER, kTownPerson, 2, DataTablesGetMonsterInitStats(kTownPerson)->Velocity * 256},
+        {UNIT_MONSTER, kTownPerson, 8, -1},
+    };
+    ASSERT_NE(DataTablesGetMonsterInitStats(kMonster)->Velocity, DataTablesGetMonsterInitStats(kTownPerson)->Velocity);
+    for (const Case& t : atCases) {
+        SCOPED_TRACE(testing::Message() << "type " << t.eType << ", class " << t.nClass << ", mode " << t.nMode);
+        UNIT_STRUCT* hUnit = Unit(t.eType, t.nClass);
+        PATH_STRUCT& tPath = m_tPaths.emplace_back();
+        tPath.nVelocity = 7;
+        hUnit->hPath = &tPath;
+        UnitSetMode(hUnit, t.nMode);
+        EXPECT_EQ(PathGetVelocity(&tPath), t.nExpected < 0 ? 7 : t.nExpected);
+        hUnit->hPath = nullptr;
+    }
 }
 
 TEST_F(UnitModes, BlockingUnderState101AddsAHundredAndIsNeverBelowOne) {
@@ -401,21 +438,22 @@ TEST_F(UnitModes, MoveModesByType) {
     struct Case {
         uint32_t eType;
         int32_t nMode;
-        int32_t nBaseId;
+        int32_t nClass;
         int32_t nMoves;
     };
+    constexpr int32_t m = kMovingSkillsMonster;
     const Case atCases[] = {
-        {UNIT_PLAYER, 2, 0, 1},  {UNIT_PLAYER, 3, 0, 1},   {UNIT_PLAYER, 6, 0, 1},   {UNIT_PLAYER, 1, 0, 0},
-        {UNIT_PLAYER, 19, 0, 0}, {UNIT_MONSTER, 2, 0, 1},  {UNIT_MONSTER, 15, 0, 1}, {UNIT_MONSTER, 8, 0, 0},
-        {UNIT_MONSTER, 8, 110, 1}, {UNIT_MONSTER, 9, 110, 1}, {UNIT_MONSTER, 10, 110, 0}, {UNIT_OBJECT, 2, 0, 0},
-        {UNIT_ITEM, 2, 0, 0},
+        {UNIT_PLAYER, 2, 0, 1},  {UNIT_PLAYER, 3, 0, 1},  {UNIT_PLAYER, 6, 0, 1},   {UNIT_PLAYER, 1, 0, 0},
+        {UNIT_PLAYER, 19, 0, 0}, {UNIT_MONSTER, 2, 0, 1}, {UNIT_MONSTER, 15, 0, 1}, {UNIT_MONSTER, 8, 0, 0},
+        {UNIT_MONSTER, 8, m, 1}, {UNIT_MONSTER, 9, m, 1}, {UNIT_MONSTER, 10, m, 0}, {UNIT_MONSTER, 8, 110, 1},
+        {UNIT_MONSTER, 8, kStillSkillsMonster, 0}, {UNIT_OBJECT, 2, 0, 0}, {UNIT_ITEM, 2, 0, 0},
     };
     for (const Case& t : atCases) {
-        gtWorld.nBaseId = t.nBaseId;
         UNIT_STRUCT tUnit{};
         tUnit.eType = t.eType;
+        tUnit.nClass = t.nClass;
         tUnit.eMode = t.nMode;
-        EXPECT_EQ(UnitIsInMoveMode(&tUnit), t.nMoves) << t.eType << ", " << t.nMode;
+        EXPECT_EQ(UnitIsInMoveMode(&tUnit), t.nMoves) << t.eType << ", " << t.nClass << ", " << t.nMode;
         EXPECT_EQ(UnitGetMoveModeValue(&tUnit), t.nMoves * 3);
     }
     EXPECT_EQ(UnitIsInMoveMode(nullptr), 0);
