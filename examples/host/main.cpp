@@ -17,8 +17,9 @@
  * record and waypoint history, packs a text list into its message and
  * unpacks it, and receives, changes and packs a guild's roster and save
  * record; creates the town of the first act, builds its rooms and prints
- * its collision map, walks a player across it on searched paths, walks a
- * second unit toward the player and knocks it back; given a level id,
+ * its collision map, walks a player across it on searched paths, sends
+ * monsters toward the player (one that may not enter a town finds no path,
+ * a town dweller walks up and is knocked back); given a level id,
  * builds that level's rooms and prints their collision map; prints what it
  * saw, and frees everything again.
  *
@@ -1194,6 +1195,8 @@ void sTownWalk(uint32_t dwSeed) {
     auto pfnSetType = sBind<decltype(&PathSetType)>(10182);
     auto pfnSetDist = sBind<decltype(&PathSetDist)>(10187);
     auto pfnRestorePrevType = sBind<decltype(&PathRestorePrevType)>(10183);
+    auto pfnRemoveFootprint = sBind<decltype(&PathRemoveUnitFootprintForced)>(10225);
+    auto pfnGetStats = sBind<decltype(&DataTablesGetMonsterInitStats)>(10560);
 
     HMEMPOOL hActPool = TovikPoolCreate("example town");
     HMEMPOOL hUnitPool = TovikPoolCreate("example walkers");
@@ -1245,26 +1248,57 @@ void sTownWalk(uint32_t dwSeed) {
             break;
         }
     }
-    /* A second player walks toward the player on its own type 7 and is then
-     * knocked back. */
+    /* Monsters walk toward the player on their default type 2. A monster
+     * whose class may not enter a town (neither IsNPC nor InTown, and no
+     * state that lets it in) finds no path into the town's level at all; a
+     * town dweller's class may walk there: it walks toward the player and is
+     * then knocked back. */
+    int32_t nWildClass = -1, nTownClass = -1;
+    for (int32_t nClass = 0; nClass < NUM_MONSTERCLASS; ++nClass) {
+        const MONSTER_INIT_STATS_STRUCT* ptStats = pfnGetStats(nClass);
+        const bool bTown = ptStats->IsNPC || ptStats->InTown;
+        if (bTown && nTownClass < 0) {
+            nTownClass = nClass;
+        }
+        if (!bTown && nWildClass < 0) {
+            nWildClass = nClass;
+        }
+    }
     int32_t nOtherX = 0, nOtherY = 0;
     const int32_t nHereX = pfnGetPosX(&tPlayer), nHereY = pfnGetPosY(&tPlayer);
     sNearestFree(tMap, nHereX + (nHereX - tMap.nGameX < tMap.nSizeX / 2 ? 30 : -30), nHereY, &nOtherX, &nOtherY);
+    UNIT_STRUCT tWild;
+    std::memset(&tWild, 0, sizeof(tWild));
+    tWild.eType = UNIT_MONSTER;
+    tWild.nClass = nWildClass;
+    tWild.dwUnitId = 12;
+    tWild.eMode = 1;
+    tWild.hMemPool = hUnitPool;
+    PATH_STRUCT* ptWild = pfnPathAlloc(hUnitPool, pfnFindRoom(ptAct, nOtherX, nOtherY), nOtherX, nOtherY, &tWild, 0);
+    pfnSetTarget(ptWild, &tPlayer);
+    int32_t nPoints = pfnFindPath(ptWild, &tWild);
+    std::printf("a monster of class %d (may not enter a town) at (%d, %d) toward the player with type %d: %d points\n",
+                nWildClass, nOtherX, nOtherY, pfnGetType(ptWild), nPoints);
+    pfnRemoveFootprint(&tWild);
+    pfnRemoveFromRoom(&tWild);
+    pfnPathFree(hUnitPool, ptWild);
+    tWild.hPath = nullptr;
+
     UNIT_STRUCT tOther;
     std::memset(&tOther, 0, sizeof(tOther));
-    tOther.eType = UNIT_PLAYER;
-    tOther.nClass = 1;
-    tOther.dwUnitId = 12;
+    tOther.eType = UNIT_MONSTER;
+    tOther.nClass = nTownClass;
+    tOther.dwUnitId = 13;
     tOther.eMode = 1;
     tOther.hMemPool = hUnitPool;
     PATH_STRUCT* ptOther = pfnPathAlloc(hUnitPool, pfnFindRoom(ptAct, nOtherX, nOtherY), nOtherX, nOtherY, &tOther, 0);
     pfnSetTarget(ptOther, &tPlayer);
     pfnSetStopDistance(ptOther, 3);
     std::vector<std::pair<int32_t, int32_t>> vOther{{nOtherX, nOtherY}};
-    int32_t nPoints = pfnFindPath(ptOther, &tOther);
-    std::printf("a second player at (%d, %d) walks toward the player with type %d, stopping 3 squares short: %d "
-                "points; squares passed:",
-                nOtherX, nOtherY, pfnGetType(ptOther), nPoints);
+    nPoints = pfnFindPath(ptOther, &tOther);
+    std::printf("a town monster of class %d at (%d, %d) walks toward the player with type %d, stopping 3 squares "
+                "short: %d points; squares passed:",
+                nTownClass, nOtherX, nOtherY, pfnGetType(ptOther), nPoints);
     sStepAndPrint(&tOther, nPoints, vOther);
     pfnSetType(ptOther, PATH_TYPE_KNOCKBACK_SERVER);
     pfnSetDist(ptOther, 6);

@@ -290,6 +290,23 @@ TEST_F(PathFindTest, MonstersThatMayNotEnterTownStayOutOfActStartLevels) {
     EXPECT_EQ(Find(hUnit, 45, 20), 0) << "a town room found directly is refused too";
 }
 
+TEST_F(PathFindTest, AMonsterOnItsOwnTowardTypeMayNotFollowAPlayerIntoTown) {
+    /* the player stands in a town room; each monster keeps the toward type
+     * its path was given and targets the player itself */
+    ROOM_STRUCT* hTown = m_tWorld.AddRoom(8, 0, 8, 8, {m_hRoom});
+    m_tWorld.SetLevel(hTown, 1);
+    UNIT_STRUCT* hPlayer = m_tWorld.AddPlayer(50, 20, hTown);
+    for (const auto& [nClass, bWalks] : {std::pair{kPlainMonster, false}, std::pair{kTownPerson, true}}) {
+        UNIT_STRUCT* hMonster = m_tWorld.AddMover(UNIT_MONSTER, nClass, 30, 20, m_hRoom);
+        PATH_STRUCT* ptPath = PathWorld::Path(hMonster);
+        ASSERT_EQ(PathGetType(ptPath), PATH_TYPE_TOWARD);
+        PathSetTarget(ptPath, hPlayer);
+        EXPECT_EQ(PathFindPath(ptPath, hMonster) > 0, bWalks) << nClass;
+        EXPECT_EQ(PathTestActive(ptPath) != 0, bWalks) << nClass;
+        PathStepLeaveRoom(ptPath);
+    }
+}
+
 TEST_F(PathFindTest, FallbackBudgetAndAutoRepath) {
     UNIT_STRUCT* hMonster = Monster(10, 10, PATH_TYPE_ASTAR);
     PATH_STRUCT* ptPath = PathWorld::Path(hMonster);
