@@ -76,9 +76,15 @@ inline bool sMayHold(const ROOM_COORDS_STRUCT& tCoords, int32_t nX, int32_t nY) 
                static_cast<uint32_t>(tCoords.nSizeGameY);
 }
 
+/* sCoordsHold out of line, so that a lookup's loop over the rooms that
+ * cannot hold the cell reads no more of each than sMayHold does. */
+__attribute__((noinline)) bool sCoordsHoldConfirmed(const ROOM_COORDS_STRUCT& tCoords, int32_t nX, int32_t nY) {
+    return sCoordsHold(tCoords, nX, nY);
+}
+
 /* sCoordsHold, answered by sMayHold for the rooms that cannot hold the cell. */
 inline bool sHolds(const ROOM_COORDS_STRUCT& tCoords, int32_t nX, int32_t nY) {
-    return sMayHold(tCoords, nX, nY) && sCoordsHold(tCoords, nX, nY);
+    return sMayHold(tCoords, nX, nY) && sCoordsHoldConfirmed(tCoords, nX, nY);
 }
 
 /* The room's map, read from the record here rather than through the room
@@ -594,6 +600,24 @@ __attribute__((noinline)) uint16_t sCollisionTestPlusAcross(ROOM_STRUCT* hRoom, 
     return (nWords & wMask) ? 1 : 0;
 }
 
+/* The words of the map cells from (nColumn, nRow) to (nLastColumn,
+ * nLastRow), map-relative, one to three columns and rows, all in the map.
+ * They are read as the first, the first one on and the first two on, each
+ * kept to the last: a cell read twice leaves the OR as it is, and no branch
+ * turns on the piece's size. */
+inline uint16_t sPieceWords(const COLLISION_MAP_STRUCT* ptCol, int64_t nColumn, int64_t nRow, int64_t nLastColumn,
+                            int64_t nLastRow) {
+    auto sUpTo = [](int64_t nValue, int64_t nLast) { return nValue < nLast ? nValue : nLast; };
+    const int64_t nWidth = ptCol->tCoords.nSizeGameX;
+    const int64_t nColumn1 = sUpTo(nColumn + 1, nLastColumn), nColumn2 = sUpTo(nColumn + 2, nLastColumn);
+    const uint16_t* pwRow0 = ptCol->pwCells + nRow * nWidth;
+    const uint16_t* pwRow1 = ptCol->pwCells + sUpTo(nRow + 1, nLastRow) * nWidth;
+    const uint16_t* pwRow2 = ptCol->pwCells + sUpTo(nRow + 2, nLastRow) * nWidth;
+    return static_cast<uint16_t>(pwRow0[nColumn] | pwRow0[nColumn1] | pwRow0[nColumn2] | pwRow1[nColumn] |
+                                 pwRow1[nColumn1] | pwRow1[nColumn2] | pwRow2[nColumn] | pwRow2[nColumn1] |
+                                 pwRow2[nColumn2]);
+}
+
 /* The unmasked words of every cell that sCollisionGetRectMask reads for a
  * rectangle of at most 3 x 3 cells well inside the int range, whose
  * top-left cell hStart holds (hStart being that cell's room as the read
@@ -631,17 +655,7 @@ bool sSmallRectWords(ROOM_STRUCT* hStart, int32_t nLeft, int32_t nTop, int32_t n
         const int64_t nFarRow = static_cast<int64_t>(nBottom) - ptCol->tCoords.nGameY;
         const int64_t nLastColumn = nFarColumn < nWidth ? nFarColumn : nWidth - 1;
         const int64_t nLastRow = nFarRow < nHeight ? nFarRow : nHeight - 1;
-        /* One to three columns and rows, read as the first, the first one
-         * on and the first two on, each kept to the last: a cell read twice
-         * leaves the OR as it is, and no branch turns on the piece's size. */
-        auto sUpTo = [](int64_t nValue, int64_t nLast) { return nValue < nLast ? nValue : nLast; };
-        const int64_t nColumn1 = sUpTo(nColumn + 1, nLastColumn), nColumn2 = sUpTo(nColumn + 2, nLastColumn);
-        const uint16_t* pwRow0 = ptCol->pwCells + nRow * nWidth;
-        const uint16_t* pwRow1 = ptCol->pwCells + sUpTo(nRow + 1, nLastRow) * nWidth;
-        const uint16_t* pwRow2 = ptCol->pwCells + sUpTo(nRow + 2, nLastRow) * nWidth;
-        wWords = static_cast<uint16_t>(wWords | pwRow0[nColumn] | pwRow0[nColumn1] | pwRow0[nColumn2] |
-                                       pwRow1[nColumn] | pwRow1[nColumn1] | pwRow1[nColumn2] |
-                                       pwRow2[nColumn] | pwRow2[nColumn1] | pwRow2[nColumn2]);
+        wWords = static_cast<uint16_t>(wWords | sPieceWords(ptCol, nColumn, nRow, nLastColumn, nLastRow));
         if (nFarColumn >= nWidth) {
             atPending[nPending++] = {hStart, static_cast<int32_t>(ptCol->tCoords.nGameX + nWidth), nTop, nRight,
                                      nBottom};
@@ -667,9 +681,34 @@ bool sSmallRectWords(ROOM_STRUCT* hStart, int32_t nLeft, int32_t nTop, int32_t n
     return true;
 }
 
+/* The words of a strip that a box's first piece left, read from the room
+ * it was cut against as sSmallRectWords reads it; false as there. */
+bool sStripWords(ROOM_STRUCT* hFrom, int32_t nLeft, int32_t nTop, int32_t nRight, int32_t nBottom,
+                 uint16_t* pwWords) {
+    ROOM_STRUCT* hStart =
+        sHolds(hFrom->tCoords, nLeft, nTop) ? hFrom : sFindAdjacentRoom(hFrom, nLeft, nTop);
+    if (!hStart) {
+        return false;
+    }
+    /* Nearly always the strip lies inside its room's map, a single piece. */
+    if (const COLLISION_MAP_STRUCT* ptCol = hStart->ptCol) {
+        const int64_t nColumn = static_cast<int64_t>(nLeft) - ptCol->tCoords.nGameX;
+        const int64_t nRow = static_cast<int64_t>(nTop) - ptCol->tCoords.nGameY;
+        const int64_t nLastColumn = static_cast<int64_t>(nRight) - ptCol->tCoords.nGameX;
+        const int64_t nLastRow = static_cast<int64_t>(nBottom) - ptCol->tCoords.nGameY;
+        if (nColumn >= 0 && nRow >= 0 && nLastColumn < ptCol->tCoords.nSizeGameX &&
+            nLastRow < ptCol->tCoords.nSizeGameY) {
+            *pwWords = static_cast<uint16_t>(*pwWords | sPieceWords(ptCol, nColumn, nRow, nLastColumn, nLastRow));
+            return true;
+        }
+    }
+    return sSmallRectWords(hStart, nLeft, nTop, nRight, nBottom, pwWords);
+}
+
 /* The box of (nX, nY) from hRoom, whose map is there, the cell well inside
  * the int range: blocked when its top-left cell lies in no room, else the
- * words of its pieces. */
+ * words of its pieces, the first read here (the box is three cells each
+ * way) and the strips through sStripWords. */
 __attribute__((noinline)) uint16_t sCollisionTestBoxAcross(ROOM_STRUCT* hRoom, int32_t nX, int32_t nY,
                                                            uint16_t wMask) {
     ROOM_STRUCT* hStart =
@@ -677,8 +716,28 @@ __attribute__((noinline)) uint16_t sCollisionTestBoxAcross(ROOM_STRUCT* hRoom, i
     if (!hStart) {
         return 1;
     }
-    uint16_t wWords = 0;
-    if (!sSmallRectWords(hStart, nX - 1, nY - 1, nX + 1, nY + 1, &wWords)) {
+    const COLLISION_MAP_STRUCT* ptCol = hStart->ptCol;
+    if (!ptCol) {
+        return sCollisionTestBox(hRoom, nX, nY, wMask);
+    }
+    const int64_t nWidth = ptCol->tCoords.nSizeGameX;
+    const int64_t nHeight = ptCol->tCoords.nSizeGameY;
+    const int64_t nColumn = static_cast<int64_t>(nX) - 1 - ptCol->tCoords.nGameX;
+    const int64_t nRow = static_cast<int64_t>(nY) - 1 - ptCol->tCoords.nGameY;
+    if (nColumn < 0 || nRow < 0 || nColumn >= nWidth || nRow >= nHeight) {
+        return sCollisionTestBox(hRoom, nX, nY, wMask);
+    }
+    const bool bRightStrip = nColumn + 2 >= nWidth;
+    const bool bBelowStrip = nRow + 2 >= nHeight;
+    const int64_t nLastColumn = bRightStrip ? nWidth - 1 : nColumn + 2;
+    const int64_t nLastRow = bBelowStrip ? nHeight - 1 : nRow + 2;
+    uint16_t wWords = sPieceWords(ptCol, nColumn, nRow, nLastColumn, nLastRow);
+    if (bRightStrip && !sStripWords(hStart, static_cast<int32_t>(ptCol->tCoords.nGameX + nWidth), nY - 1, nX + 1,
+                                    nY + 1, &wWords)) {
+        return sCollisionTestBox(hRoom, nX, nY, wMask);
+    }
+    if (bBelowStrip && !sStripWords(hStart, nX - 1, static_cast<int32_t>(ptCol->tCoords.nGameY + nHeight),
+                                    static_cast<int32_t>(ptCol->tCoords.nGameX + nLastColumn), nY + 1, &wWords)) {
         return sCollisionTestBox(hRoom, nX, nY, wMask);
     }
     return (wWords & wMask) ? 1 : 0;
