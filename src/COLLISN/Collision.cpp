@@ -76,15 +76,16 @@ inline bool sMayHold(const ROOM_COORDS_STRUCT& tCoords, int32_t nX, int32_t nY) 
                static_cast<uint32_t>(tCoords.nSizeGameY);
 }
 
-/* sCoordsHold out of line, so that a lookup's loop over the rooms that
- * cannot hold the cell reads no more of each than sMayHold does. */
-__attribute__((noinline)) bool sCoordsHoldConfirmed(const ROOM_COORDS_STRUCT& tCoords, int32_t nX, int32_t nY) {
-    return sCoordsHold(tCoords, nX, nY);
-}
-
-/* sCoordsHold, answered by sMayHold for the rooms that cannot hold the cell. */
+/* sCoordsHold, answered by sMayHold for the rooms that cannot hold the cell.
+ * Once sMayHold says yes, the cell is held exactly when it is not before
+ * the near edges and the sizes are not negative: with x >= nGameX the
+ * distance x - nGameX is below 2^32, so its 32-bit value is the distance
+ * itself, and with a size that is not negative the compare is then
+ * x - nGameX < nSizeGameX, the far edge; the other way, a held cell has
+ * both and sMayHold says yes for it. Likewise for y. */
 inline bool sHolds(const ROOM_COORDS_STRUCT& tCoords, int32_t nX, int32_t nY) {
-    return sMayHold(tCoords, nX, nY) && sCoordsHoldConfirmed(tCoords, nX, nY);
+    return sMayHold(tCoords, nX, nY) && nX >= tCoords.nGameX && nY >= tCoords.nGameY &&
+           (tCoords.nSizeGameX | tCoords.nSizeGameY) >= 0;
 }
 
 /* The room's map, read from the record here rather than through the room
