@@ -510,12 +510,6 @@ inline ROOM_STRUCT* sFindAdjacentRoom(const ROOM_STRUCT* hRoom, int32_t nX, int3
     return nullptr;
 }
 
-/* Whether two rectangles are the same game rectangle. */
-inline bool sSameGameRect(const ROOM_COORDS_STRUCT& tFirst, const ROOM_COORDS_STRUCT& tSecond) {
-    return tFirst.nGameX == tSecond.nGameX && tFirst.nGameY == tSecond.nGameY &&
-           tFirst.nSizeGameX == tSecond.nSizeGameX && tFirst.nSizeGameY == tSecond.nSizeGameY;
-}
-
 /* What sPlusOtherCell yields beside a cell's word: the cell lies in no
  * room, or its room has no map. */
 constexpr uint32_t PLUS_CELL_OUTSIDE = 0x10000;
@@ -553,41 +547,37 @@ __attribute__((noinline)) uint16_t sCollisionTestPlusAcross(ROOM_STRUCT* hRoom, 
     const COLLISION_MAP_STRUCT* ptCol = hRoom->ptCol;
     const ROOM_COORDS_STRUCT& tCoords = hRoom->tCoords;
     uint32_t nWords = 0;
-    if (sSameGameRect(ptCol->tCoords, tCoords)) {
-        const int64_t nColumn = static_cast<int64_t>(nX) - tCoords.nGameX;
-        const int64_t nRow = static_cast<int64_t>(nY) - tCoords.nGameY;
-        const int64_t nWidth = tCoords.nSizeGameX;
-        const int64_t nHeight = tCoords.nSizeGameY;
-        if (nColumn >= 0 && nColumn < nWidth && nRow >= 0 && nRow < nHeight) {
-            /* The centre is hRoom's: its neighbours are too, but on the sides
-             * that leave the room, which the lookup finds. */
-            const uint16_t* pwCentre = ptCol->pwCells + (nRow * nWidth + nColumn);
-            nWords = pwCentre[0];
-            uint32_t nWord = nColumn >= 1 ? pwCentre[-1] : sPlusOtherCell(hRoom, nX - 1, nY);
+    /* hRoom holds a cell when its rectangle does; the cell is read from its
+     * map, whose rows follow each other at the map's width. */
+    const int64_t nColumn = static_cast<int64_t>(nX) - tCoords.nGameX;
+    const int64_t nRow = static_cast<int64_t>(nY) - tCoords.nGameY;
+    const int64_t nWidth = tCoords.nSizeGameX;
+    const int64_t nHeight = tCoords.nSizeGameY;
+    if (nColumn >= 0 && nColumn < nWidth && nRow >= 0 && nRow < nHeight) {
+        /* The centre is hRoom's: its neighbours are too, but on the sides
+         * that leave the room, which the lookup finds. The room's own cells
+         * are read without a branch (a side that leaves reads the centre
+         * again, which leaves the OR as it is), then the sides that leave
+         * in the general form's order: left, right, above, below. */
+        const int64_t nStride = ptCol->tCoords.nSizeGameX;
+        const uint16_t* pwCentre = ptCol->pwCells + ((static_cast<int64_t>(nY) - ptCol->tCoords.nGameY) * nStride +
+                                                     (static_cast<int64_t>(nX) - ptCol->tCoords.nGameX));
+        const bool bLeft = nColumn >= 1, bRight = nColumn + 1 < nWidth;
+        const bool bAbove = nRow >= 1, bBelow = nRow + 1 < nHeight;
+        nWords = pwCentre[0] | pwCentre[bLeft ? -1 : 0] | pwCentre[bRight ? 1 : 0] |
+                 pwCentre[bAbove ? -nStride : 0] | pwCentre[bBelow ? nStride : 0];
+        for (uint32_t nLeaving = (bLeft ? 0u : 1u) | (bRight ? 0u : 2u) | (bAbove ? 0u : 4u) | (bBelow ? 0u : 8u);
+             nLeaving != 0; nLeaving &= nLeaving - 1) {
+            const int nSide = 1 + __builtin_ctz(nLeaving);
+            const uint32_t nWord = sPlusOtherCell(hRoom, nX + sgnPlusX[nSide], nY + sgnPlusY[nSide]);
             if (nWord > 0xFFFF) {
                 return sPlusDecided(nWord, hRoom, nX, nY, wMask);
             }
             nWords |= nWord;
-            nWord = nColumn + 1 < nWidth ? pwCentre[1] : sPlusOtherCell(hRoom, nX + 1, nY);
-            if (nWord > 0xFFFF) {
-                return sPlusDecided(nWord, hRoom, nX, nY, wMask);
-            }
-            nWords |= nWord;
-            nWord = nRow >= 1 ? pwCentre[-nWidth] : sPlusOtherCell(hRoom, nX, nY - 1);
-            if (nWord > 0xFFFF) {
-                return sPlusDecided(nWord, hRoom, nX, nY, wMask);
-            }
-            nWords |= nWord;
-            nWord = nRow + 1 < nHeight ? pwCentre[nWidth] : sPlusOtherCell(hRoom, nX, nY + 1);
-            if (nWord > 0xFFFF) {
-                return sPlusDecided(nWord, hRoom, nX, nY, wMask);
-            }
-            nWords |= nWord;
-            return (nWords & wMask) ? 1 : 0;
         }
+        return (nWords & wMask) ? 1 : 0;
     }
-    /* A centre outside hRoom, or a room whose rectangle is no longer its
-     * map's: each cell as the lookup finds it. */
+    /* A centre outside hRoom: each cell as the lookup finds it. */
     for (int ii = 0; ii < 5; ++ii) {
         const int32_t nCellX = nX + sgnPlusX[ii];
         const int32_t nCellY = nY + sgnPlusY[ii];
@@ -746,8 +736,8 @@ __attribute__((noinline)) uint16_t sCollisionTestBoxAcross(ROOM_STRUCT* hRoom, i
 
 /* A pattern test of a cell of hRoom's map (hRoom and its map are there)
  * whose footprint reaches past the map. */
-__attribute__((noinline)) uint16_t sCollisionTestPatternAcross(ROOM_STRUCT* hRoom, int32_t nX, int32_t nY,
-                                                               int32_t ePattern, uint16_t wMask) {
+inline uint16_t sCollisionTestPatternAcross(ROOM_STRUCT* hRoom, int32_t nX, int32_t nY, int32_t ePattern,
+                                            uint16_t wMask) {
     /* Cells at the ends of the int range keep the general form, whose
      * boxes are clamped to the range. */
     if (nX > INT32_MIN + 2 && nX < INT32_MAX - 2 && nY > INT32_MIN + 2 && nY < INT32_MAX - 2) {
