@@ -601,9 +601,10 @@ inline uint16_t sPieceWords(const COLLISION_MAP_STRUCT* ptCol, int64_t nColumn, 
     auto sUpTo = [](int64_t nValue, int64_t nLast) { return nValue < nLast ? nValue : nLast; };
     const int64_t nWidth = ptCol->tCoords.nSizeGameX;
     const int64_t nColumn1 = sUpTo(nColumn + 1, nLastColumn), nColumn2 = sUpTo(nColumn + 2, nLastColumn);
+    const int64_t nRows = nLastRow - nRow; /* 0, 1 or 2 more rows */
     const uint16_t* pwRow0 = ptCol->pwCells + nRow * nWidth;
-    const uint16_t* pwRow1 = ptCol->pwCells + sUpTo(nRow + 1, nLastRow) * nWidth;
-    const uint16_t* pwRow2 = ptCol->pwCells + sUpTo(nRow + 2, nLastRow) * nWidth;
+    const uint16_t* pwRow1 = pwRow0 + (nRows >= 1 ? nWidth : 0);
+    const uint16_t* pwRow2 = pwRow1 + (nRows >= 2 ? nWidth : 0);
     return static_cast<uint16_t>(pwRow0[nColumn] | pwRow0[nColumn1] | pwRow0[nColumn2] | pwRow1[nColumn] |
                                  pwRow1[nColumn1] | pwRow1[nColumn2] | pwRow2[nColumn] | pwRow2[nColumn1] |
                                  pwRow2[nColumn2]);
