@@ -673,14 +673,17 @@ bool sSmallRectWords(ROOM_STRUCT* hStart, int32_t nLeft, int32_t nTop, int32_t n
     return true;
 }
 
+/* What sStripWords yields when the general form must answer. */
+constexpr uint32_t STRIP_GENERAL = 0x10000;
+
 /* The words of a strip that a box's first piece left, read from the room
- * it was cut against as sSmallRectWords reads it; false as there. */
-bool sStripWords(ROOM_STRUCT* hFrom, int32_t nLeft, int32_t nTop, int32_t nRight, int32_t nBottom,
-                 uint16_t* pwWords) {
+ * it was cut against as sSmallRectWords reads it, else STRIP_GENERAL where
+ * that is false. */
+uint32_t sStripWords(ROOM_STRUCT* hFrom, int32_t nLeft, int32_t nTop, int32_t nRight, int32_t nBottom) {
     ROOM_STRUCT* hStart =
         sHolds(hFrom->tCoords, nLeft, nTop) ? hFrom : sFindAdjacentRoom(hFrom, nLeft, nTop);
     if (!hStart) {
-        return false;
+        return STRIP_GENERAL;
     }
     /* Nearly always the strip lies inside its room's map, a single piece. */
     if (const COLLISION_MAP_STRUCT* ptCol = hStart->ptCol) {
@@ -690,11 +693,11 @@ bool sStripWords(ROOM_STRUCT* hFrom, int32_t nLeft, int32_t nTop, int32_t nRight
         const int64_t nLastRow = static_cast<int64_t>(nBottom) - ptCol->tCoords.nGameY;
         if (nColumn >= 0 && nRow >= 0 && nLastColumn < ptCol->tCoords.nSizeGameX &&
             nLastRow < ptCol->tCoords.nSizeGameY) {
-            *pwWords = static_cast<uint16_t>(*pwWords | sPieceWords(ptCol, nColumn, nRow, nLastColumn, nLastRow));
-            return true;
+            return sPieceWords(ptCol, nColumn, nRow, nLastColumn, nLastRow);
         }
     }
-    return sSmallRectWords(hStart, nLeft, nTop, nRight, nBottom, pwWords);
+    uint16_t wWords = 0;
+    return sSmallRectWords(hStart, nLeft, nTop, nRight, nBottom, &wWords) ? wWords : STRIP_GENERAL;
 }
 
 /* The box of (nX, nY) from hRoom, whose map is there, the cell well inside
@@ -723,16 +726,18 @@ __attribute__((noinline)) uint16_t sCollisionTestBoxAcross(ROOM_STRUCT* hRoom, i
     const bool bBelowStrip = nRow + 2 >= nHeight;
     const int64_t nLastColumn = bRightStrip ? nWidth - 1 : nColumn + 2;
     const int64_t nLastRow = bBelowStrip ? nHeight - 1 : nRow + 2;
-    uint16_t wWords = sPieceWords(ptCol, nColumn, nRow, nLastColumn, nLastRow);
-    if (bRightStrip && !sStripWords(hStart, static_cast<int32_t>(ptCol->tCoords.nGameX + nWidth), nY - 1, nX + 1,
-                                    nY + 1, &wWords)) {
+    uint32_t nWords = sPieceWords(ptCol, nColumn, nRow, nLastColumn, nLastRow);
+    if (bRightStrip) {
+        nWords |= sStripWords(hStart, static_cast<int32_t>(ptCol->tCoords.nGameX + nWidth), nY - 1, nX + 1, nY + 1);
+    }
+    if (bBelowStrip) {
+        nWords |= sStripWords(hStart, nX - 1, static_cast<int32_t>(ptCol->tCoords.nGameY + nHeight),
+                              static_cast<int32_t>(ptCol->tCoords.nGameX + nLastColumn), nY + 1);
+    }
+    if (nWords & STRIP_GENERAL) {
         return sCollisionTestBox(hRoom, nX, nY, wMask);
     }
-    if (bBelowStrip && !sStripWords(hStart, nX - 1, static_cast<int32_t>(ptCol->tCoords.nGameY + nHeight),
-                                    static_cast<int32_t>(ptCol->tCoords.nGameX + nLastColumn), nY + 1, &wWords)) {
-        return sCollisionTestBox(hRoom, nX, nY, wMask);
-    }
-    return (wWords & wMask) ? 1 : 0;
+    return (nWords & wMask) ? 1 : 0;
 }
 
 /* A pattern test of a cell of hRoom's map (hRoom and its map are there)
