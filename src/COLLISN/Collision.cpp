@@ -63,6 +63,31 @@ inline bool sCoordsHold(const ROOM_COORDS_STRUCT& tCoords, int64_t nX, int64_t n
            nY >= tCoords.nGameY && nY < static_cast<int64_t>(tCoords.nGameY) + tCoords.nSizeGameY;
 }
 
+/* Whether a rectangle can hold the cell, in two unsigned compares: true
+ * whenever sCoordsHold is (a cell d cells past the near edge, 0 <= d < the
+ * size, is d cells past it in 32-bit unsigned arithmetic too), and true
+ * also for some cells that a rectangle reaching past the int range, or of
+ * a negative size, does not hold. So it answers "no" for nearly every room
+ * of a lookup at the cost of one test, and a "yes" is confirmed. */
+inline bool sMayHold(const ROOM_COORDS_STRUCT& tCoords, int32_t nX, int32_t nY) {
+    return static_cast<uint32_t>(nX) - static_cast<uint32_t>(tCoords.nGameX) <
+               static_cast<uint32_t>(tCoords.nSizeGameX) &&
+           static_cast<uint32_t>(nY) - static_cast<uint32_t>(tCoords.nGameY) <
+               static_cast<uint32_t>(tCoords.nSizeGameY);
+}
+
+/* sCoordsHold, answered by sMayHold for the rooms that cannot hold the cell.
+ * Once sMayHold says yes, the cell is held exactly when it is not before
+ * the near edges and the sizes are not negative: with x >= nGameX the
+ * distance x - nGameX is below 2^32, so its 32-bit value is the distance
+ * itself, and with a size that is not negative the compare is then
+ * x - nGameX < nSizeGameX, the far edge; the other way, a held cell has
+ * both and sMayHold says yes for it. Likewise for y. */
+inline bool sHolds(const ROOM_COORDS_STRUCT& tCoords, int32_t nX, int32_t nY) {
+    return sMayHold(tCoords, nX, nY) && nX >= tCoords.nGameX && nY >= tCoords.nGameY &&
+           (tCoords.nSizeGameX | tCoords.nSizeGameY) >= 0;
+}
+
 /* The room's map, read from the record here rather than through the room
  * layer's getter: every cell read goes through this, and a call per cell
  * was most of what a pattern test cost. The checks are the getter's and
@@ -87,13 +112,13 @@ inline ROOM_STRUCT* sFindRoom(ROOM_STRUCT* hRoom, int32_t nX, int32_t nY) {
     if (!hRoom) {
         return nullptr;
     }
-    if (sCoordsHold(hRoom->tCoords, nX, nY)) {
+    if (sHolds(hRoom->tCoords, nX, nY)) {
         return hRoom;
     }
     ROOM_STRUCT* const* pptAdjacent = hRoom->pptAdjRooms;
     for (uint32_t ii = 0, nAdjacent = hRoom->nAdjRooms; ii < nAdjacent; ++ii) {
         ROOM_STRUCT* hAdjacent = pptAdjacent[ii];
-        if (hAdjacent && sCoordsHold(hAdjacent->tCoords, nX, nY)) {
+        if (hAdjacent && sHolds(hAdjacent->tCoords, nX, nY)) {
             return hAdjacent;
         }
     }
@@ -465,119 +490,260 @@ __attribute__((noinline)) uint16_t sCollisionTestPatternCells(ROOM_STRUCT* hRoom
  * first blocked one; the lookups they make read nothing but room records,
  * and the only thing that can happen on the way is a fatal assertion (a
  * room found without a map, a piece outside the map of its room). So the
- * forms below make every lookup first and OR every word without a branch on
- * any cell, which gives the same answer whenever no assertion could fire;
- * when one could, they hand the test to the general form, which then fires
- * it exactly where it did. */
+ * forms below read every word and test the mask once, which gives the same
+ * answer whenever no assertion could fire; when one could, they hand the
+ * test to the general form, which then fires it exactly where it did. */
 
-/* The plus of (nX, nY) from hRoom, whose map is there: the rooms of its
- * five cells, each hRoom when it holds the cell and else the lookup's. */
-uint16_t sCollisionTestPlusAcross(ROOM_STRUCT* hRoom, int32_t nX, int32_t nY, uint16_t wMask) {
-    const ROOM_COORDS_STRUCT tCoords = hRoom->tCoords;
-    uint16_t wWords = 0;
-    bool bOutside = false;
-    for (int ii = 0; ii < 5; ++ii) {
-        const int32_t nCellX = sStep(nX, sgnPlusX[ii]);
-        const int32_t nCellY = sStep(nY, sgnPlusY[ii]);
-        ROOM_STRUCT* hCellRoom = sCoordsHold(tCoords, nCellX, nCellY) ? hRoom : sFindRoom(hRoom, nCellX, nCellY);
-        if (!hCellRoom) {
-            bOutside = true;
-            continue;
+/* The first room of hRoom's adjacency array that holds the cell (null
+ * entries skipped), else none: sFindRoom once hRoom itself is known not to
+ * hold the cell, so that the array's first entry, where room creation puts
+ * the room itself, is passed over when it is hRoom. */
+inline ROOM_STRUCT* sFindAdjacentRoom(const ROOM_STRUCT* hRoom, int32_t nX, int32_t nY) {
+    ROOM_STRUCT* const* pptAdjacent = hRoom->pptAdjRooms;
+    const uint32_t nAdjacent = hRoom->nAdjRooms;
+    for (uint32_t ii = (nAdjacent && pptAdjacent[0] == hRoom) ? 1 : 0; ii < nAdjacent; ++ii) {
+        ROOM_STRUCT* hAdjacent = pptAdjacent[ii];
+        if (hAdjacent && sHolds(hAdjacent->tCoords, nX, nY)) {
+            return hAdjacent;
         }
-        const COLLISION_MAP_STRUCT* ptCol = hCellRoom->ptCol;
-        if (!ptCol) {
-            return sCollisionTestPlus(hRoom, nX, nY, wMask);
-        }
-        wWords = static_cast<uint16_t>(wWords | *sMapCell(ptCol, nCellX, nCellY));
     }
-    return (bOutside || (wWords & wMask)) ? 1 : 0;
+    return nullptr;
 }
 
-/* The words of the cells [nLeft, nRight] x [nTop, nBottom], at most three
- * columns and three rows, that ptCol holds all of, ORed into *pwWords;
- * false, with nothing read, when it does not hold them all (where sMapRect
- * asserts). The columns and rows are read as the first, the first one on
- * and the first two on, each kept to the last: reading a cell twice leaves
- * the OR as it is, and no branch turns on the piece's size. */
-inline bool sSmallMapWords(const COLLISION_MAP_STRUCT* ptCol, int32_t nLeft, int32_t nTop, int32_t nRight,
-                           int32_t nBottom, uint16_t* pwWords) {
-    const int64_t nFirstColumn = static_cast<int64_t>(nLeft) - ptCol->tCoords.nGameX;
-    const int64_t nFirstRow = static_cast<int64_t>(nTop) - ptCol->tCoords.nGameY;
-    const int64_t nLastColumn = static_cast<int64_t>(nRight) - ptCol->tCoords.nGameX;
-    const int64_t nLastRow = static_cast<int64_t>(nBottom) - ptCol->tCoords.nGameY;
-    if (nFirstColumn < 0 || nFirstRow < 0 || nLastColumn >= ptCol->tCoords.nSizeGameX ||
-        nLastRow >= ptCol->tCoords.nSizeGameY) {
-        return false;
-    }
-    if (nLastColumn < nFirstColumn || nLastRow < nFirstRow) {
-        return true; /* no cell */
-    }
-    auto sUpTo = [](int64_t nValue, int64_t nLast) { return nValue < nLast ? nValue : nLast; };
-    const int64_t anColumns[3] = {nFirstColumn, sUpTo(nFirstColumn + 1, nLastColumn),
-                                  sUpTo(nFirstColumn + 2, nLastColumn)};
-    const int64_t anRows[3] = {nFirstRow, sUpTo(nFirstRow + 1, nLastRow), sUpTo(nFirstRow + 2, nLastRow)};
-    uint16_t wWords = *pwWords;
-    for (int64_t nRow : anRows) {
-        const uint16_t* pwRow = ptCol->pwCells + ptCol->pnRowOffsets[nRow];
-        wWords = static_cast<uint16_t>(wWords | pwRow[anColumns[0]] | pwRow[anColumns[1]] | pwRow[anColumns[2]]);
-    }
-    *pwWords = wWords;
-    return true;
-}
+/* What sPlusOtherCell yields beside a cell's word: the cell lies in no
+ * room, or its room has no map. */
+constexpr uint32_t PLUS_CELL_OUTSIDE = 0x10000;
+constexpr uint32_t PLUS_CELL_NO_MAP = 0x20000;
 
-/* sCollisionGetRectMask's pieces for a rectangle of a few cells well inside
- * the int range whose top-left cell hStart holds: the part inside hStart's
- * map, then the strip to its right (full height) and the strip below (as
- * wide as the first part), each looked up from hStart. The unmasked words
- * are ORed into *pwWords; false when the general form could assert or would
- * go cell by cell (a strip whose top-left cell lies in no room). */
-bool sSmallPieceWords(ROOM_STRUCT* hStart, int32_t nLeft, int32_t nTop, int32_t nRight, int32_t nBottom,
-                      uint16_t* pwWords) {
-    const COLLISION_MAP_STRUCT* ptCol = hStart->ptCol;
+/* A plus cell that hRoom does not hold: the word of the cell in the room of
+ * hRoom's array that holds it, else why the general form must answer. Out
+ * of line, so that the plus itself stays a short run of straight reads. */
+__attribute__((noinline)) uint32_t sPlusOtherCell(const ROOM_STRUCT* hRoom, int32_t nX, int32_t nY) {
+    ROOM_STRUCT* hCellRoom = sFindAdjacentRoom(hRoom, nX, nY);
+    if (!hCellRoom) {
+        return PLUS_CELL_OUTSIDE;
+    }
+    const COLLISION_MAP_STRUCT* ptCol = hCellRoom->ptCol;
     if (!ptCol) {
-        return false;
+        return PLUS_CELL_NO_MAP;
     }
-    const int64_t nRightEdge = static_cast<int64_t>(ptCol->tCoords.nGameX) + ptCol->tCoords.nSizeGameX;
-    const int64_t nBottomEdge = static_cast<int64_t>(ptCol->tCoords.nGameY) + ptCol->tCoords.nSizeGameY;
-    const bool bRightStrip = nRight >= nRightEdge;
-    const bool bBelowStrip = nBottom >= nBottomEdge;
-    const int32_t nInsideRight = bRightStrip ? static_cast<int32_t>(nRightEdge - 1) : nRight;
-    const int32_t nInsideBottom = bBelowStrip ? static_cast<int32_t>(nBottomEdge - 1) : nBottom;
-    if (!sSmallMapWords(ptCol, nLeft, nTop, nInsideRight, nInsideBottom, pwWords)) {
-        return false;
+    return *sMapCell(ptCol, nX, nY);
+}
+
+/* The answer of a plus whose cell lies in no room (1) or in a room without
+ * a map (the general form's). */
+__attribute__((noinline)) uint16_t sPlusDecided(uint32_t nWord, ROOM_STRUCT* hRoom, int32_t nX, int32_t nY,
+                                                uint16_t wMask) {
+    return nWord == PLUS_CELL_OUTSIDE ? 1 : sCollisionTestPlus(hRoom, nX, nY, wMask);
+}
+
+/* The plus of (nX, nY) from hRoom, whose map is there, the cell well inside
+ * the int range. The cells go in the general form's order, so that a cell
+ * in no room answers 1 at once: every cell before it was in a room with a
+ * map, so the general form gets there too, unless an earlier cell was
+ * blocked, and then it answers 1 as well. */
+__attribute__((noinline)) uint16_t sCollisionTestPlusAcross(ROOM_STRUCT* hRoom, int32_t nX, int32_t nY,
+                                                            uint16_t wMask) {
+    const COLLISION_MAP_STRUCT* ptCol = hRoom->ptCol;
+    const ROOM_COORDS_STRUCT& tCoords = hRoom->tCoords;
+    uint32_t nWords = 0;
+    /* hRoom holds a cell when its rectangle does; the cell is read from its
+     * map, whose rows follow each other at the map's width. */
+    const int64_t nColumn = static_cast<int64_t>(nX) - tCoords.nGameX;
+    const int64_t nRow = static_cast<int64_t>(nY) - tCoords.nGameY;
+    const int64_t nWidth = tCoords.nSizeGameX;
+    const int64_t nHeight = tCoords.nSizeGameY;
+    if (nColumn >= 0 && nColumn < nWidth && nRow >= 0 && nRow < nHeight) {
+        /* The centre is hRoom's: its neighbours are too, but on the sides
+         * that leave the room, which the lookup finds. The room's own cells
+         * are read without a branch (a side that leaves reads the centre
+         * again, which leaves the OR as it is), then the sides that leave
+         * in the general form's order: left, right, above, below. */
+        const int64_t nStride = ptCol->tCoords.nSizeGameX;
+        const uint16_t* pwCentre = ptCol->pwCells + ((static_cast<int64_t>(nY) - ptCol->tCoords.nGameY) * nStride +
+                                                     (static_cast<int64_t>(nX) - ptCol->tCoords.nGameX));
+        const bool bLeft = nColumn >= 1, bRight = nColumn + 1 < nWidth;
+        const bool bAbove = nRow >= 1, bBelow = nRow + 1 < nHeight;
+        nWords = pwCentre[0] | pwCentre[bLeft ? -1 : 0] | pwCentre[bRight ? 1 : 0] |
+                 pwCentre[bAbove ? -nStride : 0] | pwCentre[bBelow ? nStride : 0];
+        for (uint32_t nLeaving = (bLeft ? 0u : 1u) | (bRight ? 0u : 2u) | (bAbove ? 0u : 4u) | (bBelow ? 0u : 8u);
+             nLeaving != 0; nLeaving &= nLeaving - 1) {
+            const int nSide = 1 + __builtin_ctz(nLeaving);
+            const uint32_t nWord = sPlusOtherCell(hRoom, nX + sgnPlusX[nSide], nY + sgnPlusY[nSide]);
+            if (nWord > 0xFFFF) {
+                return sPlusDecided(nWord, hRoom, nX, nY, wMask);
+            }
+            nWords |= nWord;
+        }
+        return (nWords & wMask) ? 1 : 0;
     }
-    auto sStrip = [hStart, pwWords](int32_t nStripLeft, int32_t nStripTop, int32_t nStripRight, int32_t nStripBottom) {
-        ROOM_STRUCT* hStripStart = sFindRoom(hStart, nStripLeft, nStripTop);
-        return hStripStart && sSmallPieceWords(hStripStart, nStripLeft, nStripTop, nStripRight, nStripBottom, pwWords);
+    /* A centre outside hRoom: each cell as the lookup finds it. */
+    for (int ii = 0; ii < 5; ++ii) {
+        const int32_t nCellX = nX + sgnPlusX[ii];
+        const int32_t nCellY = nY + sgnPlusY[ii];
+        const uint32_t nWord =
+            sHolds(tCoords, nCellX, nCellY) ? *sMapCell(ptCol, nCellX, nCellY) : sPlusOtherCell(hRoom, nCellX, nCellY);
+        if (nWord > 0xFFFF) {
+            return sPlusDecided(nWord, hRoom, nX, nY, wMask);
+        }
+        nWords |= nWord;
+    }
+    return (nWords & wMask) ? 1 : 0;
+}
+
+/* The words of the map cells from (nColumn, nRow) to (nLastColumn,
+ * nLastRow), map-relative, one to three columns and rows, all in the map.
+ * They are read as the first, the first one on and the first two on, each
+ * kept to the last: a cell read twice leaves the OR as it is, and no branch
+ * turns on the piece's size. */
+inline uint16_t sPieceWords(const COLLISION_MAP_STRUCT* ptCol, int64_t nColumn, int64_t nRow, int64_t nLastColumn,
+                            int64_t nLastRow) {
+    auto sUpTo = [](int64_t nValue, int64_t nLast) { return nValue < nLast ? nValue : nLast; };
+    const int64_t nWidth = ptCol->tCoords.nSizeGameX;
+    const int64_t nColumn1 = sUpTo(nColumn + 1, nLastColumn), nColumn2 = sUpTo(nColumn + 2, nLastColumn);
+    const int64_t nRows = nLastRow - nRow; /* 0, 1 or 2 more rows */
+    const uint16_t* pwRow0 = ptCol->pwCells + nRow * nWidth;
+    const uint16_t* pwRow1 = pwRow0 + (nRows >= 1 ? nWidth : 0);
+    const uint16_t* pwRow2 = pwRow1 + (nRows >= 2 ? nWidth : 0);
+    return static_cast<uint16_t>(pwRow0[nColumn] | pwRow0[nColumn1] | pwRow0[nColumn2] | pwRow1[nColumn] |
+                                 pwRow1[nColumn1] | pwRow1[nColumn2] | pwRow2[nColumn] | pwRow2[nColumn1] |
+                                 pwRow2[nColumn2]);
+}
+
+/* The unmasked words of every cell that sCollisionGetRectMask reads for a
+ * rectangle of at most 3 x 3 cells well inside the int range, whose
+ * top-left cell hStart holds (hStart being that cell's room as the read
+ * finds it), ORed into *pwWords. The pieces are those of the read: the part
+ * inside the start room's map, the strip to its right (full height) and
+ * the strip below (as wide as the first part), each strip read again from
+ * the room it was cut against. They are kept on a list rather than
+ * recursed into; every piece holds a cell of the rectangle and no two
+ * share one, so there are at most nine. False when the general form could
+ * assert (a room without a map, a piece that does not start in its room's
+ * map) or would go cell by cell (a strip whose top-left cell lies in no
+ * room). */
+bool sSmallRectWords(ROOM_STRUCT* hStart, int32_t nLeft, int32_t nTop, int32_t nRight, int32_t nBottom,
+                     uint16_t* pwWords) {
+    struct PIECE {
+        ROOM_STRUCT* hFrom;
+        int32_t nLeft, nTop, nRight, nBottom;
     };
-    if (bRightStrip && !sStrip(static_cast<int32_t>(nRightEdge), nTop, nRight, nBottom)) {
-        return false;
+    PIECE atPending[9];
+    int nPending = 0;
+    uint16_t wWords = 0;
+    for (;;) {
+        const COLLISION_MAP_STRUCT* ptCol = hStart->ptCol;
+        if (!ptCol) {
+            return false;
+        }
+        const int64_t nWidth = ptCol->tCoords.nSizeGameX;
+        const int64_t nHeight = ptCol->tCoords.nSizeGameY;
+        const int64_t nColumn = static_cast<int64_t>(nLeft) - ptCol->tCoords.nGameX;
+        const int64_t nRow = static_cast<int64_t>(nTop) - ptCol->tCoords.nGameY;
+        if (nColumn < 0 || nRow < 0 || nColumn >= nWidth || nRow >= nHeight) {
+            return false;
+        }
+        const int64_t nFarColumn = static_cast<int64_t>(nRight) - ptCol->tCoords.nGameX;
+        const int64_t nFarRow = static_cast<int64_t>(nBottom) - ptCol->tCoords.nGameY;
+        const int64_t nLastColumn = nFarColumn < nWidth ? nFarColumn : nWidth - 1;
+        const int64_t nLastRow = nFarRow < nHeight ? nFarRow : nHeight - 1;
+        wWords = static_cast<uint16_t>(wWords | sPieceWords(ptCol, nColumn, nRow, nLastColumn, nLastRow));
+        if (nFarColumn >= nWidth) {
+            atPending[nPending++] = {hStart, static_cast<int32_t>(ptCol->tCoords.nGameX + nWidth), nTop, nRight,
+                                     nBottom};
+        }
+        if (nFarRow >= nHeight) {
+            atPending[nPending++] = {hStart, nLeft, static_cast<int32_t>(ptCol->tCoords.nGameY + nHeight),
+                                     static_cast<int32_t>(ptCol->tCoords.nGameX + nLastColumn), nBottom};
+        }
+        if (nPending == 0) {
+            break;
+        }
+        const PIECE& tPiece = atPending[--nPending];
+        nLeft = tPiece.nLeft;
+        nTop = tPiece.nTop;
+        nRight = tPiece.nRight;
+        nBottom = tPiece.nBottom;
+        hStart = sFindRoom(tPiece.hFrom, nLeft, nTop);
+        if (!hStart) {
+            return false;
+        }
     }
-    if (bBelowStrip && !sStrip(nLeft, static_cast<int32_t>(nBottomEdge), nInsideRight, nBottom)) {
-        return false;
-    }
+    *pwWords = static_cast<uint16_t>(*pwWords | wWords);
     return true;
 }
 
-/* The box of (nX, nY) from hRoom, the cell well inside the int range:
- * blocked when its top-left cell lies in no room, else the words of its
- * pieces. */
-uint16_t sCollisionTestBoxAcross(ROOM_STRUCT* hRoom, int32_t nX, int32_t nY, uint16_t wMask) {
-    ROOM_STRUCT* hStart = sFindRoom(hRoom, nX - 1, nY - 1);
+/* What sStripWords yields when the general form must answer. */
+constexpr uint32_t STRIP_GENERAL = 0x10000;
+
+/* The words of a strip that a box's first piece left, read from the room
+ * it was cut against as sSmallRectWords reads it, else STRIP_GENERAL where
+ * that is false. */
+uint32_t sStripWords(ROOM_STRUCT* hFrom, int32_t nLeft, int32_t nTop, int32_t nRight, int32_t nBottom) {
+    ROOM_STRUCT* hStart =
+        sHolds(hFrom->tCoords, nLeft, nTop) ? hFrom : sFindAdjacentRoom(hFrom, nLeft, nTop);
+    if (!hStart) {
+        return STRIP_GENERAL;
+    }
+    /* Nearly always the strip lies inside its room's map, a single piece. */
+    if (const COLLISION_MAP_STRUCT* ptCol = hStart->ptCol) {
+        const int64_t nColumn = static_cast<int64_t>(nLeft) - ptCol->tCoords.nGameX;
+        const int64_t nRow = static_cast<int64_t>(nTop) - ptCol->tCoords.nGameY;
+        const int64_t nLastColumn = static_cast<int64_t>(nRight) - ptCol->tCoords.nGameX;
+        const int64_t nLastRow = static_cast<int64_t>(nBottom) - ptCol->tCoords.nGameY;
+        if (nColumn >= 0 && nRow >= 0 && nLastColumn < ptCol->tCoords.nSizeGameX &&
+            nLastRow < ptCol->tCoords.nSizeGameY) {
+            return sPieceWords(ptCol, nColumn, nRow, nLastColumn, nLastRow);
+        }
+    }
+    uint16_t wWords = 0;
+    return sSmallRectWords(hStart, nLeft, nTop, nRight, nBottom, &wWords) ? wWords : STRIP_GENERAL;
+}
+
+/* The box of (nX, nY) from hRoom, whose map is there, the cell well inside
+ * the int range: blocked when its top-left cell lies in no room, else the
+ * words of its pieces, the first read here (the box is three cells each
+ * way) and the strips through sStripWords. */
+__attribute__((noinline)) uint16_t sCollisionTestBoxAcross(ROOM_STRUCT* hRoom, int32_t nX, int32_t nY,
+                                                           uint16_t wMask) {
+    ROOM_STRUCT* hStart =
+        sHolds(hRoom->tCoords, nX - 1, nY - 1) ? hRoom : sFindAdjacentRoom(hRoom, nX - 1, nY - 1);
     if (!hStart) {
         return 1;
     }
-    uint16_t wWords = 0;
-    if (!sSmallPieceWords(hStart, nX - 1, nY - 1, nX + 1, nY + 1, &wWords)) {
+    const COLLISION_MAP_STRUCT* ptCol = hStart->ptCol;
+    if (!ptCol) {
         return sCollisionTestBox(hRoom, nX, nY, wMask);
     }
-    return (wWords & wMask) ? 1 : 0;
+    const int64_t nWidth = ptCol->tCoords.nSizeGameX;
+    const int64_t nHeight = ptCol->tCoords.nSizeGameY;
+    const int64_t nColumn = static_cast<int64_t>(nX) - 1 - ptCol->tCoords.nGameX;
+    const int64_t nRow = static_cast<int64_t>(nY) - 1 - ptCol->tCoords.nGameY;
+    if (nColumn < 0 || nRow < 0 || nColumn >= nWidth || nRow >= nHeight) {
+        return sCollisionTestBox(hRoom, nX, nY, wMask);
+    }
+    const bool bRightStrip = nColumn + 2 >= nWidth;
+    const bool bBelowStrip = nRow + 2 >= nHeight;
+    const int64_t nLastColumn = bRightStrip ? nWidth - 1 : nColumn + 2;
+    const int64_t nLastRow = bBelowStrip ? nHeight - 1 : nRow + 2;
+    uint32_t nWords = sPieceWords(ptCol, nColumn, nRow, nLastColumn, nLastRow);
+    if (bRightStrip) {
+        nWords |= sStripWords(hStart, static_cast<int32_t>(ptCol->tCoords.nGameX + nWidth), nY - 1, nX + 1, nY + 1);
+    }
+    if (bBelowStrip) {
+        nWords |= sStripWords(hStart, nX - 1, static_cast<int32_t>(ptCol->tCoords.nGameY + nHeight),
+                              static_cast<int32_t>(ptCol->tCoords.nGameX + nLastColumn), nY + 1);
+    }
+    if (nWords & STRIP_GENERAL) {
+        return sCollisionTestBox(hRoom, nX, nY, wMask);
+    }
+    return (nWords & wMask) ? 1 : 0;
 }
 
 /* A pattern test of a cell of hRoom's map (hRoom and its map are there)
  * whose footprint reaches past the map. */
-__attribute__((noinline)) uint16_t sCollisionTestPatternAcross(ROOM_STRUCT* hRoom, int32_t nX, int32_t nY,
-                                                               int32_t ePattern, uint16_t wMask) {
+inline uint16_t sCollisionTestPatternAcross(ROOM_STRUCT* hRoom, int32_t nX, int32_t nY, int32_t ePattern,
+                                            uint16_t wMask) {
     /* Cells at the ends of the int range keep the general form, whose
      * boxes are clamped to the range. */
     if (nX > INT32_MIN + 2 && nX < INT32_MAX - 2 && nY > INT32_MIN + 2 && nY < INT32_MAX - 2) {
