@@ -317,6 +317,7 @@ private:
 TEST_P(BuildOrderOutdoor, EveryOrderAndTheClientBuildTheSameRooms) {
     const uint8_t bAct = GetParam();
     quorltest::EnsureDataTables();
+    quorltest::ReleaseTileSubFiles tRelease;
     const std::vector<int32_t> vLevels = OutdoorLevelsOf(bAct);
     ASSERT_FALSE(vLevels.empty());
     for (uint32_t dwSeed : {4242u, 9u}) {

@@ -16,7 +16,6 @@
 #include "DRLG/DrlgOutdoor.h"
 #include "DRLG/DrlgParts.h"
 #include "DRLG/DrlgStructs.h"
-#include "DRLG/DrlgTileSub.h"
 #include "DRLG/DrlgWarp.h"
 #include "DUNGEON/Dungeon.h"
 #include "Platform/Tovik.h"
@@ -59,22 +58,6 @@ public:
 private:
     quorltest::ScopedPool m_tPool;
     ACT_STRUCT* m_ptAct = nullptr;
-};
-
-/* The data set's substitution rows load their files when a level first
- * applies them and keep them until the table is freed. The levels generated
- * here load them, so each test lets them go again at its end: other tests
- * of the program count the preset cache's entries from empty. */
-class ReleaseTileSubFiles {
-public:
-    ReleaseTileSubFiles() = default;
-    ~ReleaseTileSubFiles() {
-        for (TILE_SUBS_STRUCT* p = DataTablesGetTileSubs(0); p && p < DataTablesGetTileSubsEnd(); ++p) {
-            DrlgTileSubFreeFile(p);
-        }
-    }
-    ReleaseTileSubFiles(const ReleaseTileSubFiles&) = delete;
-    ReleaseTileSubFiles& operator=(const ReleaseTileSubFiles&) = delete;
 };
 
 bool sIsOutdoor(int32_t eLevelId, uint8_t bAct) {
@@ -135,7 +118,7 @@ void sKind3(DRLG_LEVEL_STRUCT* p) {
 
 TEST(OutdoorActs, EveryPresetCellOfEveryOutdoorLevelNamesAFileOfItsRow) {
     quorltest::EnsureDataTables();
-    ReleaseTileSubFiles tRelease;
+    quorltest::ReleaseTileSubFiles tRelease;
     std::vector<BadCell> vBad;
     sgpvBadCells = &vBad;
     const DRLG_PARTS_STRUCT* ptOld = DrlgPartsSetForTesting(nullptr);
@@ -177,7 +160,7 @@ TEST(OutdoorActs, EveryPresetCellOfEveryOutdoorLevelNamesAFileOfItsRow) {
  * on the order they are built in. */
 TEST(OutdoorActs, NoTwoRoomsOfAnOutdoorLevelOverlap) {
     quorltest::EnsureDataTables();
-    ReleaseTileSubFiles tRelease;
+    quorltest::ReleaseTileSubFiles tRelease;
     int32_t nLevels = 0;
     for (uint8_t bAct = 0; bAct < 4; ++bAct) {
         for (uint32_t dwSeed : {1u, 9u, 4242u}) {
@@ -239,7 +222,7 @@ const DRLG_WARP_STRUCT* sEntryOf(const DRLG_ROOM_STRUCT* ptRoom, int32_t nSlot) 
  * other level, which links back. */
 TEST(OutdoorActs, EveryWarpLinkOfAnOutdoorLevelHasAnExitRoomAtBothEnds) {
     quorltest::EnsureDataTables();
-    ReleaseTileSubFiles tRelease;
+    quorltest::ReleaseTileSubFiles tRelease;
     int32_t nLinks = 0;
     for (uint8_t bAct = 0; bAct < 4; ++bAct) {
         for (uint32_t dwSeed : {1u, 9u, 77u, 4242u, 31337u}) {

@@ -16,6 +16,7 @@
 #include "DRLG/DrlgOutdoor.h"
 #include "DRLG/DrlgPreset.h"
 #include "DRLG/DrlgRoomTile.h"
+#include "DRLG/DrlgTileSub.h"
 #include "Platform/Garvic.h"
 #include "Platform/Tovik.h"
 #include "SRC/Archive.h"
@@ -196,6 +197,12 @@ void sLoadDataSetTable(OwnTable eTable) {
 
 void EnsureDataTables() {
     static DataTablesOnce s_tTables;
+}
+
+ReleaseTileSubFiles::~ReleaseTileSubFiles() {
+    for (TILE_SUBS_STRUCT* p = DataTablesGetTileSubs(0); p && p < DataTablesGetTileSubsEnd(); ++p) {
+        DrlgTileSubFreeFile(p);
+    }
 }
 
 ScopedOwnTable::ScopedOwnTable(OwnTable eTable) : m_eTable(eTable) {

@@ -42,6 +42,19 @@ namespace quorltest {
  * freed at its end. */
 void EnsureDataTables();
 
+/* The data set's substitution rows load their files when a level first
+ * applies them and keep them until the table is freed. A test that
+ * generates outdoor levels on the data set lets them go at its end through
+ * this object, so that the preset cache tests later in the program count
+ * its entries from empty. */
+class ReleaseTileSubFiles {
+public:
+    ReleaseTileSubFiles() = default;
+    ~ReleaseTileSubFiles();
+    ReleaseTileSubFiles(const ReleaseTileSubFiles&) = delete;
+    ReleaseTileSubFiles& operator=(const ReleaseTileSubFiles&) = delete;
+};
+
 /* A table of the test's own in place of the data set's, while an object
  * lives. The library holds one table of each kind: loading another over
  * the data set's would lose it (and mix the two item code trees), and
