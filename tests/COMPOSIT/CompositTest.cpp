@@ -1,13 +1,12 @@
 /* Composites: component names, the weapon class of players, monsters and
  * objects, the class-4 dual-wield pairs, the armour components, and the mode
  * remap of shape-shifted monsters; the animation records they key. The data
- * set gives the tokens, classes, monster columns and item rows, and the item
- * rule is the library's; the inventory comes from the parts table that each
- * test fills. */
+ * set gives the tokens, classes, monster columns and item rows; the item
+ * rules and the inventory (the hands, the primary mark and the grip) are the
+ * library's, over a real inventory whose hands each test fills. */
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <map>
 #include <string>
 
 #include "COMPOSIT/Composit.h"
@@ -17,6 +16,7 @@
 #include "DATATBLS/ItemBaseTbls.h"
 #include "DATATBLS/MonsterTbls.h"
 #include "Exports/Exports.h"
+#include "INVENTORY/Inventory.h"
 #include "ITEMS/Items.h"
 #include "SKILLS/Skills.h"
 #include "Stats/States.h"
@@ -47,43 +47,17 @@ std::string sCodeText(uint32_t dwCode) {
     return s;
 }
 
-/* What the inventory parts answer. */
-struct World {
-    std::map<int32_t, UNIT_STRUCT*> tBodyLocs;
-    UNIT_STRUCT* hPrimary = nullptr;
-    int32_t nGrip = -1;
-};
-World gtWorld;
-
-/* The library's parts with the hands given by the test. The inventory stays
- * a stand-in: the cases give one item both grips and any primary weapon,
- * which no real inventory holds at once. */
-const COMPOSIT_PARTS_STRUCT kParts = [] {
-    const COMPOSIT_PARTS_STRUCT* ptInUse = CompositPartsSetForTesting(nullptr);
-    COMPOSIT_PARTS_STRUCT tParts = *CompositPartsGet();
-    CompositPartsSetForTesting(ptInUse);
-    tParts.pfnInventoryGetItemFromBodyLoc = [](struct INVENTORY_STRUCT*, int32_t nLoc) -> UNIT_STRUCT* {
-        auto it = gtWorld.tBodyLocs.find(nLoc);
-        return it == gtWorld.tBodyLocs.end() ? nullptr : it->second;
-    };
-    tParts.pfnInventoryGetPrimaryWeapon = [](struct INVENTORY_STRUCT*) { return gtWorld.hPrimary; };
-    tParts.pfnInventoryGetTwoHandGrip = [](UNIT_STRUCT*, struct INVENTORY_STRUCT*) { return gtWorld.nGrip; };
-    return tParts;
-}();
-
-/* Not a real inventory: the parts answer for it. */
-struct INVENTORY_STRUCT* const kInventory = reinterpret_cast<struct INVENTORY_STRUCT*>(0x10);
-
 class Composites : public testing::Test {
 protected:
     /* the data set, loaded once for the program */
     static void SetUpTestSuite() { quorltest::EnsureDataTables(); }
     void SetUp() override {
-        gtWorld = World{};
-        m_ptOld = CompositPartsSetForTesting(&kParts);
+        m_ptOld = CompositPartsSetForTesting(nullptr);
+        m_ptInventory = InventoryCreate(m_tPool.Get(), 0, UNIT_PLAYER, 0, 0);
     }
     void TearDown() override {
         CompositPartsSetForTesting(m_ptOld);
+        InventoryFree(m_ptInventory);
         for (UNIT_STRUCT& tItem : m_tItems) {
             ITEMSDataRelease(m_tPool.Get(), &tItem);
         }
@@ -91,7 +65,8 @@ protected:
             StatsDetachFromUnit(&tUnit);
         }
     }
-    /* An item of the code, in a hand. */
+    /* An item of the code, worn in a hand (4 the right, 5 the left) as a
+     * host wears it, in place of what the hand held; -1: not worn. */
     UNIT_STRUCT* Item(const char* szCode, int32_t nBodyLoc, uint32_t dwFlags = 0) {
         UNIT_STRUCT& tItem = m_tItems.emplace_back();
         tItem.eType = UNIT_ITEM;
@@ -100,9 +75,31 @@ protected:
         ITEMSDataInit(m_tPool.Get(), &tItem);
         ITEMSDataSetFlag(&tItem, dwFlags, 1);
         if (nBodyLoc >= 0) {
-            gtWorld.tBodyLocs[nBodyLoc] = &tItem;
+            Wear(&tItem, nBodyLoc);
         }
         return &tItem;
+    }
+    void Wear(UNIT_STRUCT* hItem, int32_t nBodyLoc) {
+        TakeOff(nBodyLoc);
+        ITEMSDataSetBodyLocation(hItem, static_cast<uint8_t>(nBodyLoc));
+        EXPECT_TRUE(InventorySetBodyLocItem(m_ptInventory, hItem, nBodyLoc));
+        InventoryListAdd(m_ptInventory, hItem, INVNODE_KIND_WORN);
+    }
+    void TakeOff(int32_t nBodyLoc) {
+        if (UNIT_STRUCT* hItem = InventoryGetItemFromBodyLoc(m_ptInventory, nBodyLoc)) {
+            InventoryClearBodyLoc(m_ptInventory, nBodyLoc);
+            InventoryListRemove(m_ptInventory, hItem);
+        }
+    }
+    void EmptyHands() {
+        TakeOff(4);
+        TakeOff(5);
+    }
+    /* The primary mark on the item alone; null: on none. */
+    void SetPrimary(UNIT_STRUCT* hPrimary) {
+        for (INVNODE_STRUCT* ptNode = InventoryGetFirstNode(m_ptInventory); ptNode; ptNode = InvListGetNext(ptNode)) {
+            InvListSetPrimary(ptNode, InvListGetItem(ptNode) == hPrimary);
+        }
     }
     UNIT_STRUCT* Unit(uint32_t eType, int32_t nClass, int32_t nMode, bool bInventory = true) {
         UNIT_STRUCT& tUnit = m_tUnits.emplace_back();
@@ -110,7 +107,7 @@ protected:
         tUnit.nClass = nClass;
         tUnit.eMode = nMode;
         tUnit.hMemPool = m_tPool.Get();
-        tUnit.ptInventory = bInventory ? kInventory : nullptr;
+        tUnit.ptInventory = bInventory ? m_ptInventory : nullptr;
         return &tUnit;
     }
     /* The name without path, and the weapon class written back. */
@@ -129,6 +126,7 @@ protected:
     quorltest::ScopedPool m_tPool{"composit"};
     std::deque<UNIT_STRUCT> m_tItems;
     std::deque<UNIT_STRUCT> m_tUnits;
+    INVENTORY_STRUCT* m_ptInventory = nullptr;
 
 private:
     const COMPOSIT_PARTS_STRUCT* m_ptOld = nullptr;
@@ -162,7 +160,7 @@ TEST_F(Composites, ThrowingNamesHandToHandUnlessTheWeaponIsOneHanded) {
     const Case atCases[] = {{"sbw", "MGTHhth", "bow "}, {"dgr", "MGTH1ht", "1ht "}, {"ssd", "MGTH1hs", "1hs "},
                             {"sst", "MGTHhth", "stf "}};
     for (const Case& t : atCases) {
-        gtWorld = World{};
+        EmptyHands();
         Item(t.szCode, 4);
         uint32_t dwWClass = 0;
         EXPECT_EQ(Name(Unit(UNIT_PLAYER, 1, 11), 11, &dwWClass), t.szName) << t.szCode;
@@ -176,20 +174,22 @@ TEST_F(Composites, ThePlayersWeaponFromItsHands) {
     Item("dgr", 5);
     int32_t nNumber = -1;
     UNIT_STRUCT* hPlayer = Unit(UNIT_PLAYER, 2, 7);
-    EXPECT_EQ(sCodeText(COMPOSITGetWeaponClassEx(hPlayer, UNIT_PLAYER, 2, 7, kInventory, &nNumber)), "1ht ");
+    EXPECT_EQ(sCodeText(COMPOSITGetWeaponClassEx(hPlayer, UNIT_PLAYER, 2, 7, m_ptInventory, &nNumber)), "1ht ");
     EXPECT_EQ(nNumber, 3);
     Item("dgr", 5, ITEMFLAG_INACTIVE_B);
-    EXPECT_EQ(sCodeText(COMPOSITGetWeaponClassEx(hPlayer, UNIT_PLAYER, 2, 7, kInventory, &nNumber)), "hth ")
+    EXPECT_EQ(sCodeText(COMPOSITGetWeaponClassEx(hPlayer, UNIT_PLAYER, 2, 7, m_ptInventory, &nNumber)), "hth ")
         << "no usable weapon: the class's basewclass";
     EXPECT_EQ(nNumber, 0);
     /* a two-handed grip takes the 2handedwclass */
-    gtWorld = World{};
+    EmptyHands();
     Item("clm", 4);
-    gtWorld.nGrip = 2;
-    EXPECT_EQ(sCodeText(COMPOSITGetWeaponClassEx(hPlayer, UNIT_PLAYER, 2, 7, kInventory, &nNumber)), "2hs ");
-    gtWorld.nGrip = 1;
-    EXPECT_EQ(sCodeText(COMPOSITGetWeaponClassEx(hPlayer, UNIT_PLAYER, 2, 7, kInventory, &nNumber)), "1hs ");
-    EXPECT_EQ(sCodeText(COMPOSITGetWeaponClassEx(hPlayer, UNIT_PLAYER, 2, 0, kInventory, &nNumber)), "hth ")
+    ASSERT_EQ(InventoryGetTwoHandGrip(hPlayer, m_ptInventory), 2);
+    EXPECT_EQ(sCodeText(COMPOSITGetWeaponClassEx(hPlayer, UNIT_PLAYER, 2, 7, m_ptInventory, &nNumber)), "2hs ");
+    /* with the other hand holding an item the grip is no longer two-handed */
+    Item("buc", 5);
+    ASSERT_NE(InventoryGetTwoHandGrip(hPlayer, m_ptInventory), 2);
+    EXPECT_EQ(sCodeText(COMPOSITGetWeaponClassEx(hPlayer, UNIT_PLAYER, 2, 7, m_ptInventory, &nNumber)), "1hs ");
+    EXPECT_EQ(sCodeText(COMPOSITGetWeaponClassEx(hPlayer, UNIT_PLAYER, 2, 0, m_ptInventory, &nNumber)), "hth ")
         << "mode 0";
 }
 
@@ -200,7 +200,7 @@ TEST_F(Composites, AUnitWithoutAnInventoryHasEmptyHands) {
     EXPECT_EQ(sCodeText(COMPOSITGetWeaponClass(hPlayer, nullptr, &nNumber, -1, 1)), "hth ");
     EXPECT_EQ(nNumber, 0);
     EXPECT_EQ(COMPOSITIsRangedAttack(hPlayer), 0);
-    CompositPartsSetForTesting(&kParts);
+    CompositPartsSetForTesting(nullptr);
 }
 
 TEST_F(Composites, ClassFourPairsTwoWeaponsByPrimaryThenOther) {
@@ -216,36 +216,35 @@ TEST_F(Composites, ClassFourPairsTwoWeaponsByPrimaryThenOther) {
         {"dgr", "ssd", true, "1st ", 11}, {"ssd", "dgr", false, "1st ", 11} /* the left one is the primary */,
     };
     for (const Case& t : atCases) {
-        gtWorld = World{};
+        EmptyHands();
         UNIT_STRUCT* hRight = Item(t.szPrimary, 4);
         UNIT_STRUCT* hLeft = Item(t.szOther, 5);
-        gtWorld.hPrimary = t.bPrimaryRight ? hRight : hLeft;
+        SetPrimary(t.bPrimaryRight ? hRight : hLeft);
         int32_t nNumber = -1;
-        EXPECT_EQ(sCodeText(COMPOSITGetWeaponClassEx(Unit(UNIT_PLAYER, 4, 7), UNIT_PLAYER, 4, 7, kInventory,
+        EXPECT_EQ(sCodeText(COMPOSITGetWeaponClassEx(Unit(UNIT_PLAYER, 4, 7), UNIT_PLAYER, 4, 7, m_ptInventory,
                                                      &nNumber)),
                   t.szWClass)
             << t.szPrimary << " " << t.szOther;
         EXPECT_EQ(nNumber, t.nNumber);
     }
     /* class 4 with one weapon: its own class */
-    gtWorld = World{};
+    EmptyHands();
     Item("ssd", 4);
     int32_t nNumber = -1;
-    EXPECT_EQ(sCodeText(COMPOSITGetWeaponClassEx(Unit(UNIT_PLAYER, 4, 7), UNIT_PLAYER, 4, 7, kInventory, &nNumber)),
+    EXPECT_EQ(sCodeText(COMPOSITGetWeaponClassEx(Unit(UNIT_PLAYER, 4, 7), UNIT_PLAYER, 4, 7, m_ptInventory, &nNumber)),
               "1hs ");
 }
 
 TEST_F(CompositesDeathTest, ClassFourPairsOutsideTheFourEndTheProcess) {
     UNIT_STRUCT* hRight = Item("ssd", 4);
     Item("clb", 5);
-    Item("sbw", -1);
-    gtWorld.hPrimary = hRight;
-    gtWorld.tBodyLocs[5] = &m_tItems.back();
+    Item("sbw", 5);
+    SetPrimary(hRight);
     UNIT_STRUCT* hPlayer = Unit(UNIT_PLAYER, 4, 7);
-    EXPECT_QUORL_FATAL_ERROR(COMPOSITGetWeaponClassEx(hPlayer, UNIT_PLAYER, 4, 7, kInventory, nullptr),
+    EXPECT_QUORL_FATAL_ERROR(COMPOSITGetWeaponClassEx(hPlayer, UNIT_PLAYER, 4, 7, m_ptInventory, nullptr),
                              "Unknown weapon class for Berserker!", kCompositSource);
-    gtWorld.hPrimary = nullptr;
-    EXPECT_QUORL_FATAL_ASSERT(COMPOSITGetWeaponClassEx(hPlayer, UNIT_PLAYER, 4, 7, kInventory, nullptr), "hPrimary",
+    SetPrimary(nullptr);
+    EXPECT_QUORL_FATAL_ASSERT(COMPOSITGetWeaponClassEx(hPlayer, UNIT_PLAYER, 4, 7, m_ptInventory, nullptr), "hPrimary",
                               kCompositSource);
     char szName[COMPOSIT_NAME_SIZE];
     uint32_t dwWClass = 0;
@@ -292,7 +291,7 @@ TEST_F(Composites, WeaponClassNumbersRangedAttacksAndArmour) {
         EXPECT_EQ(COMPOSITGetWeaponClassIndex(sCode(std::string(szCode, 4))), nNumber) << szCode;
     }
     for (const char* szCode : {"sbw", "lxb", "ssd"}) {
-        gtWorld = World{};
+        EmptyHands();
         Item(szCode, 4);
         EXPECT_EQ(COMPOSITIsRangedAttack(Unit(UNIT_PLAYER, 0, 7)), std::string(szCode) != "ssd") << szCode;
     }
@@ -333,23 +332,23 @@ TEST_F(Composites, AShapeShiftedMonsterAnimatesAsAPlayer) {
     Item("ssd", 4);
     char szName[COMPOSIT_NAME_SIZE];
     uint32_t dwWClass = 0;
-    COMPOSITGetCofName(hMonster, szName, &dwWClass, 0, 1, kInventory, -1);
+    COMPOSITGetCofName(hMonster, szName, &dwWClass, 0, 1, m_ptInventory, -1);
     EXPECT_STREQ(szName, "RAA11hs") << "monster mode 4 as player class 0 in mode 7";
-    COMPOSITGetCofName(hMonster, szName, &dwWClass, 0, 1, kInventory, 2);
+    COMPOSITGetCofName(hMonster, szName, &dwWClass, 0, 1, m_ptInventory, 2);
     EXPECT_STREQ(szName, "RAWL1hs");
     int32_t nNumber = 0;
     hMonster->eMode = 0;
     /* flag 0: the mode from before the remap (monster 0 = player 0 either way);
      * take mode 15 -> player 3 */
-    EXPECT_EQ(sCodeText(COMPOSITGetWeaponClass(hMonster, kInventory, &nNumber, 15, 0)), "1hs ");
-    EXPECT_EQ(sCodeText(COMPOSITGetWeaponClass(hMonster, kInventory, &nNumber, 0, 1)), "hth ");
+    EXPECT_EQ(sCodeText(COMPOSITGetWeaponClass(hMonster, m_ptInventory, &nNumber, 15, 0)), "1hs ");
+    EXPECT_EQ(sCodeText(COMPOSITGetWeaponClass(hMonster, m_ptInventory, &nNumber, 0, 1)), "hth ");
     StatesSetState(hMonster, 93, 0);
 }
 
 TEST_F(Composites, AnimationRecordsByComponentName) {
     Item("ssd", 4);
     UNIT_STRUCT* hPlayer = Unit(UNIT_PLAYER, 0, 7);
-    const ANIMDATA_RECORD* ptRecord = DataTablesGetUnitAnimInfo(hPlayer, 0, 7, UNIT_PLAYER, kInventory);
+    const ANIMDATA_RECORD* ptRecord = DataTablesGetUnitAnimInfo(hPlayer, 0, 7, UNIT_PLAYER, m_ptInventory);
     EXPECT_STREQ(ptRecord->szName, "RAA11HS");
     const ANIMDATA_RECORD* ptDefault = DataTablesGetUnitAnimInfo(Unit(UNIT_OBJECT, 0, 7), 0, 7, UNIT_OBJECT, nullptr);
     EXPECT_EQ(ptDefault, &DataTablesGetAnimDataTable()->tDefault) << "the objects have no mode-7 animation";

@@ -3,13 +3,21 @@
  * unit's current sequence through the skill and composite parts. */
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "DATATBLS/DataTbls.h"
 #include "DATATBLS/DataTblsParts.h"
+#include "DATATBLS/ItemBaseTbls.h"
+#include "DATATBLS/MonsterTbls.h"
 #include "DATATBLS/Sequence.h"
 #include "Exports/Exports.h"
+#include "INVENTORY/Inventory.h"
+#include "ITEMS/Items.h"
+#include "SKILLS/Skills.h"
+#include "Stats/Stats.h"
 #include "support/TestHost.h"
 
 namespace {
@@ -237,7 +245,8 @@ TEST(Sequences, TheWeaponClassIndexMap) {
 
 /* ---- A unit's current sequence, through the parts ----------------------------------- */
 
-/* The skill, sequence number and weapon class the parts answer. */
+/* The skill, sequence number and weapon class a test's table answers: for
+ * the guards, numbers past the tables that no consistent data set gives. */
 struct FakeSkillWorld {
     struct SKILL_STRUCT* hSkill = reinterpret_cast<struct SKILL_STRUCT*>(0x1000);
     int32_t nSeqNum = 0;
@@ -281,41 +290,135 @@ private:
 
 using UnitSequencesDeathTest = UnitSequences;
 
-TEST_F(UnitSequences, APlayerPlaysItsWeaponClassEntryAndClassFourEntryZero) {
+/* A unit of the data set with the library's own parts: its skill in use,
+ * the skill's sequence number and the composite's weapon class from the
+ * items in its hands (a real inventory). */
+class UnitSequencesOfTheDataSet : public testing::Test {
+protected:
+    /* the data set, loaded for the test alone as the table tests here expect */
+    UnitSequencesOfTheDataSet() { DataTablesLoadAll(nullptr, 0, 0); }
+    ~UnitSequencesOfTheDataSet() override { DataTablesFreeAll(); }
+    void TearDown() override {
+        for (UNIT_STRUCT& tItem : m_tItems) {
+            ITEMSDataRelease(m_tPool.Get(), &tItem);
+        }
+        for (UNIT_STRUCT& tUnit : m_tUnits) {
+            SkillsFreeInfo(&tUnit);
+            StatsDetachFromUnit(&tUnit);
+            InventoryFree(tUnit.ptInventory);
+        }
+    }
+    /* A unit in the attack mode whose skill in use is the first skill of
+     * the data set with that player sequence number. */
+    UNIT_STRUCT* Player(int32_t nClass, int32_t nSeqNum) {
+        UNIT_STRUCT* hUnit = Unit(UNIT_PLAYER, nClass);
+        hUnit->ptInventory = InventoryCreate(m_tPool.Get(), hUnit->dwUnitId, UNIT_PLAYER, nClass, 0);
+        int32_t nSkillId = 0;
+        while (nSkillId < DataTablesGetSkillsCount() && DataTablesGetSkillStats(nSkillId)->bSeqNum != nSeqNum) {
+            ++nSkillId;
+        }
+        EXPECT_LT(nSkillId, DataTablesGetSkillsCount()) << "no skill of sequence " << nSeqNum;
+        UnitSetCurrentSkill(hUnit, SkillsAddSkill(hUnit, nSkillId));
+        return hUnit;
+    }
+    UNIT_STRUCT* Unit(uint32_t eType, int32_t nClass) {
+        UNIT_STRUCT& tUnit = m_tUnits.emplace_back();
+        tUnit.eType = eType;
+        tUnit.nClass = nClass;
+        tUnit.eMode = 7;
+        tUnit.dwUnitId = static_cast<uint32_t>(m_tUnits.size());
+        tUnit.hMemPool = m_tPool.Get();
+        StatsAttachToUnit(&tUnit, 0);
+        tUnit.ptInfo = SkillsAllocInfo(m_tPool.Get());
+        return &tUnit;
+    }
+    /* An item of the code worn in the hand as a host wears it. */
+    void Wear(UNIT_STRUCT* hUnit, const char* szCode, int32_t nBodyLoc, bool bPrimary) {
+        UNIT_STRUCT& tItem = m_tItems.emplace_back();
+        tItem.eType = UNIT_ITEM;
+        uint32_t dwCode = 0x20202020u;
+        for (int n = 0; szCode[n] && n < 4; ++n) {
+            dwCode = (dwCode & ~(0xFFu << (8 * n))) | static_cast<uint32_t>(static_cast<uint8_t>(szCode[n])) << (8 * n);
+        }
+        tItem.nClass = DataTablesGetItemIndexByCode(dwCode);
+        ASSERT_GE(tItem.nClass, 0) << szCode;
+        ITEMSDataInit(m_tPool.Get(), &tItem);
+        ITEMSDataSetBodyLocation(&tItem, static_cast<uint8_t>(nBodyLoc));
+        EXPECT_TRUE(InventorySetBodyLocItem(hUnit->ptInventory, &tItem, nBodyLoc));
+        InventoryListAdd(hUnit->ptInventory, &tItem, INVNODE_KIND_WORN);
+        InvListSetPrimary(InvListFindItem(hUnit->ptInventory, &tItem), bPrimary);
+    }
+
+    quorltest::ScopedMount m_tMount{quorltest::GeneratedDataRoot()};
+    quorltest::ScopedStrings m_tStrings;
+    quorltest::ScopedPool m_tPool{"sequences"};
+    std::deque<UNIT_STRUCT> m_tItems;
+    std::deque<UNIT_STRUCT> m_tUnits;
+};
+
+TEST_F(UnitSequencesOfTheDataSet, APlayerPlaysItsWeaponClassEntryAndClassFourEntryZero) {
     struct Case {
-        int32_t nClass, nSeqNum, nWeaponClass;
+        int32_t nClass, nSeqNum;
+        const char* szRight; /* the primary weapon, in location 4; null: none */
+        const char* szLeft;  /* in location 5; null: none */
         int32_t nFrames, nEventPosition; /* -1: an empty entry */
     };
     const Case atCases[] = {
-        {0, 7, 1, 13, 5},  /* bow: the bow entry */
-        {4, 7, 1, 13, 8},  /* class 4 with a bow: the hand-to-hand entry */
-        {2, 7, 7, 20, 11}, /* xbw */
-        {3, 7, 0, 13, 8},  /* hand to hand */
-        {4, 2, 10, 14, 7}, /* class 4's 1ss: entry 0 */
-        {1, 14, 4, 28, 5}, /* stf */
-        {1, 2, 3, -1, -1}, /* 1ht has no entry in sequence 2 */
+        {0, 7, "sbw", nullptr, 13, 5},  /* bow: the bow entry */
+        {4, 7, "sbw", nullptr, 13, 8},  /* class 4 with a bow: the hand-to-hand entry */
+        {2, 7, "lxb", nullptr, 20, 11}, /* xbw */
+        {3, 7, nullptr, nullptr, 13, 8}, /* hand to hand */
+        {4, 2, "ssd", "ssd", 14, 7},    /* class 4's 1ss: entry 0 */
+        {1, 14, "sst", nullptr, 28, 5}, /* stf */
+        {1, 2, "dgr", nullptr, -1, -1}, /* 1ht has no entry in sequence 2 */
     };
     for (const Case& t : atCases) {
-        SCOPED_TRACE(testing::Message() << "class " << t.nClass << ", sequence " << t.nSeqNum << ", weapon class "
-                                        << t.nWeaponClass);
-        gtWorld.nSeqNum = t.nSeqNum;
-        gtWorld.nWeaponClass = t.nWeaponClass;
-        UNIT_STRUCT tUnit = sUnit(UNIT_PLAYER, t.nClass);
-        const SEQUENCE_FRAME_STRUCT* ptFrames = DataTablesGetUnitSequence(&tUnit);
+        SCOPED_TRACE(testing::Message() << "class " << t.nClass << ", sequence " << t.nSeqNum << ", "
+                                        << (t.szRight ? t.szRight : "no weapon"));
+        UNIT_STRUCT* hUnit = Player(t.nClass, t.nSeqNum);
+        if (t.szRight) {
+            Wear(hUnit, t.szRight, 4, true);
+        }
+        if (t.szLeft) {
+            Wear(hUnit, t.szLeft, 5, false);
+        }
+        const SEQUENCE_FRAME_STRUCT* ptFrames = DataTablesGetUnitSequence(hUnit);
         if (t.nFrames < 0) {
             EXPECT_EQ(ptFrames, nullptr);
-            EXPECT_EQ(DataTablesGetUnitSequenceLength(&tUnit), 0);
+            EXPECT_EQ(DataTablesGetUnitSequenceLength(hUnit), 0);
             continue;
         }
         ASSERT_NE(ptFrames, nullptr);
-        EXPECT_EQ(DataTablesGetUnitSequenceLength(&tUnit), t.nFrames * 256);
-        EXPECT_EQ(DataTablesGetUnitSequenceValue(&tUnit), t.nFrames);
+        EXPECT_EQ(DataTablesGetUnitSequenceLength(hUnit), t.nFrames * 256);
+        EXPECT_EQ(DataTablesGetUnitSequenceValue(hUnit), t.nFrames);
         int32_t nEvent = 0;
         DataTablesGetSequenceFrameEvent(ptFrames, t.nEventPosition << 8, &nEvent);
         EXPECT_NE(nEvent, 0);
     }
 }
 
+/* A monster plays the sequence its row gives the skill in use, whatever it
+ * holds: the first class of the data set with a sequence on a skill. */
+TEST_F(UnitSequencesOfTheDataSet, AMonsterPlaysTheSequenceItsRowGivesTheSkillInUse) {
+    int nMonsters = 0;
+    for (int32_t nClass = 0; nClass < NUM_MONSTERCLASS && nMonsters < 3; ++nClass) {
+        const MONSTER_INIT_STATS_STRUCT* ptRow = DataTablesGetMonsterInitStats(nClass);
+        if (ptRow->Skill[0] < 0 || ptRow->SkillSeq[0] <= 0 || ptRow->Skill[0] == ptRow->Skill[1]) {
+            continue;
+        }
+        SCOPED_TRACE(nClass);
+        ++nMonsters;
+        UNIT_STRUCT* hMonster = Unit(UNIT_MONSTER, nClass);
+        UnitSetCurrentSkill(hMonster, SkillsAddSkill(hMonster, ptRow->Skill[0]));
+        const SEQUENCE_STRUCT* ptSequence = DataTablesGetMonsterSequence(ptRow->SkillSeq[0]);
+        EXPECT_EQ(DataTablesGetUnitSequence(hMonster), ptSequence->ptFrames);
+        EXPECT_EQ(DataTablesGetUnitSequenceLength(hMonster), ptSequence->nFrames * 256);
+        EXPECT_EQ(DataTablesGetUnitSequenceValue(hMonster), ptSequence->nValue);
+    }
+    EXPECT_EQ(nMonsters, 3);
+}
+
+/* Stays on the table: it counts that the composite is never asked. */
 TEST_F(UnitSequences, AMonsterPlaysItsNumberedSequenceWithoutAWeaponClass) {
     gtWorld.nSeqNum = 27;
     UNIT_STRUCT tUnit = sUnit(UNIT_MONSTER, 100);

@@ -78,7 +78,8 @@ int32_t sSlotOf(int32_t eLevelId, int32_t eVisLevel) {
     return -1;
 }
 
-/* The stand-ins, with the tests' own SubClass column over them. */
+/* The grid generator, with a SubClass column of the tests' own that records
+ * which object classes were read. */
 class WarpTest : public testing::Test {
 protected:
     explicit WarpTest(Generators eGenerators = Generators::StandIn) : m_tParts(eGenerators) {}

@@ -488,7 +488,8 @@ TEST(OutdoorLevel, JungleLevelsAreStampedFromThePlacementsPiecesAndAgree) {
 }
 
 /* Every outdoor level of the act set side by side, each its own level
- * definition's size, with no neighbours: a stand-in for the act layout. */
+ * definition's size, with no neighbours: in place of the act layout, so that
+ * each level generates alone and every level of every act is reached. */
 const std::vector<int32_t>& sOutdoorLevels(uint8_t bAct) {
     static const std::vector<int32_t> av[4] = {{2, 3, 4, 5, 6, 7, 17, 39},
                                                {41, 42, 43, 44, 45, 46},

@@ -41,7 +41,9 @@ uint32_t Word(uint32_t dwBits, int32_t nMain, int32_t nSub) {
            (static_cast<uint32_t>(nSub) << DRLG_TILEWORD_SUB_SHIFT);
 }
 
-/* Warp records by slot for the stand-in lookup; a slot not listed has none. */
+/* Warp records by slot, the tests' own, so that one hand-made level holds a
+ * lit, an unlit and a missing record side by side; a slot not listed has
+ * none. */
 std::map<int32_t, WARP_DEF_STRUCT>& WarpDefs() {
     static std::map<int32_t, WARP_DEF_STRUCT> s_mDefs;
     return s_mDefs;
@@ -64,7 +66,7 @@ struct Layer {
 };
 
 /* Generator rooms by hand in one level, with the data set's tile files and
- * a parts table whose warp lookup is the stand-in above. */
+ * a parts table whose warp lookup reads the records above. */
 class TileWorld {
 public:
     explicit TileWorld(int32_t eLevelId = 1, int32_t eLevelType = 1) {
@@ -317,7 +319,7 @@ TEST(RoomTile, PickDrawsByRarityFromTheRoomSeed) {
         {Word(0, 40, 0), SeedDrawing(3, 2), 1, 3, vWeighted[2]},
         {Word(0, 40, 1), 5, 0, 0, vZero[0]},                       /* all rarities 0: no draw */
         {Word(0, 1, 1), 5, 1, 1, vSingle[0]},                      /* one candidate still draws */
-        {Word(0, 63, 200), 5, 0, 0, Candidates(ptRoom, 10, 0, 0).at(0)}, /* none: the stand-in */
+        {Word(0, 63, 200), 5, 0, 0, Candidates(ptRoom, 10, 0, 0).at(0)}, /* none: the fallback tile (10, 0, 0) */
     };
     for (const Case& t : atCases) {
         SCOPED_TRACE(testing::Message() << std::hex << t.dwWord << " seed " << t.dwSeed);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "DATATBLS/LvlTbls.h"
+#include "DRLG/DrlgPreset.h"
 #include "DRLG/DrlgPresetFile.h"
 #include "support/ActDriver.h"
 
@@ -375,6 +376,43 @@ TEST(Act, FreeingTheGeneratorFirstClearsTheHostRoomsLinks) {
         EXPECT_EQ(hRoom->ptTiles, nullptr);
     }
     tAct.Free();
+}
+
+}  // namespace
+
+namespace {
+
+/* The preset rooms behind the dungeon's forwarder: in the town, standing in
+ * a pop area fades that area in (its tick set), and standing in none fades
+ * it out again. */
+TEST(Room, FadingTheTownsPopAreasThroughTheLibrarysPresetRooms) {
+    TestParts tParts(quorltest::Generators::RealPreset);
+    ActDriver tAct(0, 55, true);
+    DRLG_LEVEL_STRUCT* ptTown = tAct.Level(1);
+    DRLG_PRESET_REGION_STRUCT* ptRegion = nullptr;
+    for (DRLG_ROOM_STRUCT* p = ptTown->ptRoomFirst; p && !ptRegion; p = p->ptNext) {
+        if (p->eKind == DRLG_ROOM_KIND_PRESET && p->uKindData.ptPreset->ptRegion &&
+            p->uKindData.ptPreset->ptRegion->nPops > 1) {
+            ptRegion = p->uKindData.ptPreset->ptRegion;
+        }
+    }
+    ASSERT_NE(ptRegion, nullptr) << "the data set's town has pop areas";
+    const DRLG_COORD_STRUCT tArea = ptRegion->ptPopRects[0];
+    ROOM_STRUCT* hRoom = tAct.PlaceViewer(1, tArea.nTileX, tArea.nTileY);
+    ASSERT_NE(hRoom, nullptr);
+    for (int32_t ii = 0; ii < ptRegion->nPops; ++ii) {
+        ASSERT_EQ(ptRegion->pdwPopFadeTicks[ii], 0u) << ii;
+    }
+    DungeonFadeRoomTiles(hRoom, 5 * tArea.nTileX + 1, 5 * tArea.nTileY + 1, 0);
+    EXPECT_NE(ptRegion->pdwPopFadeTicks[0], 0u);
+    for (int32_t ii = 1; ii < ptRegion->nPops; ++ii) {
+        EXPECT_EQ(ptRegion->pdwPopFadeTicks[ii], ptRegion->pnPopIds[ii] == ptRegion->pnPopIds[0]
+                                                     ? ptRegion->pdwPopFadeTicks[0]
+                                                     : 0u)
+            << ii;
+    }
+    DungeonFadeRoomTiles(hRoom, 5 * (tArea.nTileX - 8), 5 * (tArea.nTileY - 8), 0);
+    EXPECT_EQ(ptRegion->pdwPopFadeTicks[0], 0u);
 }
 
 }  // namespace

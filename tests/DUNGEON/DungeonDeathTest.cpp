@@ -1,5 +1,5 @@
-/* The fatal paths of acts, rooms and the generator, and the parts that are
- * not built yet: each stops the process with its own text. */
+/* The fatal paths of acts, rooms and the generator, and of a parts table
+ * that leaves an entry empty: each stops the process with its own text. */
 #include <gtest/gtest.h>
 
 #include "DATATBLS/LvlTbls.h"
@@ -141,7 +141,9 @@ TEST(DrlgParts, APresetLevelFindsItsStartRoomThroughTheObjectTable) {
     EXPECT_EQ(tPool.LiveBlocks(), 0u);
 }
 
-TEST_F(RoomDeathTest, UnbuiltHooksBehindTheStandIns) {
+/* The grid generator's table leaves the preset-room entries empty on
+ * purpose: an empty entry must stop with its part's text, not run on. */
+TEST_F(RoomDeathTest, EmptyPresetRoomEntriesStopWithTheirPartsText) {
     ActDriver tAct(0, 3, false, kLevel);
     ROOM_STRUCT* hRoom = sFirstRoom(tAct);
     ASSERT_NE(hRoom, nullptr);

@@ -2,6 +2,7 @@
  * offsets, summons, skill modes, kind tests, town entry and directions. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "DATATBLS/AnimTbls.h"
@@ -13,6 +14,7 @@
 #include "DataGen.h"
 #include "Exports/Exports.h"
 #include "SKILLS/Skills.h"
+#include "Stats/Stats.h"
 #include "Monsters/Monsters.h"
 #include "Monsters/MonstersParts.h"
 #include "PATH/Path.h"
@@ -180,33 +182,39 @@ TEST_F(MonsterRules, SummonsByBaseClass) {
     }
 }
 
-/* Skill stand-ins for the tests only: which skills got which mode. */
-std::vector<std::pair<int32_t, int32_t>>& sModeCalls() {
-    static std::vector<std::pair<int32_t, int32_t>> s_v;
-    return s_v;
-}
-SKILL_STRUCT* sFindSkill(UNIT_STRUCT*, int32_t nSkillId) {
-    return reinterpret_cast<SKILL_STRUCT*>(static_cast<intptr_t>(nSkillId));
-}
-void sSetMode(SKILL_STRUCT* hSkill, int32_t nMode) {
-    sModeCalls().push_back({static_cast<int32_t>(reinterpret_cast<intptr_t>(hSkill)), nMode});
-}
-
+/* The library's skills on a monster that has each skill a rule names: the
+ * modes are first set apart (-1) so that a rule that sets no mode, or the
+ * wrong skill, shows. */
 TEST_F(MonsterRules, SkillModesByBaseAndByClass) {
-    const MONSTERS_PARTS_STRUCT tParts = {.pfnSkillsFindSkill = sFindSkill, .pfnSkillsSetMode = sSetMode};
-    const MONSTERS_PARTS_STRUCT* ptOld = MonstersPartsSetForTesting(&tParts);
+    constexpr int32_t kSkills[] = {170, 183, 186, 188, 192};
     const struct {
         int32_t nClass;
-        std::vector<std::pair<int32_t, int32_t>> vCalls;
+        std::vector<std::pair<int32_t, int32_t>> vModes; /* skill, mode; the others stay -1 */
     } atCases[] = {{242, {{186, 5}, {183, 5}, {192, 5}}}, {243, {{188, 10}}}, {131, {{183, 7}}},
                    {45, {{170, 4}}}, {312, {{183, 9}}}, {1, {}}};
     for (const auto& t : atCases) {
-        sModeCalls().clear();
+        quorltest::ScopedPool tPool{"monster skills"};
         UNIT_STRUCT tMonster = sMonster(t.nClass);
+        tMonster.hMemPool = tPool.Get();
+        StatsAttachToUnit(&tMonster, 0);
+        tMonster.ptInfo = SkillsAllocInfo(tPool.Get());
+        for (int32_t nSkillId : kSkills) {
+            SkillsSetMode(SkillsAddSkill(&tMonster, nSkillId), -1);
+        }
         MonsterSetSkillModes(&tMonster);
-        EXPECT_EQ(sModeCalls(), t.vCalls) << t.nClass;
+        std::vector<std::pair<int32_t, int32_t>> vModes;
+        for (int32_t nSkillId : kSkills) {
+            const int32_t eMode = SkillsGetMode(&tMonster, SkillsFindSkill(&tMonster, nSkillId));
+            if (eMode != -1) {
+                vModes.push_back({nSkillId, eMode});
+            }
+        }
+        auto vExpected = t.vModes;
+        std::sort(vExpected.begin(), vExpected.end());
+        EXPECT_EQ(vModes, vExpected) << t.nClass;
+        SkillsFreeInfo(&tMonster);
+        StatsDetachFromUnit(&tMonster);
     }
-    MonstersPartsSetForTesting(ptOld);
 }
 
 TEST_F(MonsterRulesDeathTest, SkillModesReachTheLibrarysSkills) {

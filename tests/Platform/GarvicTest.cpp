@@ -367,7 +367,7 @@ TEST_F(GarvicTest, GeneratedFilesHoldWhatRoomsLookFor) {
         size_t nCount;
     };
     const Case atCases[] = {
-        {10, 0, 0, 1}, /* the stand-in for a tile without candidates */
+        {10, 0, 0, 1}, /* the fallback tile for a word without candidates */
         {10, 7, 7, 1},
         {11, 0, 4, 1},          /* warp walls, unlit and lit */
         {10, kWarpSlots, 0, 0}, /* slots 8 and up make no tile */

@@ -16,9 +16,6 @@ using namespace skillstest;
 
 namespace {
 
-/* Not a real inventory: the parts answer for it. */
-struct INVENTORY_STRUCT* const kInventory = reinterpret_cast<struct INVENTORY_STRUCT*>(0x10);
-
 class SkillChecks : public SkillsTest {
 protected:
     void TearDown() override {
@@ -41,28 +38,39 @@ protected:
     static int32_t ClassOfType(int32_t nType) {
         return FindClass([nType](const ITEM_STATS_STRUCT& t) { return t.bType == nType; });
     }
-    /* An item of the class, with a stats record; in the hand when nBodyLoc
-     * is 4 or 5. */
-    UNIT_STRUCT* Item(int32_t nClass, int32_t nBodyLoc = -1, bool bPrimary = false) {
+    /* An item of the class, with a stats record. */
+    UNIT_STRUCT* Item(int32_t nClass) {
         UNIT_STRUCT& tItem = m_tItems.emplace_back();
         tItem.eType = UNIT_ITEM;
         tItem.nClass = nClass;
         tItem.hMemPool = m_tPool.Get();
         StatsAttachToUnit(&tItem, 0);
         ITEMSDataInit(m_tPool.Get(), &tItem);
-        if (nBodyLoc >= 0) {
-            gtWorld.tBodyLocs[nBodyLoc] = &tItem;
-        }
-        if (bPrimary) {
-            gtWorld.hPrimary = &tItem;
-        }
         return &tItem;
+    }
+    /* An item of the class worn in the holder's body location (4 the right
+     * hand, 5 the left) as a host wears it: the location and a worn node,
+     * whose primary mark is the test's to give. */
+    UNIT_STRUCT* Wear(UNIT_STRUCT* hHolder, int32_t nClass, int32_t nBodyLoc, bool bPrimary = false) {
+        UNIT_STRUCT* hItem = Item(nClass);
+        ITEMSDataSetBodyLocation(hItem, static_cast<uint8_t>(nBodyLoc));
+        EXPECT_TRUE(InventorySetBodyLocItem(hHolder->ptInventory, hItem, nBodyLoc));
+        InventoryListAdd(hHolder->ptInventory, hItem, INVNODE_KIND_WORN);
+        InvListSetPrimary(InvListFindItem(hHolder->ptInventory, hItem), bPrimary);
+        return hItem;
+    }
+    /* Takes the item off its body location and out of the list. */
+    static void TakeOff(UNIT_STRUCT* hHolder, int32_t nBodyLoc) {
+        UNIT_STRUCT* hItem = InventoryGetItemFromBodyLoc(hHolder->ptInventory, nBodyLoc);
+        ASSERT_NE(hItem, nullptr);
+        InventoryClearBodyLoc(hHolder->ptInventory, nBodyLoc);
+        InventoryListRemove(hHolder->ptInventory, hItem);
     }
     /* A player with an inventory, level 99, the stats at 200 and mana
      * plenty. */
     UNIT_STRUCT* Player(int32_t nClass = 0) {
         UNIT_STRUCT* hUnit = Unit(UNIT_PLAYER, nClass);
-        hUnit->ptInventory = kInventory;
+        GiveInventory(hUnit);
         for (int32_t eStat : {0, 1, 2, 3}) {
             StatsSetBaseStat(hUnit, eStat, 200);
         }
@@ -122,7 +130,7 @@ TEST_F(SkillChecks, EachUseCodeAndTheOrderOfTheTests) {
     SKILL_STRUCT* hShield = SkillsAddSkill(hUnit, nShield);
     StatsSetBaseStat(hUnit, STATS_MANA, 0);
     EXPECT_EQ(SkillsCanUse(hUnit, hShield), SKILL_USE_WEAPON);
-    gtWorld.hShield = Item(ClassOfType(2));
+    Wear(hUnit, ClassOfType(2), 5);
     EXPECT_EQ(SkillsCanUse(hUnit, hShield),
               SkillsCalcManaCost(nShield, 1) > 0 ? SKILL_USE_NO_MANA : SKILL_USE_OK);
 }
@@ -186,17 +194,18 @@ TEST_F(SkillChecks, TheWeaponRulesOfTheAttackSkills) {
     /* no hand weapon */
     EXPECT_EQ(fnCode(hAttack), SKILL_USE_OK);
     /* a bow alone: pass only with stat 157 and skill 0, 12 or 26 */
-    UNIT_STRUCT* hBow = Item(ClassOfType(27), 4, true);
+    UNIT_STRUCT* hBow = Wear(hUnit, ClassOfType(27), 4, true);
     EXPECT_EQ(fnCode(hAttack), SKILL_USE_WEAPON);
     StatsSetBaseStat(hBow, 157, 1);
     EXPECT_EQ(fnCode(hAttack), SKILL_USE_OK);
     EXPECT_EQ(fnCode(hSeven), SKILL_USE_WEAPON);
     /* the other hand holds an item: pass */
-    Item(ClassOfType(5), 5);
+    Wear(hUnit, ClassOfType(5), 5);
     EXPECT_EQ(fnCode(hSeven), SKILL_USE_OK);
-    gtWorld.tBodyLocs.erase(5);
+    TakeOff(hUnit, 5);
     /* a plain sword alone passes */
-    gtWorld.tBodyLocs[4] = Item(ClassOfType(30), -1, true);
+    TakeOff(hUnit, 4);
+    Wear(hUnit, ClassOfType(30), 4, true);
     EXPECT_EQ(fnCode(hSeven), SKILL_USE_OK);
 }
 
@@ -216,11 +225,9 @@ TEST_F(SkillChecks, TheThrowAndJavelinRules) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.nSkillId);
-        gtWorld.tBodyLocs.clear();
-        gtWorld.hPrimary = nullptr;
         UNIT_STRUCT* hUnit = Player(1);
         if (c.nClass >= 0) {
-            Item(c.nClass, 4, true);
+            Wear(hUnit, c.nClass, 4, true);
         }
         SKILL_STRUCT* hSkill = SkillsAddSkill(hUnit, c.nSkillId);
         StatsSetBaseStat(hUnit, STATS_MANA, 1 << 24);
@@ -236,7 +243,7 @@ TEST_F(SkillChecks, TheThrowAndJavelinRules) {
 TEST_F(SkillChecks, ThrowingNeedsThrowableOrAQuantity) {
     UNIT_STRUCT* hUnit = Player(1);
     const int32_t nSword = FindClass([](const ITEM_STATS_STRUCT& t) { return t.bType == 30 && !t.bThrowable; });
-    UNIT_STRUCT* hSword = Item(nSword, 4, true);
+    UNIT_STRUCT* hSword = Wear(hUnit, nSword, 4, true);
     SKILL_STRUCT* hThrow = SkillsAddSkill(hUnit, 2);
     EXPECT_EQ(SkillsCanUse(hUnit, hThrow), SKILL_USE_WEAPON);
     StatsSetBaseStat(hSword, 125, 3);
@@ -247,12 +254,12 @@ TEST_F(SkillChecks, ClassFourUsesTheOtherHandAndOtherClassesFailSkillsFourAndFiv
     const int32_t nKnife = FindClass([](const ITEM_STATS_STRUCT& t) { return t.bThrowable && t.bType == 34; });
     const int32_t nSword = FindClass([](const ITEM_STATS_STRUCT& t) { return t.bType == 30 && !t.bThrowable; });
     UNIT_STRUCT* hUnit = Player(4);
-    Item(nSword, 4, true);
+    Wear(hUnit, nSword, 4, true);
     SKILL_STRUCT* hFour = SkillsAddSkill(hUnit, 4);
     SKILL_STRUCT* hFive = SkillsAddSkill(hUnit, 5);
     EXPECT_EQ(SkillsCanUse(hUnit, hFour), SKILL_USE_WEAPON);
     EXPECT_EQ(SkillsCanUse(hUnit, hFive), SKILL_USE_WEAPON);
-    Item(nKnife, 5);
+    Wear(hUnit, nKnife, 5);
     EXPECT_NE(SkillsCanUse(hUnit, hFour), SKILL_USE_WEAPON);
     EXPECT_NE(SkillsCanUse(hUnit, hFive), SKILL_USE_WEAPON);
     UNIT_STRUCT* hOther = Player(0);
@@ -263,8 +270,8 @@ TEST_F(SkillChecks, ClassFourUsesTheOtherHandAndOtherClassesFailSkillsFourAndFiv
 TEST_F(SkillChecks, Skill140ChecksBothHandsQuantity) {
     const int32_t nKnife = FindClass([](const ITEM_STATS_STRUCT& t) { return t.bThrowable && t.bType == 34; });
     UNIT_STRUCT* hUnit = Player(4);
-    UNIT_STRUCT* hRight = Item(nKnife, 4, true);
-    UNIT_STRUCT* hLeft = Item(nKnife, 5);
+    UNIT_STRUCT* hRight = Wear(hUnit, nKnife, 4, true);
+    UNIT_STRUCT* hLeft = Wear(hUnit, nKnife, 5);
     SKILL_STRUCT* hSkill = SkillsAddSkill(hUnit, 140);
     EXPECT_NE(SkillsCanUse(hUnit, hSkill), SKILL_USE_WEAPON);
     StatsSetBaseStat(hLeft, 70, -1);
@@ -280,7 +287,7 @@ TEST_F(SkillChecks, Skill73NeedsAClassTwoPlayerWithTypeThirtyTwo) {
     UNIT_STRUCT* hUnit = Player(2);
     SKILL_STRUCT* hSkill = SkillsAddSkill(hUnit, 73);
     EXPECT_EQ(SkillsCanUse(hUnit, hSkill), SKILL_USE_WEAPON);
-    Item(ClassOfType(32), 4, true);
+    Wear(hUnit, ClassOfType(32), 4, true);
     EXPECT_NE(SkillsCanUse(hUnit, hSkill), SKILL_USE_WEAPON);
     UNIT_STRUCT* hOther = Player(1);
     EXPECT_EQ(SkillsCanUse(hOther, SkillsAddSkill(hOther, 73)), SKILL_USE_WEAPON);
@@ -289,7 +296,7 @@ TEST_F(SkillChecks, Skill73NeedsAClassTwoPlayerWithTypeThirtyTwo) {
 TEST_F(SkillChecks, TheHandItemRule) {
     const int32_t nQuest = ClassOfType(38);
     UNIT_STRUCT* hUnit = Player();
-    Item(nQuest, 5, true);
+    Wear(hUnit, nQuest, 5, true);
     SKILL_STRUCT* h133 = SkillsAddSkill(hUnit, 133);
     SKILL_STRUCT* h97 = SkillsAddSkill(hUnit, 97);
     const int32_t nMelee = FindSkill([](const SKILL_STATS_STRUCT& t) {
@@ -418,7 +425,7 @@ TEST_F(SkillChecks, DamageWithTheStrengthBonusOfTheHandWeapon) {
     EXPECT_EQ(SkillsCalcMinDamage(hUnit, nSkillId, 3), p->nMinDam + p->nLevDam * 2 + p->bSrcDam * 10 / 2);
     EXPECT_EQ(SkillsCalcMaxDamage(hUnit, nSkillId, 3), p->nMaxDam + p->nLevDam * 2 + p->bSrcDam * 30 / 2);
     const int32_t nSword = FindClass([](const ITEM_STATS_STRUCT& t) { return t.bType == 30 && t.bStrBonus; });
-    Item(nSword, 4, true);
+    Wear(hUnit, nSword, 4, true);
     EXPECT_EQ(SkillsCalcMinDamage(hUnit, nSkillId, 3), p->nMinDam + p->nLevDam * 2 + p->bSrcDam * (10 + 10) / 2);
 }
 
@@ -485,21 +492,29 @@ TEST_F(SkillChecks, TheSkillStatOfList16) {
 }
 
 TEST_F(SkillChecks, RangedCodes) {
-    /* a unit whose weapon class makes a ranged attack */
-    const int32_t nBow = ClassOfType(27);
-    UNIT_STRUCT* hUnit = Player();
-    hUnit->eMode = 1;
-    Item(nBow, 4, true);
+    /* a bow (weapon-class index 1) or a crossbow (7) in the right hand */
     const struct {
-        int32_t nIndex, n157, n158, nCode;
-    } kCases[] = {{1, 1, 0, 27}, {1, 0, 1, 41}, {1, 0, 0, 0}, {7, 1, 1, 27}, {7, 0, 1, 41}, {7, 0, 0, 31}, {3, 0, 0, 65535}};
-    ASSERT_TRUE(COMPOSITIsRangedAttack(hUnit));
+        int32_t nType, n157, n158, nCode;
+    } kCases[] = {{27, 1, 0, 27}, {27, 0, 1, 41}, {27, 0, 0, 0}, {35, 1, 1, 27}, {35, 0, 1, 41}, {35, 0, 0, 31}};
     for (const auto& c : kCases) {
-        gtWorld.nWeaponClassIndex = c.nIndex;
+        UNIT_STRUCT* hUnit = Player();
+        hUnit->eMode = 1;
+        Wear(hUnit, ClassOfType(c.nType), 4, true);
+        ASSERT_TRUE(COMPOSITIsRangedAttack(hUnit)) << c.nType;
         StatsSetBaseStat(hUnit, 157, c.n157);
         StatsSetBaseStat(hUnit, 158, c.n158);
-        EXPECT_EQ(SkillsGetRangedAttackCode(hUnit), c.nCode) << c.nIndex << c.n157 << c.n158;
+        EXPECT_EQ(SkillsGetRangedAttackCode(hUnit), c.nCode) << c.nType << c.n157 << c.n158;
     }
+    /* stays a table entry: every item drawn as a launcher has index 1 or 7 */
+    UNIT_STRUCT* hUnit = Player();
+    hUnit->eMode = 1;
+    Wear(hUnit, ClassOfType(27), 4, true);
+    SKILLS_PARTS_STRUCT tParts = *SkillsPartsGet();
+    tParts.pfnUnitGetWeaponClassIndex = [](UNIT_STRUCT*) { return 3; };
+    SkillsPartsSetForTesting(&tParts);
+    StatsSetBaseStat(hUnit, 157, 1);
+    EXPECT_EQ(SkillsGetRangedAttackCode(hUnit), 65535);
+    SkillsPartsSetForTesting(nullptr);
 }
 
 TEST_F(SkillChecks, ClassSkills) {
@@ -536,13 +551,13 @@ TEST_F(SkillChecks, CorpseTests) {
     EXPECT_TRUE(SkillsIsMonsterMode12B2(hSoft));
     {
         /* stays: every class of the data set has a Velocity above 0 */
-        SKILLS_PARTS_STRUCT tStill = kParts;
+        SKILLS_PARTS_STRUCT tStill = *SkillsPartsGet();
         tStill.pfnMonsterGetVelocity = [](int32_t) { return 0; };
         SkillsPartsSetForTesting(&tStill);
         EXPECT_FALSE(SkillsIsMonsterMode12(hMonster, 0));
         hMonster->eMode = 0;
         EXPECT_FALSE(SkillsIsMonsterMode12(hMonster, 1));
-        SkillsPartsSetForTesting(&kParts);
+        SkillsPartsSetForTesting(nullptr);
     }
     hMonster->eMode = 0;
     EXPECT_FALSE(SkillsIsMonsterMode12(hMonster, 0));
@@ -575,7 +590,7 @@ TEST_F(SkillChecksDeathTest, FatalTexts) {
                               kSkillsSource);
     /* throwing from the other hand is fatal for all but class 4 */
     const int32_t nKnife = FindClass([](const ITEM_STATS_STRUCT& t) { return t.bThrowable && t.bType == 34; });
-    Item(nKnife, 4);
+    Wear(hUnit, nKnife, 4);
     EXPECT_QUORL_FATAL_ASSERT(SkillsCanUse(hUnit, SkillsAddSkill(hUnit, 2)), "fPrimaryWeapon", kSkillsSource);
     UNIT_STRUCT tBare{};
     tBare.eType = UNIT_PLAYER;
@@ -587,7 +602,6 @@ TEST_F(SkillChecksDeathTest, FatalTexts) {
     tNoRow.eType = UNIT_ITEM;
     tNoRow.nClass = 1 << 20;
     EXPECT_QUORL_FATAL_ASSERT(SkillsGetPassiveBonus135(hUnit, 0, &tNoRow, nullptr, 0), "ptStats", kSkillsSource);
-    gtWorld.nWeaponClassIndex = 1;
     EXPECT_QUORL_FATAL_ASSERT(SkillsGetRangedAttackCode(hUnit), "COMPOSITIsRangedAttack (hUnit)", kSkillsSource);
 }
 
@@ -595,8 +609,6 @@ TEST_F(SkillChecksDeathTest, FatalTexts) {
  * its row's CorpseSel, and the ranged code goes by the weapon-class index
  * of a real bow or crossbow in a real inventory. */
 TEST_F(SkillChecks, TheLibrarysMonsterAndWeaponReadsOnTheDataSet) {
-    SkillsPartsSetForTesting(nullptr);
-    CompositPartsSetForTesting(nullptr);
     int nCorpses = 0, nOthers = 0;
     for (int32_t nClass = 0; nClass < NUM_MONSTERCLASS; nClass += 2) {
         UNIT_STRUCT* hMonster = Unit(UNIT_MONSTER, nClass);
@@ -632,7 +644,7 @@ TEST_F(SkillChecks, TheLibrarysMonsterAndWeaponReadsOnTheDataSet) {
 
 /* A test's table that leaves an entry empty stops at its first use. */
 TEST_F(SkillChecksDeathTest, AnEmptyEntryNamesItself) {
-    SKILLS_PARTS_STRUCT tParts = kParts;
+    SKILLS_PARTS_STRUCT tParts = *SkillsPartsGet();
     tParts.pfnMonsterGetCorpseSel = nullptr;
     tParts.pfnUnitGetWeaponClassIndex = nullptr;
     SkillsPartsSetForTesting(&tParts);
@@ -643,7 +655,7 @@ TEST_F(SkillChecksDeathTest, AnEmptyEntryNamesItself) {
                              kSkillsSource);
     EXPECT_QUORL_FATAL_ERROR(SkillsGetRangedAttackCode(hUnit), "UnitGetWeaponClassIndex is not in the library yet",
                              kSkillsSource);
-    SkillsPartsSetForTesting(&kParts);
+    SkillsPartsSetForTesting(nullptr);
 }
 
 }  // namespace

@@ -63,10 +63,11 @@ TEST_F(SkillField, TheLandingPointTwoSquaresBeyondTheTarget) {
     ASSERT_EQ(SkillsFindLandingPoint(hUnit, hTarget, &nX, &nY), 1);
     EXPECT_EQ(nX, 112);
     EXPECT_EQ(nY, 100);
-    /* in melee reach: none */
-    gtWorld.bInMeleeReach = 1;
-    EXPECT_EQ(SkillsFindLandingPoint(hUnit, hTarget, &nX, &nY), 0);
-    gtWorld.bInMeleeReach = 0;
+    /* in melee reach (the next square, bare hands, a clear line): none */
+    UNIT_STRUCT* hNear = Moving(UNIT_PLAYER, hRoom, 101, 100);
+    ASSERT_EQ(UnitIsInMeleeReach(hUnit, hNear, 0), 1);
+    EXPECT_EQ(SkillsFindLandingPoint(hUnit, hNear, &nX, &nY), 0);
+    ASSERT_EQ(UnitIsInMeleeReach(hUnit, hTarget, 0), 0);
     /* a blocked point: the spawn point found from the target */
     CollisionSetMask(hRoom, 112, 100, COLLIDE_WALK);
     COLLISION_POINT_STRUCT tSpawn = {110, 100};

@@ -1,17 +1,18 @@
 /* Units with a stats record and skill information, over the generated data
- * set: the monster reads are the library's own on the data set's classes;
- * the inventory, weapon-class and melee-reach calls are answered by a test
- * table. */
+ * set, with the library's own parts: the monster reads, the inventories,
+ * the weapon-class index and the melee reach are the library's. A test that
+ * needs a table of its own copies the library's and changes one entry. */
 #ifndef QUORL_TESTS_SKILLS_SKILLSFIXTURE_H
 #define QUORL_TESTS_SKILLS_SKILLSFIXTURE_H
 
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <map>
+#include <vector>
 
 #include "COMPOSIT/CompositParts.h"
 #include "DATATBLS/DataTbls.h"
+#include "INVENTORY/Inventory.h"
 #include "SKILLS/Skills.h"
 #include "SKILLS/SkillsParts.h"
 #include "Stats/States.h"
@@ -23,34 +24,20 @@ namespace skillstest {
 
 constexpr const char* kSkillsSource = "SKILLS\\Skills";
 
-/* What the inventory, weapon-class and melee-reach calls answer. */
-struct World {
-    int32_t bInMeleeReach = 0;
-    int32_t nWeaponClassIndex = 0;
-    std::map<int32_t, UNIT_STRUCT*> tBodyLocs;
-    UNIT_STRUCT* hPrimary = nullptr;
-    UNIT_STRUCT* hShield = nullptr;
-    /* The hand weapon: the item of body location 4, else of 5, that is a
-     * weapon; primary when it is hPrimary. */
-};
-extern World gtWorld;
-extern const SKILLS_PARTS_STRUCT kParts;
-/* The composites read the same hands (and the monster table's BaseW and
- * CompositeDeath). */
-extern const COMPOSIT_PARTS_STRUCT kCompositParts;
-
 class SkillsTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { quorltest::EnsureDataTables(); }
     void SetUp() override {
-        gtWorld = World{};
-        m_ptOld = SkillsPartsSetForTesting(&kParts);
-        m_ptOldComposit = CompositPartsSetForTesting(&kCompositParts);
+        m_ptOld = SkillsPartsSetForTesting(nullptr);
+        m_ptOldComposit = CompositPartsSetForTesting(nullptr);
     }
     void TearDown() override {
         for (UNIT_STRUCT& tUnit : m_tUnits) {
             SkillsFreeInfo(&tUnit);
             StatsDetachFromUnit(&tUnit);
+        }
+        for (INVENTORY_STRUCT* ptInventory : m_vInventories) {
+            InventoryFree(ptInventory);
         }
         SkillsPartsSetForTesting(m_ptOld);
         CompositPartsSetForTesting(m_ptOldComposit);
@@ -68,6 +55,12 @@ protected:
         tUnit.ptInfo = SkillsAllocInfo(hPool);
         return &tUnit;
     }
+    /* A real inventory of the unit's, freed with the test. */
+    INVENTORY_STRUCT* GiveInventory(UNIT_STRUCT* hUnit) {
+        m_vInventories.push_back(InventoryCreate(hUnit->hMemPool, hUnit->dwUnitId, hUnit->eType, hUnit->nClass, 0));
+        hUnit->ptInventory = m_vInventories.back();
+        return hUnit->ptInventory;
+    }
     static std::vector<int32_t> Ids(UNIT_STRUCT* hUnit) {
         std::vector<int32_t> anIds;
         for (SKILL_STRUCT* hSkill = SkillsGetFirstSkill(hUnit->ptInfo); hSkill; hSkill = SkillsGetNextSkill(hSkill)) {
@@ -79,6 +72,7 @@ protected:
     quorltest::ScopedPool m_tPool{"skills"};
     quorltest::ScopedPool m_tClientPool{"client"};
     std::deque<UNIT_STRUCT> m_tUnits;
+    std::vector<INVENTORY_STRUCT*> m_vInventories;
 
 private:
     const SKILLS_PARTS_STRUCT* m_ptOld = nullptr;

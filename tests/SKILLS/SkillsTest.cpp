@@ -553,12 +553,12 @@ TEST_F(SkillsDeathTest, TheLibrarysMonsterReadsStopOutsideTheRowAndTheTable) {
 TEST_F(SkillsDeathTest, AnEmptyEntryNamesItself) {
     UNIT_STRUCT* hMonster = Unit(UNIT_MONSTER, 2);
     SKILL_STRUCT* hSkill = SkillsAddSkill(hMonster, 170);
-    SKILLS_PARTS_STRUCT tParts = kParts;
+    SKILLS_PARTS_STRUCT tParts = *SkillsPartsGet();
     tParts.pfnMonsterGetSkill = nullptr;
     SkillsPartsSetForTesting(&tParts);
     EXPECT_QUORL_FATAL_ERROR(SkillsGetSeqNum(hMonster, hSkill), "MonsterGetSkill is not in the library yet",
                              kSkillsSource);
-    SkillsPartsSetForTesting(&kParts);
+    SkillsPartsSetForTesting(nullptr);
 }
 
 }  // namespace
