@@ -12,6 +12,7 @@
 #include "BenchData.h"
 #include "DATATBLS/DataTblsCompile.h"
 #include "Excel/Excel.h"
+#include "Excel/ExcelWide.h"
 #include "Platform/Tovik.h"
 
 namespace {
@@ -152,6 +153,8 @@ BENCHMARK(BM_OpenTable)->Unit(benchmark::kMillisecond);
 /* ... and the fill of records already there from a table opened once
  * (the fill only reads the text). */
 void BM_FillRecords(benchmark::State& tState) {
+    const bool bWasWide = gbExcelWide;
+    gbExcelWide = bWasWide && tState.range(0) != 0;
     const std::string& sText = sTableText();
     auto* pBuffer = static_cast<char*>(TovikAlloc(sText.size() + 800, __FILE__, __LINE__, 0));
     std::memcpy(pBuffer, sText.data(), sText.size());
@@ -162,10 +165,13 @@ void BM_FillRecords(benchmark::State& tState) {
         benchmark::DoNotOptimize(sRecords.data());
     }
     ExcelClose(file);
+    gbExcelWide = bWasWide;
     tState.SetBytesProcessed(static_cast<int64_t>(tState.iterations()) *
                              static_cast<int64_t>(sText.size()));
 }
-BENCHMARK(BM_FillRecords)->Unit(benchmark::kMillisecond);
+/* 1: as the library runs; 0: the number columns one cell at a time (the
+ * same as 1 where the processor has no 256-bit vectors). */
+BENCHMARK(BM_FillRecords)->ArgName("wide")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_ScanTabsAndLineEnds(benchmark::State& tState) {
     const std::string& sText = sTableText();
