@@ -1,7 +1,8 @@
 /*
  * The text-table reader against the cheapest possible pass over the same
  * bytes: compiling a large table (20,000 rows of 40 columns of every kind)
- * and a scan that only counts its tabs and line ends.
+ * and a scan that only counts its tabs and line ends; and a pass that only
+ * moves the bytes that any compile of it must read and write.
  */
 #include <benchmark/benchmark.h>
 
@@ -185,5 +186,25 @@ void BM_ScanTabsAndLineEnds(benchmark::State& tState) {
                              static_cast<int64_t>(sText.size()));
 }
 BENCHMARK(BM_ScanTabsAndLineEnds)->Unit(benchmark::kMillisecond);
+
+/* The bytes the compile cannot avoid moving, without looking at any: the
+ * text read twice (the open and the fill each read it once) and every byte
+ * of the records written once. */
+void BM_MoveTheCompilesBytes(benchmark::State& tState) {
+    const std::string& sText = sTableText();
+    std::string sRecords(sizeof(BENCH_ROW) * NUM_ROWS, '\0');
+    for (auto _ : tState) {
+        const char* p = sText.data();
+        benchmark::DoNotOptimize(p);
+        benchmark::DoNotOptimize(benchdata::CountTabsAndLineEnds(p, sText.size()));
+        benchmark::DoNotOptimize(p);
+        benchmark::DoNotOptimize(benchdata::CountTabsAndLineEnds(p, sText.size()));
+        std::memset(sRecords.data(), static_cast<int>(tState.iterations() & 0x7F), sRecords.size());
+        benchmark::DoNotOptimize(sRecords.data());
+    }
+    tState.SetBytesProcessed(static_cast<int64_t>(tState.iterations()) *
+                             static_cast<int64_t>(sText.size()));
+}
+BENCHMARK(BM_MoveTheCompilesBytes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
