@@ -1,7 +1,8 @@
 /*
  * The text-table reader against the cheapest possible pass over the same
  * bytes: compiling a large table (20,000 rows of 40 columns of every kind)
- * and a scan that only counts its tabs and line ends.
+ * and a scan that only counts its tabs and line ends; and a pass that only
+ * moves the bytes that any compile of it must read and write.
  */
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include "BenchData.h"
 #include "DATATBLS/DataTblsCompile.h"
 #include "Excel/Excel.h"
+#include "Excel/ExcelWide.h"
 #include "Platform/Tovik.h"
 
 namespace {
@@ -152,6 +154,8 @@ BENCHMARK(BM_OpenTable)->Unit(benchmark::kMillisecond);
 /* ... and the fill of records already there from a table opened once
  * (the fill only reads the text). */
 void BM_FillRecords(benchmark::State& tState) {
+    const bool bWasWide = gbExcelWide;
+    gbExcelWide = bWasWide && tState.range(0) != 0;
     const std::string& sText = sTableText();
     auto* pBuffer = static_cast<char*>(TovikAlloc(sText.size() + 800, __FILE__, __LINE__, 0));
     std::memcpy(pBuffer, sText.data(), sText.size());
@@ -162,10 +166,13 @@ void BM_FillRecords(benchmark::State& tState) {
         benchmark::DoNotOptimize(sRecords.data());
     }
     ExcelClose(file);
+    gbExcelWide = bWasWide;
     tState.SetBytesProcessed(static_cast<int64_t>(tState.iterations()) *
                              static_cast<int64_t>(sText.size()));
 }
-BENCHMARK(BM_FillRecords)->Unit(benchmark::kMillisecond);
+/* 1: as the library runs; 0: the number columns one cell at a time (the
+ * same as 1 where the processor has no 256-bit vectors). */
+BENCHMARK(BM_FillRecords)->ArgName("wide")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_ScanTabsAndLineEnds(benchmark::State& tState) {
     const std::string& sText = sTableText();
@@ -179,5 +186,25 @@ void BM_ScanTabsAndLineEnds(benchmark::State& tState) {
                              static_cast<int64_t>(sText.size()));
 }
 BENCHMARK(BM_ScanTabsAndLineEnds)->Unit(benchmark::kMillisecond);
+
+/* The bytes the compile cannot avoid moving, without looking at any: the
+ * text read twice (the open and the fill each read it once) and every byte
+ * of the records written once. */
+void BM_MoveTheCompilesBytes(benchmark::State& tState) {
+    const std::string& sText = sTableText();
+    std::string sRecords(sizeof(BENCH_ROW) * NUM_ROWS, '\0');
+    for (auto _ : tState) {
+        const char* p = sText.data();
+        benchmark::DoNotOptimize(p);
+        benchmark::DoNotOptimize(benchdata::CountTabsAndLineEnds(p, sText.size()));
+        benchmark::DoNotOptimize(p);
+        benchmark::DoNotOptimize(benchdata::CountTabsAndLineEnds(p, sText.size()));
+        std::memset(sRecords.data(), static_cast<int>(tState.iterations() & 0x7F), sRecords.size());
+        benchmark::DoNotOptimize(sRecords.data());
+    }
+    tState.SetBytesProcessed(static_cast<int64_t>(tState.iterations()) *
+                             static_cast<int64_t>(sText.size()));
+}
+BENCHMARK(BM_MoveTheCompilesBytes)->Unit(benchmark::kMillisecond);
 
 }  // namespace

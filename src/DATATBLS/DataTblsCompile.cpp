@@ -24,7 +24,7 @@ void* DataTablesCompileTable(const EXCEL_FIELD_STRUCT* ptFields, char* pBuffer, 
     void* pTable = TovikPoolAlloc(nullptr, nBytes, sgszSourceFile, __LINE__, 0);
     TOVIK_ASSERT(pTable);
     /* The fill zeroes the array, a block of rows at a time. */
-    ZarvelMemZero(pTable, nBytes); ExcelFillRecords(file, ptFields, pTable, static_cast<int32_t>(nRowCount), nRecordSize);
+    ExcelFillClearedRecords(file, ptFields, pTable, static_cast<int32_t>(nRowCount), nRecordSize);
     ExcelClose(file);
     *pnRowCount = nRowCount;
     return pTable;

@@ -1,10 +1,14 @@
 #include "Excel/Excel.h"
+#include "Excel/ExcelWide.h"
 
 #include <cstddef>
 #include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
 #endif
 
 #include "Platform/Tovik.h"
@@ -416,6 +420,29 @@ inline size_t sRowEnds(const char* pBuffer, size_t nSize, const uint64_t* pqwEnd
     }
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define EXCEL_WIDE 1
+#endif
+
+#if defined(EXCEL_WIDE)
+/* Whether the number columns take the wide form: four cells at once in the
+ * machine's 256-bit vectors, where it has them. */
+bool sWideDefault() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+#endif
+
+}  // namespace
+
+#if defined(EXCEL_WIDE)
+bool gbExcelWide = sWideDefault();
+#else
+bool gbExcelWide = false;
+#endif
+
+namespace {
+
 /* Where the next mark is looked for: the word of marks, its marks not
  * taken yet, and the word of the last counted row's line end. */
 struct EXCEL_MARKS_STRUCT {
@@ -461,6 +488,132 @@ inline bool sTakeMarks(const uint64_t* pqwEnds, const char* pBuffer, EXCEL_MARKS
     }
 }
 
+#if defined(EXCEL_WIDE)
+/* A number stored into a field of nBytes bytes. */
+template <size_t nBytes>
+inline void sStoreNumber(uint8_t* pTo, uint32_t dwValue) {
+    if constexpr (nBytes == 4) {
+        std::memcpy(pTo, &dwValue, 4);
+    } else if constexpr (nBytes == 2) {
+        const uint16_t wValue = static_cast<uint16_t>(dwValue);
+        std::memcpy(pTo, &wValue, 2);
+    } else {
+        *pTo = static_cast<uint8_t>(dwValue);
+    }
+}
+
+/* One cell of a number column as the narrow form stores it. */
+template <size_t nBytes, bool bKeepEmpty>
+void sStoreCellPlain(uint8_t* pField, const uint32_t* pnEnd, size_t nCut, const char* pBuffer, const char* pLimit) {
+    const size_t nStart = static_cast<size_t>(pnEnd[0]) + 1;
+    const size_t nLength = static_cast<size_t>(pnEnd[1]) + 1 - nCut - nStart;
+    if (!bKeepEmpty || nLength) {
+        sStoreNumber<nBytes>(pField, sParseNumber<true>(pBuffer + nStart, nLength, pLimit));
+    }
+}
+
+/* Four rows of which not every cell is plain: the plain ones take their
+ * value from the vector, the others the narrow form. */
+template <size_t nBytes, bool bKeepEmpty>
+__attribute__((target("avx2"), noinline)) void sStoreRowsPlain(uint32_t nPlain, __m256i xValue, uint8_t* pField,
+                                                                size_t nSpan, const uint32_t* pnEnds,
+                                                                uint32_t nStride, size_t nCut, const char* pBuffer,
+                                                                const char* pLimit) {
+    alignas(32) uint64_t aqwValues[4];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(aqwValues), xValue);
+    for (uint32_t k = 0; k < 4; ++k) {
+        if (nPlain >> k & 1) {
+            sStoreNumber<nBytes>(pField + k * nSpan, static_cast<uint32_t>(aqwValues[k]));
+        } else {
+            sStoreCellPlain<nBytes, bKeepEmpty>(pField + k * nSpan, pnEnds + k * nStride, nCut, pBuffer, pLimit);
+        }
+    }
+}
+
+/* A number column of a block (see sStoreColumn), four rows at a time: the
+ * cells' ends are gathered, eight bytes from each cell's start, and every
+ * cell of one to eight bytes that is an optional "-" and plain digits (or
+ * nothing) is converted in the vector: the digits' bytes less '0' moved up
+ * so that the missing leading digits are zero bytes, then summed in pairs,
+ * fours and eights. Any other cell takes sParseNumber, which gives the same
+ * value, as do all rows of a block of fewer than four. The caller knows
+ * that the text has room for eight bytes from every cell's start and that
+ * every position fits in 31 bits. nBytes is the field's size; bKeepEmpty:
+ * an empty cell leaves its field as it was. */
+template <size_t nBytes, bool bKeepEmpty>
+__attribute__((target("avx2"))) void sStoreNumbersWide(uint8_t* pField, size_t nSpan, const uint32_t* pnEnds,
+                                                        uint32_t nStride, uint32_t nRows, size_t nCut,
+                                                        const char* pBuffer, const char* pLimit) {
+    const int nS = static_cast<int>(nStride);
+    const __m128i xRowIndex = _mm_setr_epi32(0, nS, 2 * nS, 3 * nS);
+    const __m128i xCut = _mm_set1_epi32(static_cast<int>(nCut));
+    const __m128i xOne = _mm_set1_epi32(1);
+    const __m256i xLowByte = _mm256_set1_epi64x(0xFF);
+    const __m256i xMinus = _mm256_set1_epi64x('-');
+    const __m256i xEight = _mm256_set1_epi64x(8);
+    const __m256i xNine = _mm256_set1_epi64x(9);
+    const __m256i xZeros = _mm256_set1_epi8('0');
+    const __m256i xDigitMax = _mm256_set1_epi8(9);
+    const __m256i xTensOnes = _mm256_set1_epi16(0x010A);           /* bytes 10, 1 */
+    const __m256i xHundredsOnes = _mm256_set1_epi32(0x00010064);   /* words 100, 1 */
+    const __m256i xTenThousand = _mm256_set1_epi64x(10000);
+    auto sFour = [&](uint8_t* pField, const uint32_t* pnEnds) __attribute__((target("avx2"), always_inline)) {
+        const __m128i xBefore = _mm_i32gather_epi32(reinterpret_cast<const int*>(pnEnds), xRowIndex, 4);
+        const __m128i xEnd = _mm_i32gather_epi32(reinterpret_cast<const int*>(pnEnds + 1), xRowIndex, 4);
+        const __m128i xStart = _mm_add_epi32(xBefore, xOne);
+        const __m256i xLength = _mm256_cvtepu32_epi64(_mm_sub_epi32(_mm_sub_epi32(xEnd, xBefore), xCut));
+        const __m256i xBytes = _mm256_i32gather_epi64(reinterpret_cast<const long long*>(pBuffer), xStart, 1);
+        /* All ones where the cell starts with "-". */
+        const __m256i xNegative = _mm256_cmpeq_epi64(_mm256_and_si256(xBytes, xLowByte), xMinus);
+        const __m256i xDigitCount = _mm256_add_epi64(xLength, xNegative);
+        const __m256i xDigits = _mm256_sllv_epi64(
+            _mm256_sub_epi8(_mm256_srlv_epi64(xBytes, _mm256_and_si256(xNegative, xEight)), xZeros),
+            _mm256_slli_epi64(_mm256_sub_epi64(xEight, xDigitCount), 3));
+        /* Every byte at most 9 (bytes below '0' wrap above it), and the
+         * whole cell, sign included, within the eight bytes read. */
+        const __m256i xPlain = _mm256_and_si256(
+            _mm256_cmpeq_epi64(_mm256_cmpeq_epi8(_mm256_min_epu8(xDigits, xDigitMax), xDigits),
+                               _mm256_set1_epi64x(-1)),
+            _mm256_cmpgt_epi64(xNine, xLength));
+        const __m256i xQuads = _mm256_madd_epi16(_mm256_maddubs_epi16(xDigits, xTensOnes), xHundredsOnes);
+        __m256i xValue = _mm256_add_epi64(_mm256_mul_epu32(xQuads, xTenThousand), _mm256_srli_epi64(xQuads, 32));
+        xValue = _mm256_sub_epi64(_mm256_xor_si256(xValue, xNegative), xNegative);
+        uint32_t nPlain = static_cast<uint32_t>(_mm256_movemask_pd(_mm256_castsi256_pd(xPlain)));
+        if constexpr (bKeepEmpty) {
+            /* An empty cell counts as one that is not plain: its field is
+             * left alone below. */
+            nPlain &= ~static_cast<uint32_t>(
+                _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(xLength, _mm256_setzero_si256()))));
+        }
+        const __m128i xLow = _mm256_castsi256_si128(xValue);
+        const __m128i xHigh = _mm256_extracti128_si256(xValue, 1);
+        if (nPlain == 0xF) {
+            sStoreNumber<nBytes>(pField, static_cast<uint32_t>(_mm_cvtsi128_si32(xLow)));
+            sStoreNumber<nBytes>(pField + nSpan, static_cast<uint32_t>(_mm_extract_epi32(xLow, 2)));
+            sStoreNumber<nBytes>(pField + 2 * nSpan, static_cast<uint32_t>(_mm_cvtsi128_si32(xHigh)));
+            sStoreNumber<nBytes>(pField + 3 * nSpan, static_cast<uint32_t>(_mm_extract_epi32(xHigh, 2)));
+        } else {
+            sStoreRowsPlain<nBytes, bKeepEmpty>(nPlain, xValue, pField, nSpan, pnEnds, nStride, nCut, pBuffer, pLimit);
+        }
+    };
+    if (nRows >= 4) {
+        uint32_t nRow = 0;
+        for (; nRow + 4 <= nRows; nRow += 4) {
+            sFour(pField + nRow * nSpan, pnEnds + nRow * nStride);
+        }
+        /* The rows left over are taken with the three before them: storing
+         * a cell's field again stores the same value. */
+        if (nRow < nRows) {
+            sFour(pField + (nRows - 4) * nSpan, pnEnds + (nRows - 4) * nStride);
+        }
+        return;
+    }
+    for (uint32_t nRow = 0; nRow < nRows; ++nRow, pField += nSpan, pnEnds += nStride) {
+        sStoreCellPlain<nBytes, bKeepEmpty>(pField, pnEnds, nCut, pBuffer, pLimit);
+    }
+}
+#endif
+
 /* Stores one column of a block of nRows rows into the records nSpan bytes
  * apart from pRecords. pnEnds points at the end before the column's cell
  * in the block's first row (the one before a row's first cell is the LF
@@ -491,6 +644,12 @@ void sStoreColumn(const EXCEL_FIELD_STRUCT& tField, uint8_t* pRecords, size_t nS
             fnStore(pField, pCell, nLength);
         }
     };
+#if defined(EXCEL_WIDE)
+    /* The wide form wants the cells' own strings, room for eight bytes from
+     * every start, and positions that fit its 32-bit signed indexes. */
+    const bool bWide = !bRowNul && bRoom && gbExcelWide && pLimit - pBuffer <= 0x7FFFFFF0;
+    uint8_t* const pFirstField = pRecords + tField.nOffset;
+#endif
     switch (tField.nType) {
         case EXCEL_TYPE_STRING:
         case 7: {
@@ -524,12 +683,24 @@ void sStoreColumn(const EXCEL_FIELD_STRUCT& tField, uint8_t* pRecords, size_t nS
         }
         case EXCEL_TYPE_DWORD:
         case 8:
+#if defined(EXCEL_WIDE)
+            if (bWide) {
+                sStoreNumbersWide<4, false>(pFirstField, nSpan, pnEnds, nStride, nRows, nCut, pBuffer, pLimit);
+                break;
+            }
+#endif
             sEachCell([pLimit](uint8_t* pField, const char* szCell, size_t nLength) {
                 const uint32_t dwValue = sParseNumber<bRoom>(szCell, nLength, pLimit);
                 std::memcpy(pField, &dwValue, sizeof(uint32_t));
             });
             break;
         case EXCEL_TYPE_WORD:
+#if defined(EXCEL_WIDE)
+            if (bWide) {
+                sStoreNumbersWide<2, false>(pFirstField, nSpan, pnEnds, nStride, nRows, nCut, pBuffer, pLimit);
+                break;
+            }
+#endif
             sEachCell([pLimit](uint8_t* pField, const char* szCell, size_t nLength) {
                 const uint16_t wValue = static_cast<uint16_t>(sParseNumber<bRoom>(szCell, nLength, pLimit));
                 std::memcpy(pField, &wValue, sizeof(uint16_t));
@@ -537,11 +708,23 @@ void sStoreColumn(const EXCEL_FIELD_STRUCT& tField, uint8_t* pRecords, size_t nS
             break;
         case EXCEL_TYPE_BYTE:
         case 6:
+#if defined(EXCEL_WIDE)
+            if (bWide) {
+                sStoreNumbersWide<1, false>(pFirstField, nSpan, pnEnds, nStride, nRows, nCut, pBuffer, pLimit);
+                break;
+            }
+#endif
             sEachCell([pLimit](uint8_t* pField, const char* szCell, size_t nLength) {
                 *pField = static_cast<uint8_t>(sParseNumber<bRoom>(szCell, nLength, pLimit));
             });
             break;
         case EXCEL_TYPE_BYTE_OR:
+#if defined(EXCEL_WIDE)
+            if (bWide) {
+                sStoreNumbersWide<1, true>(pFirstField, nSpan, pnEnds, nStride, nRows, nCut, pBuffer, pLimit);
+                break;
+            }
+#endif
             sEachCell([pLimit](uint8_t* pField, const char* szCell, size_t nLength) {
                 if (nLength) { /* an empty cell leaves the field as it was */
                     *pField = static_cast<uint8_t>(sParseNumber<bRoom>(szCell, nLength, pLimit));
@@ -778,7 +961,7 @@ void sFillRecords(EXCEL_FILE_STRUCT* file, const EXCEL_FIELD_STRUCT* ptFields, v
              * row's line end: then the rows' last marks are all of the
              * line ends up to it, one after another, and every other mark
              * is a tab. */
-            TOVIK_ASSERT_TEXT(sTakeMarks(pqwEnds, pBuffer, tMarks, nBlock * nCellCount, anEnds + 1),
+TOVIK_ASSERT_TEXT(sTakeMarks(pqwEnds, pBuffer, tMarks, nBlock * nCellCount, anEnds + 1),
                               "*data == SYM_EOL");
             bool bLinesEnd = true;
             for (uint32_t nRow = 1; nRow <= nBlock; ++nRow) {

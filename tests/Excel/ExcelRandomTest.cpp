@@ -23,6 +23,7 @@
 
 #include "DATATBLS/DataTblsCompile.h"
 #include "Excel/Excel.h"
+#include "Excel/ExcelWide.h"
 #include "Platform/Tovik.h"
 #include "Platform/Zarvel.h"
 #include "support/TestHost.h"
@@ -234,15 +235,20 @@ std::string sRandomCell(std::mt19937& tRandom) {
     }
 }
 
-TEST(ExcelRandom, TheReaderMatchesAPlainReadingOfTheFormat) {
-    std::mt19937 tRandom(20261227);
+/* nTables random tables read as the library runs, against the plain
+ * reading. bNumbers: every descriptor a number type and every table long
+ * enough for blocks of rows with room behind them, where the number
+ * columns take their fastest form. */
+void sReadRandomTables(uint32_t nSeed, int nTables, bool bNumbers) {
+    std::mt19937 tRandom(nSeed);
     auto sPick = [&](uint32_t n) { return static_cast<uint32_t>(tRandom() % n); };
     static const char* const sgaszNames[] = {"a", "B", "cc", "Dd", "e1", "f2", "g3", "h4", "i5", "j6",
                                              "k7", "l8", "m9", "n10", "o11", "p12", "q13", "r14"};
     constexpr uint32_t NUM_NAMES = sizeof(sgaszNames) / sizeof(sgaszNames[0]);
     static const int32_t sganTypes[] = {EXCEL_TYPE_STRING, 7, EXCEL_TYPE_DWORD, 8, EXCEL_TYPE_WORD,
                                         EXCEL_TYPE_BYTE,   6, EXCEL_TYPE_CODE};
-    for (int nTable = 0; nTable < 400; ++nTable) {
+    static const int32_t sganNumberTypes[] = {EXCEL_TYPE_DWORD, 8, EXCEL_TYPE_WORD, EXCEL_TYPE_BYTE, 6};
+    for (int nTable = 0; nTable < nTables; ++nTable) {
         SCOPED_TRACE("table " + std::to_string(nTable));
         /* Descriptors: a random subset of the names, each its own field. */
         std::vector<EXCEL_FIELD_STRUCT> vFields;
@@ -251,7 +257,8 @@ TEST(ExcelRandom, TheReaderMatchesAPlainReadingOfTheFormat) {
             if (sPick(3) == 0) {
                 continue;
             }
-            EXCEL_FIELD_STRUCT tField{sgaszNames[n], sganTypes[sPick(8)], 0, nOffset};
+            EXCEL_FIELD_STRUCT tField{sgaszNames[n], bNumbers ? sganNumberTypes[sPick(5)] : sganTypes[sPick(8)], 0,
+                                      nOffset};
             const uint32_t nGroup = 1 + sPick(3);
             if (sPick(10) == 0 && n + nGroup <= NUM_NAMES) {
                 /* a group of BYTE_OR columns */
@@ -300,7 +307,7 @@ TEST(ExcelRandom, TheReaderMatchesAPlainReadingOfTheFormat) {
             sText += sName;
         }
         sText += "\r\n";
-        uint32_t nRows = 1 + sPick(sPick(4) == 0 ? 300 : 12);
+        uint32_t nRows = bNumbers ? 40 + sPick(400) : 1 + sPick(sPick(4) == 0 ? 300 : 12);
         for (uint32_t nRow = 0; nRow < nRows; ++nRow) {
             for (uint32_t nCell = 0; nCell < nCells; ++nCell) {
                 if (nCell) {
@@ -377,6 +384,36 @@ TEST(ExcelRandom, TheReaderMatchesAPlainReadingOfTheFormat) {
             ASSERT_EQ(vCleared[i], vExpectedCleared[i]) << "cleared, byte " << i << " (row " << i / nSpan
                                                         << ", offset " << i % nSpan << ")";
         }
+    }
+}
+
+TEST(ExcelRandom, TheReaderMatchesAPlainReadingOfTheFormat) { sReadRandomTables(20261227, 400, false); }
+
+/* Turns the wide number form on or off for a scope. */
+struct WIDE_FORM_GUARD {
+    explicit WIDE_FORM_GUARD(bool bWide) : bWas(gbExcelWide) { gbExcelWide = bWide; }
+    ~WIDE_FORM_GUARD() { gbExcelWide = bWas; }
+    bool bWas;
+};
+
+/* Number columns in either form, the one where the processor has 256-bit
+ * vectors and the one of a cell at a time, against the plain reading. */
+TEST(ExcelRandom, EachNumberFormMatchesThePlainReading) {
+    const bool bHasWide = gbExcelWide; /* as the library found the processor */
+    for (const bool bWide : {false, true}) {
+        SCOPED_TRACE(bWide ? "wide form" : "narrow form");
+        if (bWide && !bHasWide) {
+            continue;
+        }
+        const WIDE_FORM_GUARD tGuard(bWide);
+        sReadRandomTables(bWide ? 4410 : 4411, 120, true);
+        sReadRandomTables(bWide ? 4412 : 4413, 120, false);
+        if (HasFatalFailure()) {
+            return;
+        }
+    }
+    if (!bHasWide) {
+        GTEST_SKIP() << "this processor has no 256-bit vectors: only the narrow form was read";
     }
 }
 
