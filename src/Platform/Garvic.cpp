@@ -69,6 +69,34 @@ LOAD_RESULT sReadFile(const char* szPath, std::vector<uint8_t>* pvBytes) {
     return platformfiles::ReadWholeFile(szPath, GARVIC_TILEFILE_HEADER_SIZE, GARVIC_TILEFILE_MAX_SIZE, pvBytes);
 }
 
+/* Sorts (key, tile number) pairs that arrive in tile-number order by key,
+ * then by tile number. Keys have 24 bits, so three stable passes of a byte
+ * each do it in a time linear in the tiles; a real file holds thousands,
+ * where a comparison sort spent most of the first load of every level
+ * type's files. A short file takes the comparison sort, which gives the
+ * same order. */
+void sSortIndex(std::vector<std::pair<uint32_t, uint32_t>>* pvIndex) {
+    std::vector<std::pair<uint32_t, uint32_t>>& vIndex = *pvIndex;
+    if (vIndex.size() < 64) {
+        std::sort(vIndex.begin(), vIndex.end());
+        return;
+    }
+    std::vector<std::pair<uint32_t, uint32_t>> vOther(vIndex.size());
+    for (uint32_t nShift = 0; nShift < 24; nShift += 8) {
+        uint32_t anStart[257] = {};
+        for (const auto& tEntry : vIndex) {
+            ++anStart[((tEntry.first >> nShift) & 0xFF) + 1];
+        }
+        for (uint32_t b = 1; b < 257; ++b) {
+            anStart[b] += anStart[b - 1];
+        }
+        for (const auto& tEntry : vIndex) {
+            vOther[anStart[(tEntry.first >> nShift) & 0xFF]++] = tEntry;
+        }
+        vIndex.swap(vOther);
+    }
+}
+
 /* Parses a whole file; null when it is not a well-formed tile file. */
 std::unique_ptr<GARVIC_TILEFILE_STRUCT> sParse(const std::vector<uint8_t>& vBytes) {
     const uint8_t* p = vBytes.data();
@@ -105,7 +133,7 @@ std::unique_ptr<GARVIC_TILEFILE_STRUCT> sParse(const std::vector<uint8_t>& vByte
         }
         ptFile->vIndex[i] = {sKey(pRecord[0], pRecord[1], pRecord[2]), i};
     }
-    std::sort(ptFile->vIndex.begin(), ptFile->vIndex.end());
+    sSortIndex(&ptFile->vIndex);
     return ptFile;
 }
 

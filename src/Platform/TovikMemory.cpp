@@ -27,12 +27,116 @@ constexpr const char* sgszSourceFile = "Tovik\\Memory";
 
 struct BLOCK_HEADER;
 
+/* The set of a list's live blocks: open addressing over a power-of-two
+ * table of pointers (null marks a free slot), probed linearly, at most
+ * half full, an entry removed by moving the entries behind it back into
+ * the gap. Every allocation and free goes through it, so it allocates
+ * nothing per block, unlike a node-based set. Its own table comes from the
+ * C heap, not from the pools it keeps. */
+struct LIVE_SET {
+    const void** ppSlots = nullptr;
+    size_t nMask = 0; /* slots - 1; no table while 0 */
+    size_t nCount = 0;
+
+    LIVE_SET() = default;
+    LIVE_SET(const LIVE_SET&) = delete;
+    LIVE_SET& operator=(const LIVE_SET&) = delete;
+    ~LIVE_SET() {
+        std::free(ppSlots);
+        ppSlots = nullptr;
+        nMask = 0;
+        nCount = 0;
+    }
+
+    size_t Home(const void* p) const {
+        /* Blocks are 16-byte aligned: their low bits say nothing. */
+        const uint64_t qwKey = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p) >> 4);
+        return static_cast<size_t>((qwKey * 0x9E3779B97F4A7C15u) >> 20) & nMask;
+    }
+
+    bool Contains(const void* p) const {
+        if (!ppSlots) {
+            return false;
+        }
+        for (size_t i = Home(p);; i = (i + 1) & nMask) {
+            if (ppSlots[i] == p) {
+                return true;
+            }
+            if (!ppSlots[i]) {
+                return false;
+            }
+        }
+    }
+
+    /* False when the table could not grow (nothing changed then). */
+    bool Insert(const void* p) {
+        if ((nCount + 1) * 2 > nMask + 1 && !Grow()) {
+            return false;
+        }
+        size_t i = Home(p);
+        while (ppSlots[i]) {
+            i = (i + 1) & nMask;
+        }
+        ppSlots[i] = p;
+        ++nCount;
+        return true;
+    }
+
+    bool Erase(const void* p) {
+        if (!ppSlots) {
+            return false;
+        }
+        size_t i = Home(p);
+        while (ppSlots[i] != p) {
+            if (!ppSlots[i]) {
+                return false;
+            }
+            i = (i + 1) & nMask;
+        }
+        /* Close the gap: an entry further on moves back into it unless its
+         * home lies cyclically after the gap and up to the entry. */
+        for (size_t j = (i + 1) & nMask; ppSlots[j]; j = (j + 1) & nMask) {
+            const size_t nHome = Home(ppSlots[j]);
+            if (((j - nHome) & nMask) >= ((j - i) & nMask)) {
+                ppSlots[i] = ppSlots[j];
+                i = j;
+            }
+        }
+        ppSlots[i] = nullptr;
+        --nCount;
+        return true;
+    }
+
+    bool Grow() {
+        const size_t nSlots = nMask ? (nMask + 1) * 2 : 64;
+        auto** ppNew = static_cast<const void**>(std::calloc(nSlots, sizeof(const void*)));
+        if (!ppNew) {
+            return false;
+        }
+        const void** ppOld = ppSlots;
+        const size_t nOldSlots = ppOld ? nMask + 1 : 0;
+        ppSlots = ppNew;
+        nMask = nSlots - 1;
+        for (size_t k = 0; k < nOldSlots; ++k) {
+            if (ppOld[k]) {
+                size_t i = Home(ppOld[k]);
+                while (ppSlots[i]) {
+                    i = (i + 1) & nMask;
+                }
+                ppSlots[i] = ppOld[k];
+            }
+        }
+        std::free(ppOld);
+        return true;
+    }
+};
+
 struct BLOCK_LIST {
     std::mutex tLock; /* over the links, the count and the set */
     BLOCK_HEADER* ptFirst = nullptr;
     BLOCK_HEADER* ptLast = nullptr;
     uint32_t dwLive = 0;
-    std::unordered_set<const void*> tLive;
+    LIVE_SET tLive;
 };
 
 struct alignas(16) BLOCK_HEADER {
@@ -127,7 +231,7 @@ enum BLOCK_CHECK { BLOCK_OK, BLOCK_FOREIGN, BLOCK_WRONG_OWNER };
 BLOCK_CHECK sClassifyStranger(const BLOCK_LIST* ptList, const void* pBlock) {
     auto sHolds = [pBlock](BLOCK_LIST* ptOther) {
         std::lock_guard<std::mutex> tGuard(ptOther->tLock);
-        return ptOther->tLive.count(pBlock) != 0;
+        return ptOther->tLive.Contains(pBlock);
     };
     std::lock_guard<std::mutex> tGuard(sgPoolsLock);
     for (BLOCK_LIST* ptOther : {&sgtNoPoolBlocks, &sgtFileBlocks}) {
@@ -171,9 +275,7 @@ void* sAlloc(BLOCK_LIST* ptList, size_t nSize, const char* szFile, int nLine) {
         std::memset(ptBlock + 1, nFillByte, nSize);
     }
     std::lock_guard<std::mutex> tGuard(ptList->tLock);
-    try {
-        ptList->tLive.insert(ptBlock + 1);
-    } catch (const std::bad_alloc&) {
+    if (!ptList->tLive.Insert(ptBlock + 1)) {
         std::free(ptBlock);
         return nullptr;
     }
@@ -188,7 +290,7 @@ void sFree(BLOCK_LIST* ptList, void* pBlock) {
     bool bHeld;
     {
         std::lock_guard<std::mutex> tGuard(ptList->tLock);
-        bHeld = ptList->tLive.erase(pBlock) != 0;
+        bHeld = ptList->tLive.Erase(pBlock);
         if (bHeld) {
             sUnlink(sHeaderOf(pBlock));
         }
@@ -223,7 +325,7 @@ void* TovikPoolRealloc(HMEMPOOL hPool, void* pBlock, size_t nSize, const char* s
     bool bHeld;
     {
         std::lock_guard<std::mutex> tGuard(ptList->tLock);
-        bHeld = ptList->tLive.count(pBlock) != 0;
+        bHeld = ptList->tLive.Contains(pBlock);
         if (bHeld) {
             nOldSize = sHeaderOf(pBlock)->nSize;
         }

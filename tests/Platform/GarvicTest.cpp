@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "DataGen.h"
@@ -98,6 +100,46 @@ TEST_F(GarvicTest, FindsInLoadOrderThenFileOrder) {
     EXPECT_EQ(GarvicTileGetFlags(vWall[0]), 0x104u);
     EXPECT_EQ(GarvicTileGetMainIndex(vWall[0]), 5);
     EXPECT_EQ(GarvicTileGetSubIndex(vWall[0]), 1);
+}
+
+/* Random files of every size, keys drawn from spaces small and large (so
+ * that some keys repeat many times and others not at all), against a plain
+ * scan of the file's tiles in file order. */
+TEST_F(GarvicTest, EveryKeyFindsItsTilesInFileOrder) {
+    std::mt19937 tRandom(2712);
+    for (int nFile = 0; nFile < 40; ++nFile) {
+        SCOPED_TRACE("file " + std::to_string(nFile));
+        const uint32_t nTiles = 1 + tRandom() % (nFile % 4 == 0 ? 60 : 4000);
+        const uint32_t nSpread = 1 + tRandom() % 3;
+        std::vector<TileSpec> vTiles;
+        for (uint32_t i = 0; i < nTiles; ++i) {
+            /* Rarity i + 1 names each tile by its place in the file. */
+            vTiles.push_back(Tile(static_cast<int>(tRandom() % (nSpread == 1 ? 3 : 256)),
+                                  static_cast<int>(tRandom() % (nSpread == 3 ? GARVIC_MAX_MAIN_INDEX + 1 : 4)),
+                                  static_cast<int>(tRandom() % (nSpread == 2 ? 256 : 5)), i + 1));
+        }
+        GARVIC_TILELIB_STRUCT tLib{};
+        std::string sName = "r";
+        sName += std::to_string(nFile);
+        sName += ".kwt";
+        ASSERT_EQ(GarvicLoadTileFile(&tLib, Write(sName, vTiles).c_str()), 1);
+        std::set<std::tuple<int, int, int>> sKeys;
+        for (const TileSpec& t : vTiles) {
+            sKeys.insert({t.nOrientation, t.nMainIndex, t.nSubIndex});
+        }
+        sKeys.insert({7, 63, 255}); /* most likely absent */
+        for (const auto& [nOrientation, nMain, nSub] : sKeys) {
+            std::vector<int> vPlain;
+            for (const TileSpec& t : vTiles) {
+                if (t.nOrientation == nOrientation && t.nMainIndex == nMain && t.nSubIndex == nSub &&
+                    static_cast<int>(vPlain.size()) < GARVIC_MAX_CANDIDATES) {
+                    vPlain.push_back(static_cast<int>(t.dwRarity));
+                }
+            }
+            ASSERT_EQ(Rarities(Find(&tLib, nOrientation, nMain, nSub)), vPlain)
+                << nOrientation << " " << nMain << " " << nSub;
+        }
+    }
 }
 
 TEST_F(GarvicTest, NeverWritesMoreThanTheCapacity) {

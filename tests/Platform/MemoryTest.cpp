@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,61 @@ TEST(Pools, DestroyingAPoolThatHoldsBlocksWarnsAndFreesThem) {
     TovikPoolDestroy(nullptr);
 }
 
+/* Thousands of blocks allocated and freed in a random order, the set of
+ * live blocks growing while others leave it: every live block is still
+ * known to its owner (a free or realloc of it would otherwise end the
+ * process), the counts follow, and every block freed is forgotten. */
+TEST(Pools, ManyBlocksFreedInAnyOrderStayKnownToTheirOwner) {
+    ScopedPool tPool("churn");
+    const uint32_t nNoPool = TovikPoolGetLiveBlocks(nullptr);
+    std::mt19937 tRandom(1227);
+    struct HELD {
+        uint8_t* pBlock;
+        bool bInPool;
+        uint8_t bMark;
+    };
+    std::vector<HELD> vHeld;
+    uint32_t nInPool = 0;
+    for (int nStep = 0; nStep < 60000; ++nStep) {
+        const bool bAllocate = vHeld.empty() || tRandom() % 100 < (nStep < 30000 ? 60u : 35u);
+        if (bAllocate) {
+            const bool bInPool = tRandom() % 2 == 0;
+            const size_t nSize = 1 + tRandom() % 48;
+            auto* pBlock = static_cast<uint8_t*>(bInPool ? TovikPoolAlloc(tPool.Get(), nSize, "Test", 1, 0)
+                                                         : TovikPoolAlloc(nullptr, nSize, "Test", 2, 0));
+            ASSERT_NE(pBlock, nullptr);
+            const auto bMark = static_cast<uint8_t>(tRandom());
+            pBlock[0] = bMark;
+            vHeld.push_back({pBlock, bInPool, bMark});
+            nInPool += bInPool;
+        } else {
+            const size_t n = tRandom() % vHeld.size();
+            HELD tHeld = vHeld[n];
+            HMEMPOOL hOwner = tHeld.bInPool ? tPool.Get() : nullptr;
+            ASSERT_EQ(tHeld.pBlock[0], tHeld.bMark);
+            if (tRandom() % 8 == 0) {
+                /* A realloc asks whether the owner holds the block first. */
+                tHeld.pBlock = static_cast<uint8_t*>(TovikPoolRealloc(hOwner, tHeld.pBlock, 64, "Test", 3, 0));
+                ASSERT_NE(tHeld.pBlock, nullptr);
+                ASSERT_EQ(tHeld.pBlock[0], tHeld.bMark);
+            }
+            TovikPoolFree(hOwner, tHeld.pBlock, "Test", 4, 0);
+            nInPool -= tHeld.bInPool;
+            vHeld[n] = vHeld.back();
+            vHeld.pop_back();
+        }
+        if (nStep % 997 == 0) {
+            ASSERT_EQ(tPool.LiveBlocks(), nInPool);
+            ASSERT_EQ(TovikPoolGetLiveBlocks(nullptr), nNoPool + (vHeld.size() - nInPool));
+        }
+    }
+    for (const HELD& tHeld : vHeld) {
+        TovikPoolFree(tHeld.bInPool ? tPool.Get() : nullptr, tHeld.pBlock, "Test", 5, 0);
+    }
+    EXPECT_EQ(tPool.LiveBlocks(), 0u);
+    EXPECT_EQ(TovikPoolGetLiveBlocks(nullptr), nNoPool);
+}
+
 TEST(PoolsDeathTest, FreeingIntoTheWrongOwnerIsFatal) {
     EXPECT_QUORL_FATAL_ASSERT(
         {
@@ -183,6 +239,19 @@ TEST(PoolsDeathTest, FreeingAForeignBlockIsFatal) {
             void* pBlock = TovikAlloc(8, "Test", 1, 0);
             TovikFree(pBlock, "Test", 2, 0);
             TovikFree(pBlock, "Test", 3, 0);
+        },
+        "block allocated by this allocator", sgszPoolFile);
+    EXPECT_QUORL_FATAL_ASSERT(
+        {
+            /* One of many blocks, freed after the others moved round it. */
+            std::vector<void*> vBlocks;
+            for (int i = 0; i < 3000; ++i) {
+                vBlocks.push_back(TovikAlloc(8, "Test", 1, 0));
+            }
+            for (size_t i = 0; i < vBlocks.size(); i += 2) {
+                TovikFree(vBlocks[i], "Test", 2, 0);
+            }
+            TovikFree(vBlocks[1500], "Test", 3, 0);
         },
         "block allocated by this allocator", sgszPoolFile);
     EXPECT_QUORL_FATAL_ASSERT(
