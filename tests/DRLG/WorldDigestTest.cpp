@@ -42,14 +42,17 @@ TEST(WorldDigest, LaidOutActsOfOneSeedAgreeAndSeedsDiffer) {
     }
 }
 
-/* Builds every room of the town in the given order. */
+/* Builds every room of the town in the given order, each with its files
+ * and units loaded first as a host's room set-up does (a room tiled without
+ * its tile files has no graphic on any tile, which the digest would not
+ * tell apart). */
 void sBuildTown(ActDriver& tAct, bool bReverse) {
     std::vector<DRLG_ROOM_STRUCT*> v = tAct.Rooms(1);
     if (bReverse) {
         std::reverse(v.begin(), v.end());
     }
     for (DRLG_ROOM_STRUCT* ptRoom : v) {
-        DrlgActivateBuildRoom(ptRoom);
+        DrlgActivateInitRoom(ptRoom);
     }
 }
 
