@@ -72,9 +72,9 @@ LOAD_RESULT sReadFile(const char* szPath, std::vector<uint8_t>* pvBytes) {
 /* Sorts (key, tile number) pairs that arrive in tile-number order by key,
  * then by tile number. Keys have 24 bits, so three stable passes of a byte
  * each do it in a time linear in the tiles; a real file holds thousands,
- * where a comparison sort spent most of the first load of every level
- * type's files. A short file takes the comparison sort, which gives the
- * same order. */
+ * where a comparison sort took about two fifths of a first load of the
+ * level types' files. A short file takes the comparison sort, which gives
+ * the same order. */
 void sSortIndex(std::vector<std::pair<uint32_t, uint32_t>>* pvIndex) {
     std::vector<std::pair<uint32_t, uint32_t>>& vIndex = *pvIndex;
     if (vIndex.size() < 64) {
