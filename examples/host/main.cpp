@@ -1267,14 +1267,18 @@ void sTownWalk(uint32_t dwSeed) {
     int32_t nOtherX = 0, nOtherY = 0;
     const int32_t nHereX = pfnGetPosX(&tPlayer), nHereY = pfnGetPosY(&tPlayer);
     sNearestFree(tMap, nHereX + (nHereX - tMap.nGameX < tMap.nSizeX / 2 ? 30 : -30), nHereY, &nOtherX, &nOtherY);
+    /* A standing monster of a class with its path at the other place. */
+    auto fnMonster = [&](UNIT_STRUCT* ptUnit, int32_t nClass, uint32_t dwUnitId) {
+        std::memset(ptUnit, 0, sizeof(*ptUnit));
+        ptUnit->eType = UNIT_MONSTER;
+        ptUnit->nClass = nClass;
+        ptUnit->dwUnitId = dwUnitId;
+        ptUnit->eMode = 1;
+        ptUnit->hMemPool = hUnitPool;
+        return pfnPathAlloc(hUnitPool, pfnFindRoom(ptAct, nOtherX, nOtherY), nOtherX, nOtherY, ptUnit, 0);
+    };
     UNIT_STRUCT tWild;
-    std::memset(&tWild, 0, sizeof(tWild));
-    tWild.eType = UNIT_MONSTER;
-    tWild.nClass = nWildClass;
-    tWild.dwUnitId = 12;
-    tWild.eMode = 1;
-    tWild.hMemPool = hUnitPool;
-    PATH_STRUCT* ptWild = pfnPathAlloc(hUnitPool, pfnFindRoom(ptAct, nOtherX, nOtherY), nOtherX, nOtherY, &tWild, 0);
+    PATH_STRUCT* ptWild = fnMonster(&tWild, nWildClass, 12);
     pfnSetTarget(ptWild, &tPlayer);
     int32_t nPoints = pfnFindPath(ptWild, &tWild);
     std::printf("a monster of class %d (may not enter a town) at (%d, %d) toward the player with type %d: %d points\n",
@@ -1285,13 +1289,7 @@ void sTownWalk(uint32_t dwSeed) {
     tWild.hPath = nullptr;
 
     UNIT_STRUCT tOther;
-    std::memset(&tOther, 0, sizeof(tOther));
-    tOther.eType = UNIT_MONSTER;
-    tOther.nClass = nTownClass;
-    tOther.dwUnitId = 13;
-    tOther.eMode = 1;
-    tOther.hMemPool = hUnitPool;
-    PATH_STRUCT* ptOther = pfnPathAlloc(hUnitPool, pfnFindRoom(ptAct, nOtherX, nOtherY), nOtherX, nOtherY, &tOther, 0);
+    PATH_STRUCT* ptOther = fnMonster(&tOther, nTownClass, 13);
     pfnSetTarget(ptOther, &tPlayer);
     pfnSetStopDistance(ptOther, 3);
     std::vector<std::pair<int32_t, int32_t>> vOther{{nOtherX, nOtherY}};

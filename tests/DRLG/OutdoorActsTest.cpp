@@ -99,20 +99,10 @@ void sCheckCells(DRLG_LEVEL_STRUCT* ptDrlgLevel) {
         }
     }
 }
-void sWild(DRLG_LEVEL_STRUCT* p) {
-    sgptLibraryParts->pfnOutWildGenerate(p);
-    sCheckCells(p);
-}
-void sDesr(DRLG_LEVEL_STRUCT* p) {
-    sgptLibraryParts->pfnOutDesrGenerate(p);
-    sCheckCells(p);
-}
-void sJung(DRLG_LEVEL_STRUCT* p) {
-    sgptLibraryParts->pfnOutJungGenerate(p);
-    sCheckCells(p);
-}
-void sKind3(DRLG_LEVEL_STRUCT* p) {
-    sgptLibraryParts->pfnOutKind3Generate(p);
+/* The library's generator of one kind, then the check of its cells. */
+template <void (*DRLG_PARTS_STRUCT::*pfnGenerate)(DRLG_LEVEL_STRUCT*)>
+void sGenerateAndCheck(DRLG_LEVEL_STRUCT* p) {
+    (sgptLibraryParts->*pfnGenerate)(p);
     sCheckCells(p);
 }
 
@@ -125,10 +115,10 @@ TEST(OutdoorActs, EveryPresetCellOfEveryOutdoorLevelNamesAFileOfItsRow) {
     const DRLG_PARTS_STRUCT tLibrary = *DrlgPartsGet();
     DRLG_PARTS_STRUCT tParts = tLibrary;
     sgptLibraryParts = &tLibrary;
-    tParts.pfnOutWildGenerate = sWild;
-    tParts.pfnOutDesrGenerate = sDesr;
-    tParts.pfnOutJungGenerate = sJung;
-    tParts.pfnOutKind3Generate = sKind3;
+    tParts.pfnOutWildGenerate = sGenerateAndCheck<&DRLG_PARTS_STRUCT::pfnOutWildGenerate>;
+    tParts.pfnOutDesrGenerate = sGenerateAndCheck<&DRLG_PARTS_STRUCT::pfnOutDesrGenerate>;
+    tParts.pfnOutJungGenerate = sGenerateAndCheck<&DRLG_PARTS_STRUCT::pfnOutJungGenerate>;
+    tParts.pfnOutKind3Generate = sGenerateAndCheck<&DRLG_PARTS_STRUCT::pfnOutKind3Generate>;
     DrlgPartsSetForTesting(&tParts);
     int32_t nLevels = 0;
     for (uint8_t bAct = 0; bAct < 4; ++bAct) {

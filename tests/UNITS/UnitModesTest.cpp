@@ -30,6 +30,7 @@
 #include "Stats/States.h"
 #include "Stats/Stats.h"
 #include "UNITS/Units.h"
+#include "UNITS/UnitsFixture.h"
 #include "UNITS/UnitsParts.h"
 #include "support/ActDriver.h"
 #include "support/TestHost.h"
@@ -75,18 +76,7 @@ protected:
         m_ptOldDataTbls = DataTablesPartsSetForTesting(nullptr);
     }
     void TearDown() override {
-        for (INVENTORY_STRUCT* ptInventory : m_vInventories) {
-            InventoryFree(ptInventory);
-        }
-        for (UNIT_STRUCT& tUnit : m_tUnits) {
-            if (tUnit.eType == UNIT_ITEM && tUnit.uTypeData.ptItemData) {
-                ITEMSDataRelease(m_tPool.Get(), &tUnit);
-            }
-            if (tUnit.ptInfo) {
-                SkillsFreeInfo(&tUnit);
-            }
-            StatsDetachFromUnit(&tUnit);
-        }
+        unitstest::ReleaseUnits(m_tPool.Get(), m_tUnits, m_vInventories);
         UnitsPartsSetForTesting(m_ptOldUnits);
         CompositPartsSetForTesting(m_ptOldComposit);
         DataTablesPartsSetForTesting(m_ptOldDataTbls);

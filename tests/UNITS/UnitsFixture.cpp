@@ -2,7 +2,10 @@
 
 #include "COLLISN/Collision.h"
 #include "DATATBLS/ObjTbls.h"
+#include "ITEMS/Items.h"
 #include "PATH/Path.h"
+#include "SKILLS/Skills.h"
+#include "Stats/Stats.h"
 #include "support/ActDriver.h"
 
 namespace unitstest {
@@ -108,6 +111,21 @@ std::vector<UNIT_STRUCT*> ChangedUnits(ROOM_STRUCT* hRoom) {
         vUnits.push_back(ptUnit);
     }
     return vUnits;
+}
+
+void ReleaseUnits(HMEMPOOL hPool, std::deque<UNIT_STRUCT>& tUnits, const std::vector<INVENTORY_STRUCT*>& vInventories) {
+    for (INVENTORY_STRUCT* ptInventory : vInventories) {
+        InventoryFree(ptInventory);
+    }
+    for (UNIT_STRUCT& tUnit : tUnits) {
+        if (tUnit.eType == UNIT_ITEM && tUnit.uTypeData.ptItemData) {
+            ITEMSDataRelease(hPool, &tUnit);
+        }
+        if (tUnit.ptInfo) {
+            SkillsFreeInfo(&tUnit);
+        }
+        StatsDetachFromUnit(&tUnit);
+    }
 }
 
 }  // namespace unitstest

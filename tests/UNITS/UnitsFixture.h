@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "DRLG/DrlgStructs.h"
+#include "INVENTORY/Inventory.h"
 #include "UNITS/Units.h"
 #include "support/TestHost.h"
 
@@ -82,6 +83,10 @@ private:
 /* The units of a room's list, head first. */
 std::vector<UNIT_STRUCT*> RoomUnits(ROOM_STRUCT* hRoom);
 std::vector<UNIT_STRUCT*> ChangedUnits(ROOM_STRUCT* hRoom);
+
+/* Releases what the data-set fixtures give their units: every inventory,
+ * each item's data, each unit's skill information and stats record. */
+void ReleaseUnits(HMEMPOOL hPool, std::deque<UNIT_STRUCT>& tUnits, const std::vector<INVENTORY_STRUCT*>& vInventories);
 
 }  // namespace unitstest
 

@@ -62,18 +62,7 @@ protected:
         m_ptOldSkills = SkillsPartsSetForTesting(nullptr);
     }
     void TearDown() override {
-        for (INVENTORY_STRUCT* ptInventory : m_vInventories) {
-            InventoryFree(ptInventory);
-        }
-        for (UNIT_STRUCT& tUnit : m_tUnits) {
-            if (tUnit.eType == UNIT_ITEM && tUnit.uTypeData.ptItemData) {
-                ITEMSDataRelease(m_tPool.Get(), &tUnit);
-            }
-            if (tUnit.ptInfo) {
-                SkillsFreeInfo(&tUnit);
-            }
-            StatsDetachFromUnit(&tUnit);
-        }
+        unitstest::ReleaseUnits(m_tPool.Get(), m_tUnits, m_vInventories);
         UnitsPartsSetForTesting(m_ptOldUnits);
         SkillsPartsSetForTesting(m_ptOldSkills);
     }
